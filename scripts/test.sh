@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+#  1. the full build and its test suites (ctest), the UI ones offscreen;
+#  2. the Qt-free libraries again under AddressSanitizer and UndefinedBehaviorSanitizer;
+#  3. the file-reader fuzz targets for a bounded time each (clang/libFuzzer).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+bash scripts/setup.sh
+
+echo "== build and test"
+bash scripts/build.sh
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== Qt-free libraries under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVOLIN_WITH_QT=OFF \
+  -DTAVOLIN_BUILD_BENCH=OFF -DTAVOLIN_SANITIZE=ON >/dev/null
+cmake --build build-asan --parallel "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE slow
+
+if [ -f fuzz/run.sh ]; then
+  echo "== fuzzing the file readers"
+  bash fuzz/run.sh "${TAVOLIN_FUZZ_SECONDS:-30}"
+fi

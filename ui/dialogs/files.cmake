@@ -1,0 +1,1 @@
+# QML files of ui/dialogs, paths relative to ui/.

@@ -1,0 +1,1 @@
+# QML files of ui/editors, paths relative to ui/.

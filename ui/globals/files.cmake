@@ -1,0 +1,1 @@
+# QML files of ui/globals, paths relative to ui/.

@@ -1,0 +1,1 @@
+# QML files of ui/results, paths relative to ui/.
