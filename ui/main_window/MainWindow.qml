@@ -8,4 +8,13 @@ Window {
     visible: true
     title: "Tavolin"
     color: "#f5f5f7"
+
+    EditColumn {
+        objectName: "editColumn"
+        x: 0; y: 0; width: parent.width / 2; height: parent.height
+    }
+    ResultsColumn {
+        objectName: "resultsColumn"
+        x: parent.width / 2; y: 0; width: parent.width / 2; height: parent.height
+    }
 }
