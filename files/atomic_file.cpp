@@ -1,0 +1,317 @@
+#include "files/atomic_file.h"
+
+#include <cerrno>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace tvl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kBufferLimit = 256 * 1024;
+// Room kept in a file name for the hidden temporary name's dot, suffix and extension.
+constexpr std::size_t kMaxNameBytes = 255 - 1 - 1 - 8 - 4;
+
+std::string random_suffix() {
+    static thread_local std::mt19937_64 engine{std::random_device{}()};
+    static const char digits[] = "0123456789abcdef";
+    std::string s(8, '0');
+    auto bits = engine();
+    for (auto& c : s) {
+        c = digits[bits & 15u];
+        bits >>= 4;
+    }
+    return s;
+}
+
+// The target's file name cut to fit a temporary name, never inside a UTF-8 sequence.
+std::string shortened_name(std::string name) {
+    if (name.size() <= kMaxNameBytes) return name;
+    std::size_t cut = kMaxNameBytes;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+    return name;
+}
+
+fs::path temp_path_for(const fs::path& target, const AtomicOptions& options) {
+    const fs::path folder = target.parent_path();
+    if (!options.temp_name.empty()) return folder / options.temp_name;
+    return folder / ("." + shortened_name(target.filename().string()) + "." + random_suffix() + ".tmp");
+}
+
+fs::path resolved_target(const fs::path& target) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        const fs::path real = fs::canonical(target, ec);
+        if (!ec) return real;
+    }
+    return target;
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept { *this = std::move(other); }
+
+AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
+    if (this == &other) return *this;
+    discard();
+    target_path_ = std::move(other.target_path_);
+    temp_path_ = std::move(other.temp_path_);
+    buffer_ = std::move(other.buffer_);
+    error_ = std::move(other.error_);
+    open_ = other.open_;
+#ifdef _WIN32
+    handle_ = other.handle_;
+    other.handle_ = nullptr;
+#else
+    fd_ = other.fd_;
+    other.fd_ = -1;
+#endif
+    other.open_ = false;
+    return *this;
+}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+FileResult AtomicFile::write(std::string_view bytes) {
+    if (!open_) return FileResult::from_os_error(EBADF);
+    if (!error_.ok()) return error_;
+    buffer_.append(bytes);
+    if (buffer_.size() >= kBufferLimit) error_ = flush_buffer();
+    return error_;
+}
+
+FileResult write_file_atomically(const fs::path& target, std::string_view bytes,
+                                 const AtomicOptions& options) {
+    AtomicFile file;
+    if (FileResult r = file.open(target, options); !r.ok()) return r;
+    if (FileResult r = file.write(bytes); !r.ok()) return r;
+    return file.commit();
+}
+
+fs::path with_tmp_extension(const fs::path& path) {
+    const std::string name = path.filename().string();
+    const auto dot = name.rfind('.');
+    std::string renamed;
+    if (dot == std::string::npos || dot == 0 || name == "..")
+        renamed = name + ".tmp";
+    else
+        renamed = name.substr(0, dot) + ".tmp";
+    return path.parent_path() / renamed;
+}
+
+bool read_whole_file(const fs::path& path, std::string& out) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return false;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        std::string data;
+        char chunk[64 * 1024];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+            data.append(chunk, static_cast<std::size_t>(in.gcount()));
+            if (in.eof()) break;
+        }
+        if (in.bad()) return false;
+        out = std::move(data);
+        return true;
+    } catch (const std::exception&) {
+        // A file larger than memory allows is as unreadable as a missing one.
+        return false;
+    }
+}
+
+#ifndef _WIN32
+
+FileResult AtomicFile::open(const fs::path& requested, const AtomicOptions& options) {
+    discard();
+    error_ = {};
+    buffer_.clear();
+    target_path_ = resolved_target(requested);
+
+    const fs::path folder = target_path_.parent_path();
+    if (options.create_folder && !folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) return FileResult::from_os_error(ec.value());
+    }
+
+    // The target must be a file we may replace: a folder is never replaced, and a file that
+    // nobody may write to is treated as read-only, as a direct write would find it.
+    mode_t mode = 0666;
+    bool keep_mode = false;
+    struct stat st {};
+    if (::stat(target_path_.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return FileResult::from_os_error(EISDIR);
+        if ((st.st_mode & 0222) == 0) return FileResult::from_os_error(EACCES);
+        if (S_ISREG(st.st_mode)) {
+            mode = st.st_mode & 07777;
+            keep_mode = true;
+        }
+    } else if (errno != ENOENT) {
+        return FileResult::from_os_error(errno);
+    }
+
+    const bool fixed_name = !options.temp_name.empty();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp_path_ = temp_path_for(target_path_, options);
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (fixed_name ? O_TRUNC : O_EXCL);
+        fd_ = ::open(temp_path_.c_str(), flags, 0666);
+        if (fd_ >= 0) break;
+        if (errno != EEXIST || fixed_name) return FileResult::from_os_error(errno);
+    }
+    if (fd_ < 0) return FileResult::from_os_error(EEXIST);
+    if (keep_mode) (void)::fchmod(fd_, mode);
+    open_ = true;
+    return {};
+}
+
+FileResult AtomicFile::flush_buffer() {
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return FileResult::from_os_error(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    buffer_.clear();
+    return {};
+}
+
+FileResult AtomicFile::commit() {
+    if (!open_) return FileResult::from_os_error(EBADF);
+    FileResult result = error_;
+    if (result.ok()) result = flush_buffer();
+    if (result.ok() && ::fsync(fd_) != 0) result = FileResult::from_os_error(errno);
+    if (::close(fd_) != 0 && result.ok()) result = FileResult::from_os_error(errno);
+    fd_ = -1;
+    if (result.ok()) {
+        // A library may have written the file through its own handle, even recreated it.
+        const int again = ::open(temp_path_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (again < 0) {
+            result = FileResult::from_os_error(errno);
+        } else {
+            if (::fsync(again) != 0) result = FileResult::from_os_error(errno);
+            ::close(again);
+        }
+    }
+    if (result.ok() && ::rename(temp_path_.c_str(), target_path_.c_str()) != 0)
+        result = FileResult::from_os_error(errno);
+    if (!result.ok()) {
+        ::unlink(temp_path_.c_str());
+        open_ = false;
+        return result;
+    }
+    open_ = false;
+    // Make the rename itself durable; a failure here cannot undo the replacement.
+    const fs::path folder = target_path_.parent_path().empty() ? fs::path(".") : target_path_.parent_path();
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+void AtomicFile::discard() {
+    if (!open_) return;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_path_.c_str());
+    buffer_.clear();
+    open_ = false;
+}
+
+#else  // _WIN32
+
+FileResult AtomicFile::open(const fs::path& requested, const AtomicOptions& options) {
+    discard();
+    error_ = {};
+    buffer_.clear();
+    target_path_ = resolved_target(requested);
+
+    const fs::path folder = target_path_.parent_path();
+    if (options.create_folder && !folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) return FileResult::from_os_error(ec.value());
+    }
+    const DWORD attributes = GetFileAttributesW(target_path_.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileResult::from_os_error(ERROR_ACCESS_DENIED);
+        if (attributes & FILE_ATTRIBUTE_READONLY) return FileResult::from_os_error(ERROR_ACCESS_DENIED);
+    }
+    const bool fixed_name = !options.temp_name.empty();
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp_path_ = temp_path_for(target_path_, options);
+        // Shared, so that a library can open the temporary path itself while we hold it.
+        handle = CreateFileW(temp_path_.c_str(), GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             fixed_name ? CREATE_ALWAYS : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) break;
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS || fixed_name) return FileResult::from_os_error(static_cast<int>(error));
+    }
+    if (handle == INVALID_HANDLE_VALUE) return FileResult::from_os_error(ERROR_FILE_EXISTS);
+    handle_ = handle;
+    open_ = true;
+    return {};
+}
+
+FileResult AtomicFile::flush_buffer() {
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(buffer_.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(static_cast<HANDLE>(handle_), buffer_.data() + done, chunk, &written, nullptr))
+            return FileResult::from_os_error(static_cast<int>(GetLastError()));
+        done += written;
+    }
+    buffer_.clear();
+    return {};
+}
+
+FileResult AtomicFile::commit() {
+    if (!open_) return FileResult::from_os_error(ERROR_INVALID_HANDLE);
+    FileResult result = error_;
+    if (result.ok()) result = flush_buffer();
+    if (result.ok() && !FlushFileBuffers(static_cast<HANDLE>(handle_)))
+        result = FileResult::from_os_error(static_cast<int>(GetLastError()));
+    CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+    if (result.ok()) {
+        if (!MoveFileExW(temp_path_.c_str(), target_path_.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            result = FileResult::from_os_error(static_cast<int>(GetLastError()));
+    }
+    if (!result.ok()) DeleteFileW(temp_path_.c_str());
+    open_ = false;
+    return result;
+}
+
+void AtomicFile::discard() {
+    if (!open_) return;
+    if (handle_) CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+    DeleteFileW(temp_path_.c_str());
+    buffer_.clear();
+    open_ = false;
+}
+
+#endif
+
+}  // namespace tvl

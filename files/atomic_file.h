@@ -1,0 +1,83 @@
+// The one way a file that replaces a user's file is written: a temporary file in the target's
+// folder, written whole and flushed to disk, then renamed over the target. On any failure the
+// target keeps its old content and no temporary file is left behind.
+//
+// Two ways to fill the temporary file:
+//   - stream the bytes with write() and then commit();
+//   - hand temp_path() to a library that writes the file itself (it may truncate or recreate
+//     it), then commit().
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "files/file_result.h"
+
+namespace tvl {
+
+struct AtomicOptions {
+    // Create the target's folder and every missing folder above it first.
+    bool create_folder = false;
+    // Name of the temporary file inside the target's folder. Empty (the default) gives a hidden
+    // name built from the target's full name and a random suffix (".work.json.1a2b3c4d.tmp"),
+    // which cannot be one of the user's files. Our own settings folder uses fixed names
+    // ("settings.tmp", "autosave.tmp").
+    std::string temp_name;
+};
+
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    AtomicFile(AtomicFile&& other) noexcept;
+    AtomicFile& operator=(AtomicFile&& other) noexcept;
+    ~AtomicFile();  // discards an uncommitted temporary file
+
+    // Creates the temporary file for target. A symbolic link as target is followed, so the
+    // link stays and the file it points to is replaced.
+    FileResult open(const std::filesystem::path& target, const AtomicOptions& options = {});
+
+    // Appends bytes (buffered). The first error sticks and is returned again by commit().
+    FileResult write(std::string_view bytes);
+
+    // Flushes, syncs and renames the temporary file over the target. On failure the temporary
+    // file is removed and the target is untouched.
+    FileResult commit();
+
+    // Removes the temporary file without touching the target.
+    void discard();
+
+    bool is_open() const { return open_; }
+    const std::filesystem::path& temp_path() const { return temp_path_; }
+    const std::filesystem::path& target_path() const { return target_path_; }
+
+private:
+    FileResult flush_buffer();
+
+    std::filesystem::path target_path_;
+    std::filesystem::path temp_path_;
+    std::string buffer_;
+    FileResult error_;
+    bool open_ = false;
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+};
+
+// Writes bytes to target through an AtomicFile.
+FileResult write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
+                                 const AtomicOptions& options = {});
+
+// The path with its file name's extension replaced by "tmp", or ".tmp" appended when the name
+// has none (a leading dot does not start an extension): work.json -> work.tmp,
+// .json -> .json.tmp, work -> work.tmp.
+std::filesystem::path with_tmp_extension(const std::filesystem::path& path);
+
+// Reads a whole file; false when it cannot be read.
+bool read_whole_file(const std::filesystem::path& path, std::string& out);
+
+}  // namespace tvl

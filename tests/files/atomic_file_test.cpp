@@ -1,0 +1,208 @@
+#include "files/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+
+#include "tests/files/temp_folder.h"
+
+namespace tvl {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_file;
+using test::TempFolder;
+using test::write_file;
+
+using Names = std::set<std::string>;
+
+AtomicOptions creating_folder() {
+    AtomicOptions o;
+    o.create_folder = true;
+    return o;
+}
+
+AtomicOptions fixed_temp(std::string name) {
+    AtomicOptions o;
+    o.temp_name = std::move(name);
+    return o;
+}
+
+void expect_os_error(const FileResult& r, int code) {
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.os_code, code);
+    EXPECT_TRUE(std::regex_match(r.message, std::regex(R"(^[^()]+ \(os error )" + std::to_string(code) + R"(\)$)")))
+        << r.message;
+}
+
+TEST(AtomicFile, WritesANewFileAndLeavesNothingElse) {
+    TempFolder dir;
+    const FileResult r = write_file_atomically(dir / "work.json", "hello");
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(read_file(dir / "work.json"), "hello");
+    EXPECT_EQ(dir.names(), Names{"work.json"});
+}
+
+TEST(AtomicFile, ReplacesAnExistingFileAndKeepsItsPermissions) {
+    TempFolder dir;
+    write_file(dir / "list.txt", "old content that is longer");
+    fs::permissions(dir / "list.txt", fs::perms(0640));
+    ASSERT_TRUE(write_file_atomically(dir / "list.txt", "new").ok());
+    EXPECT_EQ(read_file(dir / "list.txt"), "new");
+    EXPECT_EQ(fs::status(dir / "list.txt").permissions(), fs::perms(0640));
+    EXPECT_EQ(dir.names(), Names{"list.txt"});
+}
+
+TEST(AtomicFile, CreatesMissingFoldersOnlyWhenAsked) {
+    TempFolder dir;
+    const fs::path target = dir.path() / "a" / "b" / "work.json";
+    expect_os_error(write_file_atomically(target, "x"), ENOENT);
+    EXPECT_FALSE(fs::exists(dir / "a"));
+
+    ASSERT_TRUE(write_file_atomically(target, "x", creating_folder()).ok());
+    EXPECT_EQ(read_file(target), "x");
+    EXPECT_EQ(TempFolder::names_in(target.parent_path()), Names{"work.json"});
+}
+
+TEST(AtomicFile, LeavesTheUsersFileNamedLikeATemporaryFileAlone) {
+    TempFolder dir;
+    write_file(dir / "work.tmp", "mine");
+    ASSERT_TRUE(write_file_atomically(dir / "work.json", "{}").ok());
+    EXPECT_EQ(read_file(dir / "work.tmp"), "mine");
+    EXPECT_EQ(dir.names(), (Names{"work.json", "work.tmp"}));
+}
+
+TEST(AtomicFile, FixedTemporaryNameReplacesAStaleOne) {
+    TempFolder dir;
+    write_file(dir / "settings.tmp", "stale from a crash");
+    write_file(dir / "settings.json", "old");
+    ASSERT_TRUE(write_file_atomically(dir / "settings.json", "new", fixed_temp("settings.tmp")).ok());
+    EXPECT_EQ(read_file(dir / "settings.json"), "new");
+    EXPECT_EQ(dir.names(), Names{"settings.json"});
+}
+
+// Faults: each gives "<description> (os error N)", keeps the old target and leaves no
+// temporary file. Tests run as root, so faults come from the shape of the file system
+// rather than from permission bits.
+TEST(AtomicFile, TargetThatIsAFolderIsNotReplaced) {
+    TempFolder dir;
+    fs::create_directory(dir / "work.json");
+    write_file(dir / "work.json" / "inside", "kept");
+    expect_os_error(write_file_atomically(dir / "work.json", "x"), EISDIR);
+    EXPECT_EQ(read_file(dir / "work.json" / "inside"), "kept");
+    EXPECT_EQ(dir.names(), Names{"work.json"});
+}
+
+TEST(AtomicFile, FolderPathThroughARegularFileFails) {
+    TempFolder dir;
+    write_file(dir / "plain", "kept");
+    const FileResult with_create = write_file_atomically(dir.path() / "plain" / "sub" / "w.json", "x",
+                                                         creating_folder());
+    EXPECT_FALSE(with_create.ok());
+    EXPECT_NE(with_create.message.find(" (os error "), std::string::npos) << with_create.message;
+    expect_os_error(write_file_atomically(dir.path() / "plain" / "w.json", "x"), ENOTDIR);
+    EXPECT_EQ(read_file(dir / "plain"), "kept");
+    EXPECT_EQ(dir.names(), Names{"plain"});
+}
+
+TEST(AtomicFile, ReadOnlyFileIsNotReplaced) {
+    TempFolder dir;
+    write_file(dir / "locked.txt", "kept");
+    fs::permissions(dir / "locked.txt", fs::perms(0444));
+    expect_os_error(write_file_atomically(dir / "locked.txt", "x"), EACCES);
+    EXPECT_EQ(read_file(dir / "locked.txt"), "kept");
+    EXPECT_EQ(dir.names(), Names{"locked.txt"});
+}
+
+TEST(AtomicFile, FixedTemporaryNameThatIsAFolderFails) {
+    TempFolder dir;
+    write_file(dir / "settings.json", "old");
+    fs::create_directory(dir / "settings.tmp");
+    expect_os_error(write_file_atomically(dir / "settings.json", "new", fixed_temp("settings.tmp")), EISDIR);
+    EXPECT_EQ(read_file(dir / "settings.json"), "old");
+}
+
+TEST(AtomicFile, UncommittedFileLeavesTargetUntouched) {
+    TempFolder dir;
+    write_file(dir / "out.csv", "old");
+    {
+        AtomicFile file;
+        ASSERT_TRUE(file.open(dir / "out.csv").ok());
+        ASSERT_TRUE(file.write("half of the n").ok());
+        EXPECT_TRUE(fs::exists(file.temp_path()));
+        EXPECT_EQ(file.temp_path().parent_path(), dir.path());
+        EXPECT_EQ(file.temp_path().filename().string().substr(0, 9), ".out.csv.");
+    }
+    EXPECT_EQ(read_file(dir / "out.csv"), "old");
+    EXPECT_EQ(dir.names(), Names{"out.csv"});
+}
+
+TEST(AtomicFile, LibraryWritesToTheTemporaryPath) {
+    TempFolder dir;
+    write_file(dir / "book.xlsx", "old");
+    AtomicFile file;
+    ASSERT_TRUE(file.open(dir / "book.xlsx").ok());
+    // As a library would: open the path by name, truncating it.
+    std::FILE* f = std::fopen(file.temp_path().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("workbook bytes", f);
+    std::fclose(f);
+    ASSERT_TRUE(file.commit().ok());
+    EXPECT_EQ(read_file(dir / "book.xlsx"), "workbook bytes");
+    EXPECT_EQ(dir.names(), Names{"book.xlsx"});
+}
+
+TEST(AtomicFile, LargeStreamedWriteArrivesWhole) {
+    TempFolder dir;
+    AtomicFile file;
+    ASSERT_TRUE(file.open(dir / "big.txt").ok());
+    std::string expected;
+    for (int i = 0; i < 200000; ++i) {
+        const std::string line = "keyword " + std::to_string(i) + "\r\n";
+        expected += line;
+        ASSERT_TRUE(file.write(line).ok());
+    }
+    ASSERT_TRUE(file.commit().ok());
+    EXPECT_EQ(read_file(dir / "big.txt"), expected);
+}
+
+TEST(AtomicFile, SymbolicLinkKeepsPointingAtTheReplacedFile) {
+    TempFolder dir;
+    fs::create_directory(dir / "real");
+    write_file(dir.path() / "real" / "work.txt", "old");
+    fs::create_symlink(dir.path() / "real" / "work.txt", dir / "link.txt");
+    ASSERT_TRUE(write_file_atomically(dir / "link.txt", "new").ok());
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(read_file(dir.path() / "real" / "work.txt"), "new");
+    EXPECT_EQ(TempFolder::names_in(dir / "real"), Names{"work.txt"});
+}
+
+TEST(AtomicFile, CommitWithoutOpenFails) {
+    AtomicFile file;
+    EXPECT_FALSE(file.commit().ok());
+    EXPECT_FALSE(file.write("x").ok());
+}
+
+TEST(WithTmpExtension, ReplacesOrAppendsTheExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"work.json", "work.tmp"},       {"archive.old.json", "archive.old.tmp"},
+        {"work", "work.tmp"},            {".json", ".json.tmp"},
+        {"autosave.json", "autosave.tmp"}, {"dir.d/work", "dir.d/work.tmp"},
+        {"a/settings.json", "a/settings.tmp"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(with_tmp_extension(in), fs::path(out)) << in;
+}
+
+TEST(ReadWholeFile, ReadsBytesAndRefusesFolders) {
+    TempFolder dir;
+    write_file(dir / "f", std::string("a\0b\r\n", 5));
+    std::string out;
+    ASSERT_TRUE(read_whole_file(dir / "f", out));
+    EXPECT_EQ(out, std::string("a\0b\r\n", 5));
+    EXPECT_FALSE(read_whole_file(dir.path(), out));
+    EXPECT_FALSE(read_whole_file(dir / "missing", out));
+}
+
+}  // namespace
+}  // namespace tvl
