@@ -1,0 +1,79 @@
+#include "core/combine_request.h"
+
+#include <unordered_map>
+
+#include "core/unicode_text.h"
+#include "core/work_rules.h"
+
+namespace tvl {
+
+std::string separator_text(const Options& options) {
+    switch (options.separator) {
+        case 0: return " ";
+        case 1: return "";
+        case 2: return ",";
+        case 3: return "-";
+        case 4: return "_";
+        default: return options.custom_separator;
+    }
+}
+
+std::vector<std::string> split_word_list(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ',' || text[i] == '\n') {
+            std::string_view word = trim_white_space(text.substr(start, i - start));
+            if (!word.empty()) words.emplace_back(word);
+            start = i + 1;
+        }
+    }
+    return words;
+}
+
+CombineRequest build_combine_request(const Work& work, std::uint64_t generation, std::string_view search) {
+    CombineRequest request;
+
+    std::unordered_map<std::uint32_t, SharedWordList> lists;
+    for (const Group& g : work.groups) {
+        WordList words;
+        if (g.optional) words.emplace_back();
+        for (std::string& w : unique_words(g.text)) words.push_back(std::move(w));
+        lists[g.id] = std::make_shared<const WordList>(std::move(words));
+    }
+
+    request.patterns.reserve(work.patterns.size());
+    for (const Pattern& pattern : work.patterns) {
+        PatternSlots slots;
+        bool found_group = false;
+        for (const Token& token : pattern.tokens) {
+            if (token.is_group()) {
+                auto it = lists.find(token.group_id);
+                if (it == lists.end()) continue;  // the group was deleted
+                slots.push_back(it->second);
+                found_group = true;
+            } else {
+                slots.push_back(std::make_shared<const WordList>(WordList{token.text}));
+            }
+        }
+        if (!found_group) slots.clear();
+        request.patterns.push_back(std::move(slots));
+    }
+
+    request.separator = separator_text(work.options);
+    request.prefix = work.options.prefix;
+    request.suffix = work.options.suffix;
+    request.include = split_word_list(work.options.include);
+    request.exclude = split_word_list(work.options.exclude);
+    request.search = std::string(trim_white_space(search));
+    request.min_len = work.options.min_len;
+    request.max_len = work.options.max_len;
+    request.dedup = work.options.dedup;
+    request.sort = work.options.sort;
+    request.excluded.reserve(work.excluded.size());
+    for (const std::string& k : work.excluded) request.excluded.insert(k);
+    request.generation = generation;
+    return request;
+}
+
+}  // namespace tvl

@@ -1,0 +1,57 @@
+// What the engine needs to know about one computation, resolved from the work on the UI thread
+// and then read, never changed, by the worker and the thread pool.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "core/work.h"
+
+namespace tvl {
+
+// The alternatives of one pattern slot: a group's keywords (an empty word first when the group
+// is optional) or the one word of a fixed text.
+using WordList = std::vector<std::string>;
+// Shared by every slot that refers to the same group; the atomic reference count lets the
+// worker and the pool's threads hold it.
+using SharedWordList = std::shared_ptr<const WordList>;
+using PatternSlots = std::vector<SharedWordList>;
+
+// Lets the engine look up a keyword held as a view without building a string.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+
+struct CombineRequest {
+    std::vector<PatternSlots> patterns;  // one entry per pattern of the work, in order
+    std::string separator;
+    std::string prefix;
+    std::string suffix;
+    std::vector<std::string> include;  // empty: no include test
+    std::vector<std::string> exclude;  // empty: no exclude test
+    std::string search;                // trimmed; empty: no search test
+    std::uint64_t min_len = 0;         // characters; 0 = none
+    std::uint64_t max_len = 0;         // characters; 0 = none
+    bool dedup = true;
+    bool sort = false;
+    TextSet excluded;
+    std::uint64_t generation = 0;
+};
+
+CombineRequest build_combine_request(const Work& work, std::uint64_t generation, std::string_view search);
+
+// The words of an include or exclude box: cut at "," and at line feeds, trimmed, empty ones
+// dropped; repeats stay.
+std::vector<std::string> split_word_list(std::string_view text);
+
+// The separator text of an options value: 0 space, 1 none, 2 ",", 3 "-", 4 "_", 5 and above the
+// custom separator as typed.
+std::string separator_text(const Options& options);
+
+}  // namespace tvl

@@ -1,0 +1,155 @@
+#include "core/work_rules.h"
+
+#include <unordered_set>
+
+#include "core/translations.h"
+#include "core/unicode_text.h"
+
+namespace tvl {
+
+Work new_work() {
+    Work work;
+    work.name = std::string(tr("새 작업"));
+    work.version = 4;
+    work.next_id = 1;
+    work.patterns.push_back(Pattern{true, {}});
+    for (int i = 0; i < 3; ++i) add_group(work, std::nullopt, std::string());
+    return work;
+}
+
+std::uint32_t add_group(Work& work, std::optional<std::string> name, std::string text) {
+    std::uint32_t id = work.next_id == 0 ? 1 : work.next_id;
+    work.next_id = id + 1;  // wraps to 0 after the last id, which the next call turns into 1
+
+    const std::size_t n = work.groups.size();
+    bool used[10] = {};
+    for (const Group& g : work.groups)
+        if (g.color < 10) used[g.color] = true;
+    std::uint32_t color = static_cast<std::uint32_t>(n % 10);
+    for (std::uint32_t c = 0; c < 10; ++c)
+        if (!used[c]) {
+            color = c;
+            break;
+        }
+
+    Group group;
+    group.id = id;
+    group.name = name ? std::move(*name) : fill_placeholders(tr("그룹 {}"), {std::to_string(n + 1)});
+    group.text = std::move(text);
+    group.optional = false;
+    group.color = color;
+    work.groups.push_back(std::move(group));
+    sync_auto_patterns(work);
+    return id;
+}
+
+void sync_auto_patterns(Work& work) {
+    std::vector<Token> tokens;
+    tokens.reserve(work.groups.size());
+    for (const Group& g : work.groups) tokens.push_back(Token::group(g.id));
+    for (Pattern& p : work.patterns)
+        if (p.auto_) p.tokens = tokens;
+}
+
+namespace {
+
+template <class F>
+void for_each_unique_word(std::string_view text, F&& f) {
+    std::unordered_set<std::string_view> seen;
+    for_each_line(text, [&](std::string_view line) {
+        std::string_view word = trim_white_space(line);
+        if (!word.empty() && seen.insert(word).second) f(word);
+    });
+}
+
+}  // namespace
+
+std::vector<std::string> unique_words(std::string_view text) {
+    std::vector<std::string> words;
+    for_each_unique_word(text, [&](std::string_view w) { words.emplace_back(w); });
+    return words;
+}
+
+std::size_t unique_word_count(std::string_view text) {
+    std::size_t n = 0;
+    for_each_unique_word(text, [&](std::string_view) { ++n; });
+    return n;
+}
+
+std::unordered_map<std::uint32_t, std::uint64_t> group_word_counts(std::span<const Group> groups) {
+    std::unordered_map<std::uint32_t, std::uint64_t> counts;
+    for (const Group& g : groups) counts[g.id] = unique_word_count(g.text) + (g.optional ? 1 : 0);
+    return counts;
+}
+
+std::optional<std::string> first_empty_group(const Work& work, EmptyGroupWalk& position) {
+    for (; position.pattern < work.patterns.size(); ++position.pattern, position.token = 0) {
+        const auto& tokens = work.patterns[position.pattern].tokens;
+        while (position.token < tokens.size()) {
+            const Token& token = tokens[position.token++];
+            if (!token.is_group()) continue;
+            const Group* group = nullptr;
+            for (const Group& g : work.groups)
+                if (g.id == token.group_id) {
+                    group = &g;
+                    break;
+                }
+            if (group == nullptr || group->optional) continue;
+            if (unique_word_count(group->text) == 0) return group->name;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+void permute(std::vector<std::uint32_t>& prefix, std::vector<std::uint32_t>& rest,
+             std::vector<std::vector<std::uint32_t>>& out) {
+    if (rest.empty()) {
+        out.push_back(prefix);
+        return;
+    }
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        std::uint32_t id = rest[i];
+        prefix.push_back(id);
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+        permute(prefix, rest, out);
+        rest.insert(rest.begin() + static_cast<std::ptrdiff_t>(i), id);
+        prefix.pop_back();
+    }
+}
+
+}  // namespace
+
+std::vector<std::vector<std::uint32_t>> group_permutations(std::span<const std::uint32_t> ids) {
+    std::vector<std::vector<std::uint32_t>> out;
+    std::vector<std::uint32_t> prefix;
+    std::vector<std::uint32_t> rest(ids.begin(), ids.end());
+    permute(prefix, rest, out);
+    return out;
+}
+
+std::optional<std::vector<std::string>> next_table_row(std::string_view text, std::size_t& position) {
+    if (position >= text.size()) return std::nullopt;
+    std::size_t lf = text.find('\n', position);
+    std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+    std::size_t cut = end;
+    if (lf != std::string_view::npos && cut > position && text[cut - 1] == '\r') --cut;
+    std::string_view line = text.substr(position, cut - position);
+    position = lf == std::string_view::npos ? text.size() : lf + 1;
+
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos) {
+            cells.emplace_back(line.substr(start));
+            break;
+        }
+        cells.emplace_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    return cells;
+}
+
+}  // namespace tvl

@@ -1,0 +1,184 @@
+#include "core/work_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/translations.h"
+
+namespace tvl {
+namespace {
+
+using Words = std::vector<std::string>;
+
+std::vector<std::uint32_t> token_ids(const Pattern& p) {
+    std::vector<std::uint32_t> ids;
+    for (const Token& t : p.tokens) ids.push_back(t.is_group() ? t.group_id : 0);
+    return ids;
+}
+
+TEST(NewWork, HasThreeNamedGroupsAndOneAutomaticPattern) {
+    ASSERT_EQ(current_language(), Language::korean);
+    Work w = new_work();
+    EXPECT_EQ(w.version, 4u);
+    EXPECT_EQ(w.name, "새 작업");
+    ASSERT_EQ(w.groups.size(), 3u);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(w.groups[i].id, i + 1);
+        EXPECT_EQ(w.groups[i].color, i);
+        EXPECT_EQ(w.groups[i].name, "그룹 " + std::to_string(i + 1));
+        EXPECT_FALSE(w.groups[i].optional);
+        EXPECT_EQ(w.groups[i].text, "");
+    }
+    EXPECT_EQ(w.next_id, 4u);
+    ASSERT_EQ(w.patterns.size(), 1u);
+    EXPECT_TRUE(w.patterns[0].auto_);
+    EXPECT_EQ(token_ids(w.patterns[0]), (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_TRUE(w.excluded.empty());
+    EXPECT_EQ(w.options, Options{});
+    EXPECT_TRUE(w.options.dedup);
+}
+
+TEST(AddGroup, IdsWrapAndSkipZero) {
+    Work w;
+    w.next_id = 0;
+    EXPECT_EQ(add_group(w, std::nullopt, ""), 1u);
+    EXPECT_EQ(w.next_id, 2u);
+    w.next_id = 4294967295u;
+    EXPECT_EQ(add_group(w, std::string("last"), ""), 4294967295u);
+    EXPECT_EQ(w.next_id, 0u);
+    EXPECT_EQ(add_group(w, std::nullopt, ""), 1u);
+    EXPECT_EQ(w.groups.back().name, "그룹 3");  // named by position, not by id
+}
+
+TEST(AddGroup, ColourIsTheFirstFreeOneElseCountModTen) {
+    struct Case {
+        std::vector<std::uint32_t> colors;
+        std::uint32_t expected;
+    } cases[] = {
+        {{}, 0},
+        {{0, 1, 3}, 2},
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 0},
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2}, 3},
+        {{5, 5, 5}, 0},
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 42}, 9},  // a stored out-of-range colour frees no slot
+    };
+    for (const auto& c : cases) {
+        Work w;
+        for (std::uint32_t color : c.colors) {
+            Group g;
+            g.id = w.next_id++;
+            g.color = color;
+            w.groups.push_back(g);
+        }
+        add_group(w, std::nullopt, "");
+        EXPECT_EQ(w.groups.back().color, c.expected) << "after " << c.colors.size() << " groups";
+    }
+}
+
+TEST(SyncAutoPatterns, FollowsTheGroupListAndLeavesManualPatterns) {
+    Work w = new_work();
+    Pattern manual{false, {Token::group(2), Token::fixed("x"), Token::group(99)}};
+    w.patterns.push_back(manual);
+    std::uint32_t id = add_group(w, std::string("new"), "a\nb");
+    EXPECT_EQ(token_ids(w.patterns[0]), (std::vector<std::uint32_t>{1, 2, 3, id}));
+    EXPECT_EQ(w.patterns[1], manual);
+
+    w.groups.clear();
+    sync_auto_patterns(w);
+    EXPECT_TRUE(w.patterns[0].tokens.empty());
+    EXPECT_EQ(w.patterns[1], manual);
+}
+
+TEST(UniqueWords, SplitsTrimsDropsEmptyAndRepeats) {
+    struct Case {
+        std::string text;
+        Words expected;
+    } cases[] = {
+        {"a\r\nb\n\n  a \nB\n", {"a", "b", "B"}},
+        {"", {}},
+        {"\n\n", {}},
+        {"x\ry", {"x\ry"}},  // a CR inside a line stays
+        {"\xE3\x80\x80\xE3\x80\x80\n", {}},
+        {"last line without LF", {"last line without LF"}},
+        {"\t서울 \n부산\n서울\r\n", {"서울", "부산"}},
+        {"a\r", {"a"}},  // a trailing CR without LF is trimmed as white space
+    };
+    for (const auto& c : cases) EXPECT_EQ(unique_words(c.text), c.expected) << c.text;
+}
+
+TEST(GroupWordCounts, CountsKeywordsPlusTheEmptyAlternative) {
+    std::vector<Group> groups(4);
+    groups[0] = {1, "a", "x\ny\nx", false, 0};
+    groups[1] = {2, "b", "", false, 1};
+    groups[2] = {3, "c", " \n", true, 2};
+    groups[3] = {1, "d", "p\nq\nr", true, 3};  // shares id 1: the later group stands
+    auto counts = group_word_counts(groups);
+    EXPECT_EQ(counts.size(), 3u);
+    EXPECT_EQ(counts[1], 4u);
+    EXPECT_EQ(counts[2], 0u);
+    EXPECT_EQ(counts[3], 1u);
+}
+
+TEST(FirstEmptyGroup, WalksBlockingTokensInOrderWithRepeats) {
+    Work w;
+    w.groups = {{1, "full", "k", false, 0},
+                {2, "empty", " ", false, 1},
+                {3, "optional", "", true, 2},
+                {4, "unused", "", false, 3},
+                {5, "other", "", false, 4}};
+    w.patterns = {{false, {Token::group(1), Token::group(3), Token::group(99), Token::fixed("t"), Token::group(2)}},
+                  {false, {}},
+                  {false, {Token::group(5), Token::group(2)}}};
+    EmptyGroupWalk walk;
+    std::vector<std::string> names;
+    while (auto name = first_empty_group(w, walk)) names.push_back(*name);
+    EXPECT_EQ(names, (Words{"empty", "other", "empty"}));
+    EXPECT_FALSE(first_empty_group(w, walk));  // stays at the end
+
+    Work none = w;
+    none.groups[1].text = "k";
+    none.groups[4].optional = true;
+    EmptyGroupWalk fresh;
+    EXPECT_FALSE(first_empty_group(none, fresh));
+}
+
+TEST(GroupPermutations, DepthFirstInListOrder) {
+    using Orders = std::vector<std::vector<std::uint32_t>>;
+    std::vector<std::uint32_t> abc{7, 8, 9};
+    EXPECT_EQ(group_permutations(abc), (Orders{{7, 8, 9}, {7, 9, 8}, {8, 7, 9}, {8, 9, 7}, {9, 7, 8}, {9, 8, 7}}));
+    std::vector<std::uint32_t> one{5};
+    EXPECT_EQ(group_permutations(one), (Orders{{5}}));
+    std::vector<std::uint32_t> four{1, 2, 3, 4};
+    EXPECT_EQ(group_permutations(four).size(), 24u);
+    std::vector<std::uint32_t> five{1, 2, 3, 4, 5};
+    auto orders = group_permutations(five);
+    EXPECT_EQ(orders.size(), 120u);
+    EXPECT_EQ(orders.back(), (std::vector<std::uint32_t>{5, 4, 3, 2, 1}));
+}
+
+TEST(NextTableRow, CutsLinesAndCells) {
+    using Rows = std::vector<Words>;
+    struct Case {
+        std::string text;
+        Rows expected;
+    } cases[] = {
+        {"a\tb\t\r\n\nc", {{"a", "b", ""}, {""}, {"c"}}},
+        {"", {}},
+        {"x\n", {{"x"}}},
+        {"\n", {{""}}},
+        {" a \t\r\t", {{" a ", "\r", ""}}},  // no trimming; a CR not before LF stays
+        {"\t", {{"", ""}}},
+    };
+    for (const auto& c : cases) {
+        Rows rows;
+        std::size_t pos = 0;
+        while (auto row = next_table_row(c.text, pos)) rows.push_back(*row);
+        EXPECT_EQ(rows, c.expected) << c.text;
+        EXPECT_FALSE(next_table_row(c.text, pos));
+    }
+}
+
+}  // namespace
+}  // namespace tvl
