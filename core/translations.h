@@ -15,14 +15,18 @@ enum class Language : std::uint8_t { korean = 0, english = 1, japanese = 2, chin
 Language current_language();
 void set_current_language(Language language);
 
-// The translation of a Korean message in the current language; the text itself when the
-// language is Korean or the text is not in the table.
+// The translation of a Korean message (or window label) in the current language; the very text
+// passed in when the language is Korean or the text is not in the tables. Never copies: the result
+// is either constant data or the argument, so callers that keep it must copy it.
 std::string_view tr(std::string_view korean);
 std::string_view tr_in(Language language, std::string_view korean);
 
-// "{}" takes the next argument, "{N}" takes argument N without moving on; a placeholder without
-// a matching argument, and anything else between braces, is copied unchanged.
+// "{}" takes the next argument, "{N}" (also "{+N}") takes argument N without moving on. A "{}"
+// past the last argument, a number not below the argument count, and anything else between a "{"
+// and the first "}" after it is copied unchanged; there is no escape for braces. Numbers reach
+// here as texts already formatted by the caller.
 std::string fill_placeholders(std::string_view text, std::span<const std::string> args);
+std::string fill_placeholders(std::string_view text, std::span<const std::string_view> args);
 std::string fill_placeholders(std::string_view text, std::initializer_list<std::string_view> args);
 
 }  // namespace tvl
