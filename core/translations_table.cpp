@@ -153,7 +153,7 @@ constexpr std::array<TranslationRow, translation_count> TRANSLATIONS = {{
     {"패턴에 그룹이 없어요. 패턴 줄의 + 로 그룹을 넣어 주세요.", "The pattern has no groups. Use + on the pattern row to add one.", "パターンにグループがありません。パターン行の + でグループを追加してください。", "模式中没有分组。请用模式行的 + 添加分组。"},
     {"되돌렸어요", "Undone", "元に戻しました", "已撤销"},
     {"첫 줄을 그룹 이름으로 옮겼어요", "Moved the first line to the group names", "1行目をグループ名に移しました", "已将第一行移为分组名称"},
-    {"자동 저장됨 {}", "Autosaved {}", "自動保存しました {}", "已自动保存 {}"},
+    {"자동 저장됨 {}", "Autosaved {}", "自動保存済み {}", "已自动保存 {}"},
     {"표를 {}개 그룹으로 나눴어요", "Split the table into {} groups", "表を {} 個のグループに分けました", "已将表格拆分为 {} 个分组"},
     {"첫 줄을 이름으로", "Use first row as names", "1行目を名前にする", "首行作为名称"},
     {"클립보드에 붙여넣을 텍스트가 없어요", "There is no text on the clipboard", "クリップボードに貼り付けるテキストがありません", "剪贴板中没有可粘贴的文本"},
