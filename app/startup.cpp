@@ -1,21 +1,21 @@
 #include "app/startup.h"
 
 #include <QApplication>
-#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QUrl>
 #include <cstdio>
+
+#include "app/application.h"
 
 namespace tvl {
 
 int run_application(int argc, char** argv) {
+    // The software renderer draws the same everywhere and needs no GPU driver.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/Tavolin/main_window/MainWindow.qml")));
-    if (engine.rootObjects().isEmpty()) {
-        std::fputs("Error: the main window could not be built\n", stderr);
+    QApplication qt_app(argc, argv);
+    Application app;
+    if (!app.start()) {
+        std::fprintf(stderr, "Error: %s\n", app.error().toLocal8Bit().constData());
         return 1;
     }
     return app.exec();

@@ -1,0 +1,128 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlEngine>
+#include <QEvent>
+#include <QQuickWindow>
+#include <QUrl>
+
+#include "app/controller.h"
+#include "app/main_window.h"
+#include "app/message_translator.h"
+
+namespace tvl {
+
+namespace {
+
+// The interface object of the running program; QML's `App` singleton resolves to it. Registered
+// as a type callback (not as one fixed instance) so tests can build the program more than once.
+MainWindow* current_app = nullptr;
+
+void register_app_singleton() {
+    static const bool registered = [] {
+        qmlRegisterSingletonType<MainWindow>("Tavolin.Backend", 1, 0, "App",
+                                             [](QQmlEngine*, QJSEngine*) -> QObject* {
+                                                 QQmlEngine::setObjectOwnership(current_app,
+                                                                                QQmlEngine::CppOwnership);
+                                                 return current_app;
+                                             });
+        return true;
+    }();
+    (void)registered;
+}
+
+// Runs the close request when the window is asked to close. An event filter, since the window's
+// closing signal carries a type Qt does not export.
+class CloseWatcher final : public QObject {
+public:
+    explicit CloseWatcher(MainWindow& app) : app_(app) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) app_.close_requested();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    MainWindow& app_;
+};
+
+}  // namespace
+
+struct Application::Parts {
+    Services services;
+    MainWindow app;
+    MessageTranslator translator;
+    std::unique_ptr<Controller> controller;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+    std::unique_ptr<CloseWatcher> close_watcher;
+
+    ~Parts() {
+        // The window reads `App` until it is gone; the controller joins its worker after that.
+        if (window != nullptr && close_watcher) window->removeEventFilter(close_watcher.get());
+        window = nullptr;
+        engine.reset();
+        controller.reset();
+        if (current_app == &app) current_app = nullptr;
+        QCoreApplication::removeTranslator(&translator);
+    }
+};
+
+Application::Application(ApplicationOptions options) : options_(std::move(options)) {}
+
+Application::~Application() = default;
+
+bool Application::start() {
+    if (parts_) return error_.isEmpty();
+    parts_ = std::make_unique<Parts>();
+    Parts& parts = *parts_;
+    parts.services = make_system_services(options_.services);
+    QCoreApplication::installTranslator(&parts.translator);
+
+    ControllerOptions controller_options;
+    controller_options.settings_dir = options_.settings_dir;
+    controller_options.services = parts.services;
+    controller_options.retranslate = [&parts] {
+        if (parts.engine) parts.engine->retranslate();
+        parts.app.retranslate_defaults();
+    };
+    parts.controller = std::make_unique<Controller>(parts.app, std::move(controller_options));
+
+    current_app = &parts.app;
+    register_app_singleton();
+
+    if (options_.load_window) {
+        parts.engine = std::make_unique<QQmlApplicationEngine>();
+        parts.engine->load(QUrl(QStringLiteral("qrc:/Tavolin/main_window/MainWindow.qml")));
+        const QList<QObject*> roots = parts.engine->rootObjects();
+        parts.window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+        if (parts.window == nullptr) {
+            error_ = QStringLiteral("the main window could not be built");
+            return false;
+        }
+        parts.close_watcher = std::make_unique<CloseWatcher>(parts.app);
+        parts.window->installEventFilter(parts.close_watcher.get());
+    }
+
+    parts.app.handlers().close_requested.install([&parts] { parts.controller->on_close_requested(); });
+    parts.controller->start();
+    return true;
+}
+
+MainWindow& Application::app() { return parts_->app; }
+Controller& Application::controller() { return *parts_->controller; }
+QQmlApplicationEngine* Application::engine() { return parts_ ? parts_->engine.get() : nullptr; }
+QQuickWindow* Application::window() { return parts_ ? parts_->window : nullptr; }
+const Services& Application::services() const { return parts_->services; }
+
+int Application::exec() {
+    if (!start()) return 1;
+    if (parts_->window != nullptr) parts_->window->show();
+    return QApplication::exec();
+}
+
+void Application::close() {
+    if (parts_) parts_->app.close_requested();
+}
+
+}  // namespace tvl

@@ -1,0 +1,63 @@
+// Builds the whole program: settings, work, worker thread, the window's interface object `App`, the
+// QML engine and the window. Tests use it to run the real program offscreen without showing it or
+// entering the event loop; run_application (app/startup.h) uses it for the real thing.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "app/services.h"
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace tvl {
+
+class Controller;
+class MainWindow;
+
+struct ApplicationOptions {
+    // Folder of settings.json and the automatic save; empty: the user's settings folder.
+    QString settings_dir;
+    // Stand-ins for operating-system services; null members get the real ones.
+    Services services;
+    // Load the QML window. Controller tests leave it off and drive `App` directly.
+    bool load_window = true;
+    // Read TVL_SELFTEST and TVL_TIMING from the environment.
+    bool read_environment = true;
+};
+
+class Application {
+public:
+    // A QApplication must exist. Nothing happens until start().
+    explicit Application(ApplicationOptions options = {});
+    // Ends and joins the worker thread; the window and the engine go first.
+    ~Application();
+
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Runs the start-up up to, not including, showing the window. False when the window cannot
+    // be built; error() then tells why.
+    bool start();
+    const QString& error() const { return error_; }
+
+    MainWindow& app();                // the interface object QML knows as `App`
+    Controller& controller();
+    QQmlApplicationEngine* engine();  // null when the window is not loaded
+    QQuickWindow* window();           // the root window; null when not loaded
+    const Services& services() const;
+
+    // Shows the window and runs the event loop; the exit status.
+    int exec();
+    // What closing the window does: saves once more when automatic save is on.
+    void close();
+
+private:
+    struct Parts;
+    ApplicationOptions options_;
+    std::unique_ptr<Parts> parts_;
+    QString error_;
+};
+
+}  // namespace tvl

@@ -1,0 +1,173 @@
+#include "app/list_models.h"
+
+namespace tvl {
+
+namespace {
+
+bool valid_row(const QModelIndex& index, std::size_t size) {
+    return index.isValid() && !index.parent().isValid() && index.column() == 0 && index.row() >= 0 &&
+           static_cast<std::size_t>(index.row()) < size;
+}
+
+}  // namespace
+
+// ---- groups
+
+GroupListModel::GroupListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void GroupListModel::reset_rows(std::vector<GroupRow> rows) {
+    const bool count_differs = rows.size() != rows_.size();
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+    if (count_differs) emit count_changed();
+}
+
+bool GroupListModel::update_row(int index, const GroupRow& row) {
+    if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return false;
+    if (rows_[static_cast<std::size_t>(index)] == row) return false;
+    rows_[static_cast<std::size_t>(index)] = row;
+    const QModelIndex at = this->index(index);
+    emit dataChanged(at, at);
+    return true;
+}
+
+int GroupListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant GroupListModel::data(const QModelIndex& index, int role) const {
+    if (!valid_row(index, rows_.size())) return {};
+    const GroupRow& row = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+        case name_role:
+        case Qt::DisplayRole: return row.name;
+        case text_role: return row.text;
+        case color_role: return row.color;
+        case count_role: return row.count;
+        case id_role: return row.id;
+        case optional_role: return row.optional;
+        default: return {};
+    }
+}
+
+QHash<int, QByteArray> GroupListModel::roleNames() const {
+    return {{name_role, "name"}, {text_role, "text"},   {color_role, "color"},
+            {count_role, "count"}, {id_role, "id"}, {optional_role, "optional"}};
+}
+
+// ---- chips
+
+ChipListModel::ChipListModel(std::vector<ChipItem> chips, QObject* parent)
+    : QAbstractListModel(parent), chips_(std::move(chips)) {}
+
+int ChipListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant ChipListModel::data(const QModelIndex& index, int role) const {
+    if (!valid_row(index, chips_.size())) return {};
+    const ChipItem& chip = chips_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+        case label_role:
+        case Qt::DisplayRole: return chip.label;
+        case color_role: return chip.color;
+        case is_group_role: return chip.is_group;
+        default: return {};
+    }
+}
+
+QHash<int, QByteArray> ChipListModel::roleNames() const {
+    return {{label_role, "label"}, {color_role, "color"}, {is_group_role, "is_group"}};
+}
+
+// ---- patterns
+
+PatternListModel::PatternListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+PatternListModel::~PatternListModel() = default;  // chips models are children: Qt deletes them
+
+void PatternListModel::release_chips() {
+    for (PatternRowData& row : rows_) {
+        if (row.chips) row.chips->deleteLater();
+        row.chips = nullptr;
+    }
+}
+
+void PatternListModel::reset_rows(std::vector<Row> rows) {
+    const bool count_differs = rows.size() != rows_.size();
+    beginResetModel();
+    release_chips();
+    rows_.clear();
+    rows_.reserve(rows.size());
+    for (Row& row : rows) {
+        rows_.push_back(PatternRowData{std::move(row.count_text),
+                                       new ChipListModel(std::move(row.chips), this), row.auto_});
+    }
+    endResetModel();
+    if (count_differs) emit count_changed();
+}
+
+bool PatternListModel::update_count_text(int index, const QString& count_text) {
+    if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return false;
+    PatternRowData& row = rows_[static_cast<std::size_t>(index)];
+    if (row.count_text == count_text) return false;
+    row.count_text = count_text;
+    const QModelIndex at = this->index(index);
+    emit dataChanged(at, at, {count_text_role});
+    return true;
+}
+
+int PatternListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant PatternListModel::data(const QModelIndex& index, int role) const {
+    if (!valid_row(index, rows_.size())) return {};
+    const PatternRowData& row = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+        case count_text_role:
+        case Qt::DisplayRole: return row.count_text;
+        case chips_role: return QVariant::fromValue(static_cast<QObject*>(row.chips));
+        case auto_role: return row.auto_;
+        default: return {};
+    }
+}
+
+QHash<int, QByteArray> PatternListModel::roleNames() const {
+    return {{count_text_role, "count_text"}, {chips_role, "chips"}, {auto_role, "auto"}};
+}
+
+// ---- examples
+
+ExampleListModel::ExampleListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void ExampleListModel::reset_rows(std::vector<ExampleItem> rows) {
+    const bool count_differs = rows.size() != rows_.size();
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+    if (count_differs) emit count_changed();
+}
+
+int ExampleListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant ExampleListModel::data(const QModelIndex& index, int role) const {
+    if (!valid_row(index, rows_.size())) return {};
+    const ExampleItem& row = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+        case name_role:
+        case Qt::DisplayRole: return row.name;
+        case subtitle_role: return row.subtitle;
+        case preview_role: return row.preview;
+        default: return {};
+    }
+}
+
+QHash<int, QByteArray> ExampleListModel::roleNames() const {
+    return {{name_role, "name"}, {subtitle_role, "subtitle"}, {preview_role, "preview"}};
+}
+
+}  // namespace tvl

@@ -1,0 +1,155 @@
+// The window's editable list models: group cards, pattern rows with their chips, and the built-in
+// examples. Each is a vector of plain rows with Qt's change notifications; the role names are the
+// row fields' names, so a QML delegate reads `name`, `count_text`, `is_group` and so on.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QString>
+#include <vector>
+
+namespace tvl {
+
+struct GroupRow {
+    QString name;
+    QString text;  // the keywords, one per line, as typed
+    int color = 0;
+    int count = 0;  // distinct keywords
+    int id = 0;
+    bool optional = false;
+
+    friend bool operator==(const GroupRow&, const GroupRow&) = default;
+};
+
+struct ChipItem {
+    QString label;  // the group's name or the fixed text
+    int color = 0;  // the group's colour; 0 for a fixed text
+    bool is_group = false;
+
+    friend bool operator==(const ChipItem&, const ChipItem&) = default;
+};
+
+struct ExampleItem {
+    QString name;
+    QString subtitle;
+    QString preview;
+
+    friend bool operator==(const ExampleItem&, const ExampleItem&) = default;
+};
+
+class GroupListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY count_changed)
+
+public:
+    enum Role { name_role = Qt::UserRole + 1, text_role, color_role, count_role, id_role, optional_role };
+
+    explicit GroupListModel(QObject* parent = nullptr);
+
+    int count() const { return static_cast<int>(rows_.size()); }
+    const std::vector<GroupRow>& rows() const { return rows_; }
+    // Replaces every row with one reset notification.
+    void reset_rows(std::vector<GroupRow> rows);
+    // Replaces one row when it differs; returns whether it did (and notified).
+    bool update_row(int index, const GroupRow& row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void count_changed();
+
+private:
+    std::vector<GroupRow> rows_;
+};
+
+// The chips of one pattern row. Read-only: a pattern's chips change only by rebuilding its row.
+class ChipListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count CONSTANT)
+
+public:
+    enum Role { label_role = Qt::UserRole + 1, color_role, is_group_role };
+
+    explicit ChipListModel(std::vector<ChipItem> chips, QObject* parent = nullptr);
+
+    int count() const { return static_cast<int>(chips_.size()); }
+    const std::vector<ChipItem>& chips() const { return chips_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    std::vector<ChipItem> chips_;
+};
+
+struct PatternRowData {
+    QString count_text;
+    ChipListModel* chips = nullptr;  // owned by the patterns model
+    bool auto_ = false;              // role name "auto"
+};
+
+class PatternListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY count_changed)
+
+public:
+    enum Role { count_text_role = Qt::UserRole + 1, chips_role, auto_role };
+
+    // One row as the controller builds it: the chips are turned into the row's own chips model.
+    struct Row {
+        QString count_text;
+        std::vector<ChipItem> chips;
+        bool auto_ = false;
+    };
+
+    explicit PatternListModel(QObject* parent = nullptr);
+    ~PatternListModel() override;
+
+    int count() const { return static_cast<int>(rows_.size()); }
+    const std::vector<PatternRowData>& rows() const { return rows_; }
+    // Replaces every row, each with a new chips model; one reset notification. The old chips
+    // models are deleted later, so delegates being torn down can still read them.
+    void reset_rows(std::vector<Row> rows);
+    // Replaces the count text of one row when it differs; returns whether it did.
+    bool update_count_text(int index, const QString& count_text);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void count_changed();
+
+private:
+    void release_chips();
+
+    std::vector<PatternRowData> rows_;
+};
+
+class ExampleListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY count_changed)
+
+public:
+    enum Role { name_role = Qt::UserRole + 1, subtitle_role, preview_role };
+
+    explicit ExampleListModel(QObject* parent = nullptr);
+
+    int count() const { return static_cast<int>(rows_.size()); }
+    const std::vector<ExampleItem>& rows() const { return rows_; }
+    void reset_rows(std::vector<ExampleItem> rows);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void count_changed();
+
+private:
+    std::vector<ExampleItem> rows_;
+};
+
+}  // namespace tvl

@@ -1,0 +1,98 @@
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMimeData>
+#include <QUrl>
+
+#include "app/services.h"
+
+namespace tvl {
+
+namespace {
+
+// Qt's form of a filter list: "Label (*.txt *.json);;Other (*.csv)".
+QString filter_string(const std::vector<FileFilter>& filters) {
+    QStringList parts;
+    for (const FileFilter& filter : filters)
+        parts.append(filter.label + QStringLiteral(" (") + filter.patterns.join(u' ') + u')');
+    return parts.join(QStringLiteral(";;"));
+}
+
+QString start_path(const FileDialogRequest& request) {
+    if (request.file_name.isEmpty()) return request.folder;
+    if (request.folder.isEmpty()) return request.file_name;
+    return request.folder + u'/' + request.file_name;
+}
+
+class NativeFileDialogs final : public FileDialogs {
+public:
+    QString open_file(const FileDialogRequest& request) override {
+        return QFileDialog::getOpenFileName(nullptr, request.title, request.folder,
+                                            filter_string(request.filters));
+    }
+    QString save_file(const FileDialogRequest& request) override {
+        return QFileDialog::getSaveFileName(nullptr, request.title, start_path(request),
+                                            filter_string(request.filters));
+    }
+};
+
+class SystemClipboard final : public ClipboardService {
+public:
+    std::optional<QString> text() override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard == nullptr) return std::nullopt;
+        const QMimeData* data = clipboard->mimeData();
+        if (data == nullptr || !data->hasText()) return std::nullopt;
+        return data->text();
+    }
+    bool set_text(const QString& text) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard == nullptr) return false;
+        clipboard->setText(text);
+        // Qt reports no failure; reading back tells whether the system took it.
+        return clipboard->text() == text;
+    }
+};
+
+class SystemDesktop final : public DesktopService {
+public:
+    bool open_url(const QString& url) override { return QDesktopServices::openUrl(QUrl(url)); }
+    bool open_folder(const QString& path) override {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+};
+
+class SystemFacts final : public SystemInfo {
+public:
+    std::uint64_t process_memory() override {
+#if defined(Q_OS_LINUX)
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly)) return 0;
+        while (!status.atEnd()) {
+            const QByteArray line = status.readLine();
+            if (line.startsWith("VmRSS:")) {
+                const QByteArray kib = line.mid(6).trimmed().split(' ').value(0);
+                return kib.toULongLong() * 1024u;
+            }
+        }
+#endif
+        return 0;
+    }
+    QStringList preferred_languages() override { return QLocale::system().uiLanguages(); }
+    bool system_prefers_dark() override { return false; }
+};
+
+}  // namespace
+
+Services make_system_services(Services overrides) {
+    if (!overrides.dialogs) overrides.dialogs = std::make_shared<NativeFileDialogs>();
+    if (!overrides.clipboard) overrides.clipboard = std::make_shared<SystemClipboard>();
+    if (!overrides.desktop) overrides.desktop = std::make_shared<SystemDesktop>();
+    if (!overrides.system) overrides.system = std::make_shared<SystemFacts>();
+    return overrides;
+}
+
+}  // namespace tvl
