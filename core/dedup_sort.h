@@ -1,0 +1,39 @@
+// The two optional phases after the join: removing repeated keywords (first occurrence kept,
+// order kept) and sorting A-Z by UTF-8 bytes, a shorter keyword first on a tie. Both move rows
+// only; the text buffer is never rewritten. Large inputs run on the TBB pool.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/result_row.h"
+
+namespace tvl {
+
+// At and above this many rows de-duplication splits the rows into 64 shards searched in parallel.
+inline constexpr std::size_t parallel_dedup_threshold = 50'000;
+
+// Removes every row whose keyword equals an earlier row's. Returns false, leaving the rows in an
+// unspecified order, when `stop` reports the request stale part-way.
+bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCheck& stop = {});
+
+// The multiply-rotate hash of a keyword's bytes (8-byte little-endian groups, then single bytes).
+std::uint64_t keyword_hash(std::string_view keyword);
+
+// The shard 0..63 of every row: the top six bits of its keyword hash.
+std::vector<std::uint8_t> assign_dedup_shards(std::string_view text, std::span<const ResultRow> rows);
+
+// The indices (in `shard` order) of the rows whose keyword already occurred earlier in `shard`.
+std::vector<std::uint32_t> find_shard_duplicates(std::string_view text, std::span<const ResultRow> rows,
+                                                 std::span<const std::uint32_t> shard);
+
+// True when row a's keyword sorts before row b's: unsigned bytes, a prefix before the longer text.
+bool compare_rows(std::string_view text, const ResultRow& a, const ResultRow& b);
+
+// Stable A-Z sort of the rows. Returns false when `stop` reports the request stale part-way.
+bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCheck& stop = {});
+
+}  // namespace tvl

@@ -1,0 +1,34 @@
+// One kept keyword of a result: where its bytes lie in the result's shared text buffer, its
+// character count and the pattern that formed it. Twelve bytes, so ten million rows fit in 120 MB.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+
+namespace tvl {
+
+struct ResultRow {
+    std::uint32_t offset = 0;   // byte offset into the result text
+    std::uint32_t len = 0;      // byte length
+    std::uint16_t chars = 0;    // Unicode scalar values, capped at 65,535
+    std::uint16_t pattern = 0;  // 0-based index of the pattern that formed it
+
+    friend bool operator==(const ResultRow&, const ResultRow&) = default;
+};
+static_assert(sizeof(ResultRow) == 12);
+
+inline std::string_view row_text(std::string_view text, const ResultRow& row) {
+    return text.substr(row.offset, row.len);
+}
+
+// Tells a long computation whether a newer request has been published: the request is stale as
+// soon as the shared latest generation differs from its own. A default value never stops.
+struct StopCheck {
+    const std::atomic<std::uint64_t>* latest = nullptr;
+    std::uint64_t generation = 0;
+
+    bool stale() const { return latest != nullptr && latest->load(std::memory_order_relaxed) != generation; }
+};
+
+}  // namespace tvl

@@ -1,0 +1,139 @@
+#include "core/dedup_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tvl {
+namespace {
+
+using Words = std::vector<std::string>;
+
+// Rows over one text buffer, as the engine lays them out.
+struct Fixture {
+    std::string text;
+    std::vector<ResultRow> rows;
+
+    explicit Fixture(const Words& words, std::uint16_t pattern = 0) { add(words, pattern); }
+    void add(const Words& words, std::uint16_t pattern) {
+        for (const std::string& w : words) {
+            rows.push_back(ResultRow{static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(w.size()), 0, pattern});
+            text += w;
+        }
+    }
+    Words words() const {
+        Words out;
+        for (const ResultRow& r : rows) out.emplace_back(row_text(text, r));
+        return out;
+    }
+};
+
+TEST(DedupRows, KeepsFirstOccurrencesInOrder) {
+    Fixture f({"b", "a", "b", "a", "ab", "a"});
+    ASSERT_TRUE(dedup_rows(f.text, f.rows));
+    EXPECT_EQ(f.words(), (Words{"b", "a", "ab"}));
+}
+
+TEST(DedupRows, ShardedPassAgreesWithTheSingleSet) {
+    // 60,000 rows, 30,000 keywords twice each, the repeats in a different order.
+    Words words;
+    for (int i = 0; i < 30'000; ++i) words.push_back("키워드 " + std::to_string(i));
+    for (int i = 29'999; i >= 0; --i) words.push_back("키워드 " + std::to_string(i));
+    Fixture f(words);
+    std::vector<ResultRow> first_half(f.rows.begin(), f.rows.begin() + 30'000);
+    ASSERT_GE(f.rows.size(), parallel_dedup_threshold);
+    ASSERT_TRUE(dedup_rows(f.text, f.rows));
+    EXPECT_EQ(f.rows, first_half);
+
+    // Just below the threshold the single-set pass gives the same answer.
+    Fixture g(Words(words.begin(), words.begin() + 49'999));
+    ASSERT_TRUE(dedup_rows(g.text, g.rows));
+    EXPECT_EQ(g.rows, first_half);
+}
+
+TEST(DedupRows, StopsWhenStale) {
+    Words words(60'000, "same");
+    Fixture f(words);
+    std::atomic<std::uint64_t> latest{2};
+    EXPECT_FALSE(dedup_rows(f.text, f.rows, StopCheck{&latest, 1}));
+    EXPECT_TRUE(dedup_rows(f.text, f.rows, StopCheck{&latest, 2}));
+    EXPECT_EQ(f.rows.size(), 1u);
+}
+
+TEST(DedupShards, EqualKeywordsShareAShardAndTheEmptyOneIsInShardZero) {
+    Fixture f({"", "가나다", "abcdefghij", "가나다", "abcdefghij"});
+    auto shards = assign_dedup_shards(f.text, f.rows);
+    ASSERT_EQ(shards.size(), 5u);
+    EXPECT_EQ(shards[0], 0);
+    EXPECT_EQ(shards[1], shards[3]);
+    EXPECT_EQ(shards[2], shards[4]);
+    for (auto s : shards) EXPECT_LT(s, 64);
+    EXPECT_EQ(keyword_hash(""), 0u);
+    EXPECT_EQ(keyword_hash("a"), 0x61 * 0x517CC1B727220A95ull);
+
+    std::vector<std::uint32_t> shard{4, 1, 2, 3, 0};
+    EXPECT_EQ(find_shard_duplicates(f.text, f.rows, shard), (std::vector<std::uint32_t>{2, 3}));
+}
+
+TEST(CompareRows, ByteOrderShorterFirst) {
+    struct Case {
+        std::string a, b;
+        bool less;
+    } cases[] = {
+        {"ab", "abc", true}, {"abc", "ab", false}, {"B", "a", true},      {"10", "9", true},
+        {"가", "나", true},  {"z", "가", true},    {"a", "a", false},     {"", "a", true},
+        {"a\x01", "a", false}, {"a", "a\x01", true}, {"abcdefgh1", "abcdefgh", false},
+        {"\xC3\xA9", "\xE2\x82\xAC", true},  // é before € (code-point order)
+    };
+    for (const auto& c : cases) {
+        Fixture f({c.a, c.b});
+        EXPECT_EQ(compare_rows(f.text, f.rows[0], f.rows[1]), c.less) << c.a << " < " << c.b;
+    }
+}
+
+TEST(SortRows, StableAZOrderOnBothPaths) {
+    // Equal keywords from patterns 0 and 1 keep their order; keywords sharing their first eight
+    // bytes are ordered by the rest.
+    for (std::size_t copies : {1u, 3'000u}) {  // 10 rows, then 30,000 (the parallel path)
+        Fixture f({});
+        for (std::size_t i = 0; i < copies; ++i) {
+            f.add({"나", "가나다라마바사아", "10", "가나다라마바사아자", "9", "a", "B"}, 0);
+            f.add({"가나다라마바사", "나", "a"}, 1);
+        }
+        ASSERT_TRUE(sort_rows(f.text, f.rows));
+        Words expected_order{"10", "9", "B", "a", "a", "가나다라마바사", "가나다라마바사아", "가나다라마바사아자", "나", "나"};
+        Words got = f.words();
+        Words distinct_run;
+        for (std::size_t i = 0; i + 1 < got.size(); ++i) {
+            ASSERT_FALSE(compare_rows(f.text, f.rows[i + 1], f.rows[i])) << "out of order at " << i;
+            if (got[i] == got[i + 1]) {
+                // Equal keywords stay in their original (text) order: pattern 0's "a" before
+                // pattern 1's within one copy.
+                ASSERT_LT(f.rows[i].offset, f.rows[i + 1].offset) << "unstable at " << i;
+            }
+        }
+        for (const std::string& w : got)
+            if (distinct_run.empty() || distinct_run.back() != w) distinct_run.push_back(w);
+        Words distinct_expected;
+        for (const std::string& w : expected_order)
+            if (distinct_expected.empty() || distinct_expected.back() != w) distinct_expected.push_back(w);
+        EXPECT_EQ(distinct_run, distinct_expected);
+        EXPECT_EQ(got.size(), 10 * copies);
+        EXPECT_EQ(f.rows[3].pattern, 0);  // the first "a" (pattern 0), then pattern 1's
+        if (copies == 1) {
+            EXPECT_EQ(f.rows[4].pattern, 1);
+        }
+    }
+}
+
+TEST(SortRows, StopsWhenStale) {
+    Words words;
+    for (int i = 0; i < 40'000; ++i) words.push_back(std::to_string((i * 7919) % 40'000));
+    Fixture f(words);
+    std::atomic<std::uint64_t> latest{9};
+    EXPECT_FALSE(sort_rows(f.text, f.rows, StopCheck{&latest, 8}));
+}
+
+}  // namespace
+}  // namespace tvl
