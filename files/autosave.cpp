@@ -1,0 +1,48 @@
+#include "files/autosave.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "core/translations.h"
+#include "core/work_rules.h"
+#include "files/settings.h"
+#include "files/work_json.h"
+#include "platform/file_services.h"
+
+namespace tvl {
+
+std::filesystem::path autosave_path(const std::filesystem::path& folder) { return folder / "autosave.json"; }
+
+std::filesystem::path broken_autosave_path(const std::filesystem::path& path) {
+    return path.parent_path() / "autosave.broken.json";
+}
+
+FileResult write_autosave(const std::filesystem::path& folder, const Work& work) {
+    return write_work_json(autosave_path(folder), work, "autosave.tmp");
+}
+
+FileResult write_autosave(const Work& work) { return write_autosave(settings_dir(), work); }
+
+Work restore_autosave(const std::filesystem::path& folder) {
+    const std::filesystem::path path = autosave_path(folder);
+    if (auto work = read_work_json(path); work && !work->groups.empty()) return std::move(*work);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        std::filesystem::rename(path, broken_autosave_path(path), ec);  // a failed move is ignored
+    return new_work();
+}
+
+Work restore_autosave() { return restore_autosave(settings_dir()); }
+
+std::string autosave_status_text(int hour, int minute) {
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", hour, minute);
+    return fill_placeholders(tr("자동 저장됨 {}"), {std::string_view(clock)});
+}
+
+std::string autosave_status_text_now() {
+    const ClockTime t = local_clock_time();
+    return autosave_status_text(t.hour, t.minute);
+}
+
+}  // namespace tvl

@@ -1,0 +1,33 @@
+// The automatic save: the current work kept as autosave.json in the settings folder, restored at
+// the next start. Timers and the window's status text are the controller's.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "core/work.h"
+#include "files/file_result.h"
+
+namespace tvl {
+
+std::filesystem::path autosave_path(const std::filesystem::path& folder);  // folder/autosave.json
+
+// The given path with its file name replaced by "autosave.broken.json".
+std::filesystem::path broken_autosave_path(const std::filesystem::path& path);
+
+// Writes the work as autosave.json in `folder` (created first) through "autosave.tmp". The
+// previous automatic save stays whole when anything fails.
+FileResult write_autosave(const std::filesystem::path& folder, const Work& work);
+FileResult write_autosave(const Work& work);  // in settings_dir()
+
+// The work to start with: autosave.json when it reads and holds at least one group; otherwise
+// an existing file is set aside as autosave.broken.json (replacing an older one) and a new work
+// is started.
+Work restore_autosave(const std::filesystem::path& folder);
+Work restore_autosave();  // from settings_dir()
+
+// The status text after a save: "자동 저장됨 {}" translated, with the time as HH:MM.
+std::string autosave_status_text(int hour, int minute);
+std::string autosave_status_text_now();
+
+}  // namespace tvl

@@ -1,0 +1,282 @@
+#include "files/work_json.h"
+
+#include <array>
+
+#include "files/json_document.h"
+#include "files/json_writer.h"
+
+namespace tvl {
+
+namespace {
+
+using Index = JsonDocument::Index;
+using Kind = JsonDocument::Kind;
+
+// ---- writing ---------------------------------------------------------------------------------
+
+void write_group(JsonPrettyWriter& w, const Group& g) {
+    w.begin_object();
+    w.number("id", g.id);
+    w.string("name", g.name);
+    w.string("text", g.text);
+    w.boolean("optional", g.optional);
+    w.number("color", g.color);
+    w.end_object();
+}
+
+void write_pattern(JsonPrettyWriter& w, const Pattern& p) {
+    w.begin_object();
+    w.boolean("auto", p.auto_);
+    if (p.tokens.empty()) {
+        w.empty_array("tokens");
+    } else {
+        w.begin_array("tokens");
+        for (const Token& t : p.tokens) {
+            w.begin_object();
+            if (t.is_group()) {
+                w.string("kind", "group");
+                w.number("value", t.group_id);
+            } else {
+                w.string("kind", "text");
+                w.string("value", t.text);
+            }
+            w.end_object();
+        }
+        w.end_array();
+    }
+    w.end_object();
+}
+
+void write_options(JsonPrettyWriter& w, const Options& o) {
+    w.begin_object("options");
+    w.number("separator", o.separator);
+    w.string("custom_separator", o.custom_separator);
+    w.string("prefix", o.prefix);
+    w.string("suffix", o.suffix);
+    w.boolean("dedup", o.dedup);
+    w.boolean("sort", o.sort);
+    w.number("min_len", o.min_len);
+    w.number("max_len", o.max_len);
+    w.string("include", o.include);
+    w.string("exclude", o.exclude);
+    w.end_object();
+}
+
+// ---- reading ---------------------------------------------------------------------------------
+
+template <class R>
+struct Field {
+    std::string_view key;
+    bool required;
+    bool (*read)(const JsonDocument&, Index, R&);
+};
+
+// Reads a record given as an object or as an array of its field values in field order.
+template <class R, std::size_t N>
+bool read_record(const JsonDocument& d, Index i, R& r, const std::array<Field<R>, N>& fields) {
+    const auto& node = d.node(i);
+    if (node.kind == Kind::object) {
+        if (d.has_repeated_key(i)) return false;
+        std::array<bool, N> seen{};
+        for (Index c = node.first_child; c != JsonDocument::none; c = d.node(c).next_sibling) {
+            const std::string_view key = d.key(c);
+            for (std::size_t f = 0; f < N; ++f) {
+                if (fields[f].key != key) continue;
+                if (!fields[f].read(d, c, r)) return false;
+                seen[f] = true;
+                break;
+            }
+        }
+        for (std::size_t f = 0; f < N; ++f)
+            if (fields[f].required && !seen[f]) return false;
+        return true;
+    }
+    if (node.kind == Kind::array) {
+        if (node.child_count > N) return false;
+        std::size_t f = 0;
+        for (Index c = node.first_child; c != JsonDocument::none; c = d.node(c).next_sibling, ++f)
+            if (!fields[f].read(d, c, r)) return false;
+        for (; f < N; ++f)
+            if (fields[f].required) return false;
+        return true;
+    }
+    return false;
+}
+
+bool read_u32(const JsonDocument& d, Index i, std::uint32_t& out) {
+    const auto v = d.u32(i);
+    if (!v) return false;
+    out = *v;
+    return true;
+}
+
+bool read_string(const JsonDocument& d, Index i, std::string& out) {
+    if (d.node(i).kind != Kind::string) return false;
+    out = d.string(i);
+    return true;
+}
+
+bool read_bool(const JsonDocument& d, Index i, bool& out) {
+    if (d.node(i).kind != Kind::boolean) return false;
+    out = d.node(i).flag;
+    return true;
+}
+
+template <class T, class F>
+bool read_list(const JsonDocument& d, Index i, std::vector<T>& out, F&& read_one) {
+    if (d.node(i).kind != Kind::array) return false;
+    out.clear();
+    out.reserve(d.node(i).child_count);
+    for (Index c = d.node(i).first_child; c != JsonDocument::none; c = d.node(c).next_sibling) {
+        T item{};
+        if (!read_one(d, c, item)) return false;
+        out.push_back(std::move(item));
+    }
+    return true;
+}
+
+// A token's two fields are read raw first, since the value's type depends on the kind.
+struct RawToken {
+    Index kind = JsonDocument::none;
+    Index value = JsonDocument::none;
+};
+
+const std::array<Field<RawToken>, 2> token_fields{{
+    {"kind", true, [](const JsonDocument&, Index i, RawToken& t) { t.kind = i; return true; }},
+    {"value", true, [](const JsonDocument&, Index i, RawToken& t) { t.value = i; return true; }},
+}};
+
+bool read_token(const JsonDocument& d, Index i, Token& out) {
+    RawToken raw;
+    if (!read_record(d, i, raw, token_fields)) return false;
+    if (d.node(raw.kind).kind != Kind::string) return false;
+    const std::string_view kind = d.string(raw.kind);
+    if (kind == "group") {
+        std::uint32_t id = 0;
+        if (!read_u32(d, raw.value, id)) return false;
+        out = Token::group(id);
+        return true;
+    }
+    if (kind == "text") {
+        std::string text;
+        if (!read_string(d, raw.value, text)) return false;
+        out = Token::fixed(std::move(text));
+        return true;
+    }
+    return false;
+}
+
+const std::array<Field<Group>, 5> group_fields{{
+    {"id", true, [](const JsonDocument& d, Index i, Group& g) { return read_u32(d, i, g.id); }},
+    {"name", true, [](const JsonDocument& d, Index i, Group& g) { return read_string(d, i, g.name); }},
+    {"text", true, [](const JsonDocument& d, Index i, Group& g) { return read_string(d, i, g.text); }},
+    {"optional", false, [](const JsonDocument& d, Index i, Group& g) { return read_bool(d, i, g.optional); }},
+    {"color", false, [](const JsonDocument& d, Index i, Group& g) { return read_u32(d, i, g.color); }},
+}};
+
+bool read_group(const JsonDocument& d, Index i, Group& g) {
+    g = Group{};
+    return read_record(d, i, g, group_fields);
+}
+
+const std::array<Field<Pattern>, 2> pattern_fields{{
+    {"auto", false, [](const JsonDocument& d, Index i, Pattern& p) { return read_bool(d, i, p.auto_); }},
+    {"tokens", true, [](const JsonDocument& d, Index i, Pattern& p) { return read_list(d, i, p.tokens, read_token); }},
+}};
+
+bool read_pattern(const JsonDocument& d, Index i, Pattern& p) {
+    p = Pattern{};
+    p.auto_ = false;
+    return read_record(d, i, p, pattern_fields);
+}
+
+const std::array<Field<Options>, 10> option_fields{{
+    {"separator", false, [](const JsonDocument& d, Index i, Options& o) { return read_u32(d, i, o.separator); }},
+    {"custom_separator", false, [](const JsonDocument& d, Index i, Options& o) { return read_string(d, i, o.custom_separator); }},
+    {"prefix", false, [](const JsonDocument& d, Index i, Options& o) { return read_string(d, i, o.prefix); }},
+    {"suffix", false, [](const JsonDocument& d, Index i, Options& o) { return read_string(d, i, o.suffix); }},
+    {"dedup", false, [](const JsonDocument& d, Index i, Options& o) { return read_bool(d, i, o.dedup); }},
+    {"sort", false, [](const JsonDocument& d, Index i, Options& o) { return read_bool(d, i, o.sort); }},
+    {"min_len", false, [](const JsonDocument& d, Index i, Options& o) { return read_u32(d, i, o.min_len); }},
+    {"max_len", false, [](const JsonDocument& d, Index i, Options& o) { return read_u32(d, i, o.max_len); }},
+    {"include", false, [](const JsonDocument& d, Index i, Options& o) { return read_string(d, i, o.include); }},
+    {"exclude", false, [](const JsonDocument& d, Index i, Options& o) { return read_string(d, i, o.exclude); }},
+}};
+
+const std::array<Field<Work>, 7> work_fields{{
+    {"version", false, [](const JsonDocument& d, Index i, Work& w) { return read_u32(d, i, w.version); }},
+    {"name", true, [](const JsonDocument& d, Index i, Work& w) { return read_string(d, i, w.name); }},
+    {"groups", true, [](const JsonDocument& d, Index i, Work& w) { return read_list(d, i, w.groups, read_group); }},
+    {"patterns", true, [](const JsonDocument& d, Index i, Work& w) { return read_list(d, i, w.patterns, read_pattern); }},
+    {"options", false, [](const JsonDocument& d, Index i, Work& w) {
+         w.options = Options{};
+         return read_record(d, i, w.options, option_fields);
+     }},
+    {"excluded", false, [](const JsonDocument& d, Index i, Work& w) {
+         return read_list(d, i, w.excluded, [](const JsonDocument& dd, Index c, std::string& s) { return read_string(dd, c, s); });
+     }},
+    {"next_id", false, [](const JsonDocument& d, Index i, Work& w) { return read_u32(d, i, w.next_id); }},
+}};
+
+}  // namespace
+
+std::string format_work_json(const Work& work) {
+    std::string out;
+    out.reserve(1024);
+    JsonPrettyWriter w(out);
+    w.begin_object();
+    w.number("version", work.version);
+    w.string("name", work.name);
+    if (work.groups.empty()) {
+        w.empty_array("groups");
+    } else {
+        w.begin_array("groups");
+        for (const Group& g : work.groups) write_group(w, g);
+        w.end_array();
+    }
+    if (work.patterns.empty()) {
+        w.empty_array("patterns");
+    } else {
+        w.begin_array("patterns");
+        for (const Pattern& p : work.patterns) write_pattern(w, p);
+        w.end_array();
+    }
+    write_options(w, work.options);
+    if (work.excluded.empty()) {
+        w.empty_array("excluded");
+    } else {
+        w.begin_array("excluded");
+        for (const std::string& e : work.excluded) w.string({}, e);
+        w.end_array();
+    }
+    w.number("next_id", work.next_id);
+    w.end_object();
+    return out;
+}
+
+FileResult write_work_json(const std::filesystem::path& path, const Work& work, std::string temp_name) {
+    AtomicOptions options;
+    options.create_folder = true;
+    options.temp_name = std::move(temp_name);
+    return write_file_atomically(path, format_work_json(work), options);
+}
+
+std::optional<Work> parse_work_json(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    const auto first = bytes.find_first_not_of(" \t\n\r");
+    if (first == std::string_view::npos || (bytes[first] != '{' && bytes[first] != '[')) return std::nullopt;
+    const auto doc = JsonDocument::parse(bytes);
+    if (!doc) return std::nullopt;
+    Work work;
+    work.next_id = 0;
+    if (!read_record(*doc, 0, work, work_fields)) return std::nullopt;
+    return work;
+}
+
+std::optional<Work> read_work_json(const std::filesystem::path& path) {
+    std::string bytes;
+    if (!read_whole_file(path, bytes)) return std::nullopt;
+    return parse_work_json(bytes);
+}
+
+}  // namespace tvl
