@@ -1,0 +1,130 @@
+// Time and memory of writing large results as TXT, CSV and XLSX. Each case reports the process's
+// peak resident memory during the export (peak_MB) and how far it rose above the memory held
+// before the export began, the result included (extra_MB). Run one case per process
+// (--benchmark_filter) for the cleanest memory figures.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "core/engine.h"
+#include "core/unicode_text.h"
+#include "files/export_writers.h"
+
+namespace {
+
+using tvl::CombineResult;
+
+// Realistic keywords: prefix, Korean place, Korean service, Latin brand, a number.
+CombineResult make_keywords(std::size_t n) {
+    static const char* places[] = {"서울", "부산", "대구", "인천", "광주", "대전", "울산", "수원", "성남", "고양"};
+    static const char* services[] = {"인테리어", "도배", "욕실 리모델링", "입주 청소", "이사", "방충망 교체",
+                                     "주방 리폼", "타일 시공", "바닥재", "조명 설치"};
+    static const char* brands[] = {"best", "premium", "cheap", "24h", "pro", "eco", "smart", "home"};
+    CombineResult result;
+    result.rows.reserve(n);
+    result.text.reserve(n * 36);
+    std::string keyword;
+    for (std::size_t i = 0; i < n; ++i) {
+        keyword = "#";
+        keyword += places[i % 10];
+        keyword += ' ';
+        keyword += services[(i / 10) % 10];
+        keyword += ' ';
+        keyword += brands[(i / 100) % 8];
+        keyword += ' ';
+        keyword += std::to_string(i / 800);
+        if (i % 17 == 0) keyword += ",\"특가\"";  // some keywords need CSV quoting
+        tvl::ResultRow row{};
+        row.offset = static_cast<std::uint32_t>(result.text.size());
+        row.len = static_cast<std::uint32_t>(keyword.size());
+        row.chars = static_cast<std::uint16_t>(tvl::count_chars(keyword));
+        row.pattern = static_cast<std::uint16_t>(i % 3);
+        result.text += keyword;
+        result.rows.push_back(row);
+    }
+    return result;
+}
+
+const CombineResult& keywords(std::size_t n) {
+    static std::size_t held_n = 0;
+    static CombineResult held;
+    if (held_n != n) {
+        held = CombineResult{};
+        held = make_keywords(n);
+        held_n = n;
+    }
+    return held;
+}
+
+long status_kb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+    return 0;
+}
+
+// Linux lets a process reset its peak resident memory to the current value.
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+std::filesystem::path bench_folder() {
+    std::random_device rd;
+    auto folder = std::filesystem::temp_directory_path() / ("tavolin-export-bench-" + std::to_string(rd()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void export_case(benchmark::State& state, const char* extension) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    const CombineResult& results = keywords(n);
+    const auto folder = bench_folder();
+    const auto path = folder / (std::string("export.") + extension);
+    double peak_mb = 0;
+    double extra_mb = 0;
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        reset_peak();
+        const double before = status_kb("VmRSS") / 1024.0;
+        const tvl::FileResult saved = tvl::save_results_file(results, path, true, true);
+        if (!saved.ok()) {
+            state.SkipWithError(saved.message.c_str());
+            break;
+        }
+        peak_mb = status_kb("VmHWM") / 1024.0;
+        extra_mb = peak_mb - before;
+        bytes = std::filesystem::file_size(path);
+    }
+    state.counters["peak_MB"] = peak_mb;
+    state.counters["extra_MB"] = extra_mb;
+    state.counters["file_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+    std::filesystem::remove_all(folder);
+}
+
+void BM_ExportTxt(benchmark::State& state) { export_case(state, "txt"); }
+void BM_ExportCsv(benchmark::State& state) { export_case(state, "csv"); }
+void BM_ExportXlsx(benchmark::State& state) { export_case(state, "xlsx"); }
+
+void BM_ExportSplit1000(benchmark::State& state) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    const CombineResult& results = keywords(n);
+    const auto folder = bench_folder();
+    for (auto _ : state) {
+        const auto saved = tvl::save_split_files(results, folder / "split.txt", 1000, true);
+        if (!saved.status.ok()) state.SkipWithError(saved.status.message.c_str());
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ExportTxt)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ExportCsv)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ExportXlsx)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ExportSplit1000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,130 @@
+#include "files/xlsx_export.h"
+
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <string>
+
+#include "core/translations.h"
+#include "files/atomic_file.h"
+#include "files/export_names.h"
+
+namespace tvl {
+namespace {
+
+constexpr const char* over_long_cell_text = "String exceeds Excel's limit of 32,767 characters.";
+constexpr double keyword_column_width = 36;
+
+// Owns a workbook until it is closed; a workbook that is given up is freed without being
+// written, so nothing reaches the disk.
+class Workbook {
+public:
+    Workbook(const std::string& file, const std::string& temp_folder) : temp_folder_(temp_folder) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.use_zip64 = LXW_TRUE;
+        options.tmpdir = temp_folder_.empty() ? nullptr : temp_folder_.data();
+        workbook_ = workbook_new_opt(file.c_str(), &options);
+    }
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+    ~Workbook() {
+        if (workbook_) lxw_workbook_free(workbook_);
+    }
+
+    lxw_workbook* get() const { return workbook_; }
+
+    // Writes the file; the workbook is gone afterwards, whatever the outcome.
+    lxw_error close() {
+        lxw_workbook* workbook = workbook_;
+        workbook_ = nullptr;
+        return workbook_close(workbook);
+    }
+
+private:
+    std::string temp_folder_;
+    lxw_workbook* workbook_ = nullptr;
+};
+
+FileResult writer_error(lxw_error error) { return FileResult::failure(lxw_strerror(error)); }
+
+// The error of a failed save: the system's text when the file itself could not be written.
+FileResult save_error(lxw_error error, int saved_errno) {
+    switch (error) {
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_READING_TMPFILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE:
+            if (saved_errno != 0) return FileResult::from_os_error(saved_errno);
+            break;
+        default:
+            break;
+    }
+    return writer_error(error);
+}
+
+std::string sheet_name(std::size_t number) {
+    if (number == 1) return std::string(tr("키워드"));
+    return fill_placeholders(tr("키워드{}"), {std::to_string(number)});
+}
+
+}  // namespace
+
+FileResult save_results_xlsx(const CombineResult& results, const std::filesystem::path& path) {
+    AtomicFile file;
+    if (FileResult opened = file.open(path); !opened.ok()) return opened;
+
+    // The worksheets' streamed data goes beside the target rather than into a memory-backed /tmp.
+    std::string temp_folder = path_to_utf8(file.temp_path().parent_path());
+    Workbook workbook(path_to_utf8(file.temp_path()), temp_folder);
+    if (!workbook.get()) return writer_error(LXW_ERROR_MEMORY_MALLOC_FAILED);
+
+    lxw_format* bold = workbook_add_format(workbook.get());
+    format_set_bold(bold);
+
+    const std::string header_keyword(tr("키워드"));
+    const std::string header_length(tr("글자수"));
+    const std::string header_pattern(tr("패턴"));
+
+    const std::size_t rows = results.rows.size();
+    std::string cell;  // the keyword with the terminating NUL the writer needs
+    std::size_t next = 0;
+    for (std::size_t sheet_number = 1; next < rows; ++sheet_number) {
+        const std::string name = sheet_name(sheet_number);
+        if (lxw_error refused = workbook_validate_sheet_name(workbook.get(), name.c_str()); refused != LXW_NO_ERROR)
+            return writer_error(refused);
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), name.c_str());
+        if (!sheet) return writer_error(LXW_ERROR_MEMORY_MALLOC_FAILED);
+
+        const std::size_t count = std::min(rows - next, xlsx_rows_per_sheet);
+        lxw_error error = worksheet_write_string(sheet, 0, 0, header_keyword.c_str(), bold);
+        if (!error) error = worksheet_write_string(sheet, 0, 1, header_length.c_str(), bold);
+        if (!error) error = worksheet_write_string(sheet, 0, 2, header_pattern.c_str(), bold);
+        if (!error) error = worksheet_set_column(sheet, 0, 0, keyword_column_width, nullptr);
+        if (error) return writer_error(error);
+
+        for (std::size_t i = 0; i < count; ++i) {
+            const ResultRow& row = results.rows[next + i];
+            // The row's count is capped at 65,535, well above the limit, so it decides alone.
+            if (row.chars > xlsx_max_cell_chars) return FileResult::failure(over_long_cell_text);
+            const auto line = static_cast<lxw_row_t>(i + 1);
+            cell.assign(keyword_at(results, next + i));
+            error = worksheet_write_string(sheet, line, 0, cell.c_str(), nullptr);
+            if (!error) error = worksheet_write_number(sheet, line, 1, row.chars, nullptr);
+            if (!error) error = worksheet_write_number(sheet, line, 2, double(row.pattern) + 1, nullptr);
+            if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) return FileResult::failure(over_long_cell_text);
+            if (error) return writer_error(error);
+        }
+        next += count;
+    }
+
+    errno = 0;
+    const lxw_error saved = workbook.close();
+    const int saved_errno = errno;
+    if (saved != LXW_NO_ERROR) return save_error(saved, saved_errno);
+    return file.commit();
+}
+
+}  // namespace tvl

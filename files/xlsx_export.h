@@ -1,0 +1,26 @@
+// The result rows as an XLSX workbook.
+#pragma once
+
+#include <filesystem>
+
+#include "core/engine.h"
+#include "files/file_result.h"
+
+namespace tvl {
+
+// Data rows per sheet: the format's 1,048,576 rows less the header row.
+inline constexpr std::size_t xlsx_rows_per_sheet = 1'048'575;
+
+// Excel's limit on the characters of one cell.
+inline constexpr std::size_t xlsx_max_cell_chars = 32'767;
+
+// Writes the rows into sheets of at most xlsx_rows_per_sheet rows, named "키워드", "키워드2", ...
+// through tr, each with a bold header row (keyword, length, pattern) and column A 36 units wide;
+// keyword cells are text, length and pattern number are numbers. Worksheet data streams through
+// temporary files, so memory stays small for any row count. The workbook is written beside path
+// and moved over it only when complete: a refused cell or a failed write leaves an existing file
+// untouched. A keyword above xlsx_max_cell_chars characters fails with the text
+// "String exceeds Excel's limit of 32,767 characters."
+FileResult save_results_xlsx(const CombineResult& results, const std::filesystem::path& path);
+
+}  // namespace tvl

@@ -1,0 +1,92 @@
+#include "files/export_job.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "export_fixture.h"
+#include "temp_folder.h"
+
+namespace tvl {
+namespace {
+
+using test::LanguageGuard;
+using test::make_result;
+using test::numbered_result;
+using test::read_file;
+using test::TempFolder;
+
+ExportJob job_for(std::shared_ptr<const CombineResult> results, std::filesystem::path path,
+                  std::uint64_t per_file) {
+    ExportJob job;
+    job.path = std::move(path);
+    job.total = results->rows.size();
+    job.results = std::move(results);
+    job.per_file = per_file;
+    job.crlf = false;
+    job.csv_bom = false;
+    return job;
+}
+
+TEST(ExportJob, SingleFileMessageAndFolder) {
+    LanguageGuard english(Language::english);
+    TempFolder folder;
+    const auto results = std::make_shared<const CombineResult>(make_result({"a", "b", "c"}));
+    const ExportOutcome outcome = run_export_job(job_for(results, folder / "list.txt", 0));
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.text, "Saved 3 keywords to 'list.txt'");
+    EXPECT_EQ(outcome.folder, folder.path());
+    EXPECT_EQ(read_file(folder / "list.txt"), "a\nb\nc");
+}
+
+TEST(ExportJob, SplitSeriesMessageGroupsTheKeywordCountOnly) {
+    LanguageGuard english(Language::english);
+    TempFolder folder;
+    const auto results = std::make_shared<const CombineResult>(numbered_result(1001));
+    const ExportOutcome outcome = run_export_job(job_for(results, folder / "name.txt", 1000));
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.text, "Saved 1,001 keywords into 2 files");
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"name_001.txt", "name_002.txt"}));
+}
+
+TEST(ExportJob, SplitOfOneFileWritesTheChosenFile) {
+    LanguageGuard english(Language::english);
+    TempFolder folder;
+    const auto results = std::make_shared<const CombineResult>(numbered_result(1000));
+    const ExportOutcome outcome = run_export_job(job_for(results, folder / "name.txt", 1000));
+    EXPECT_EQ(outcome.text, "Saved 1,000 keywords to 'name.txt'");
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"name.txt"}));
+}
+
+TEST(ExportJob, LongFileNameIsShortenedInTheMessage) {
+    LanguageGuard korean(Language::korean);
+    TempFolder folder;
+    const auto results = std::make_shared<const CombineResult>(make_result({"x"}));
+    // 30 characters: the first 28 are kept, then "…".
+    const std::string name = "가나다라마바사아자차카타파하abcdefghijkl.txt";
+    const ExportOutcome outcome = run_export_job(job_for(results, folder / name, 0));
+    EXPECT_EQ(outcome.text, "1개를 '가나다라마바사아자차카타파하abcdefghijkl.t…'에 저장했어요");
+}
+
+TEST(ExportJob, FailureCarriesTheSystemTextAndTheFolder) {
+    LanguageGuard english(Language::english);
+    TempFolder folder;
+    const auto results = std::make_shared<const CombineResult>(make_result({"x"}));
+    for (std::uint64_t per_file : {0u, 1u}) {
+        ExportJob job = job_for(results, folder / "missing" / "x.txt", per_file);
+        job.total = 2;  // more than one file holds: the split path
+        const ExportOutcome outcome = run_export_job(job);
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_EQ(outcome.text, "No such file or directory (os error 2)");
+        EXPECT_EQ(outcome.folder, folder / "missing");
+    }
+}
+
+TEST(ExportJob, NoFolderForAPathWithoutParent) {
+    const auto results = std::make_shared<const CombineResult>(make_result({"x"}));
+    EXPECT_FALSE(run_export_job(job_for(results, "/", 0)).folder.has_value());
+    EXPECT_TRUE(run_export_job(job_for(results, "/", 0)).failed);
+}
+
+}  // namespace
+}  // namespace tvl
