@@ -63,8 +63,13 @@ ExportOutcome run_export_job(const ExportJob& job) {
         }
     }
 
-    if (job.path.has_parent_path() && job.path.parent_path() != job.path) outcome.folder = job.path.parent_path();
+    outcome.folder = export_folder(job.path);
     return outcome;
+}
+
+std::optional<std::filesystem::path> export_folder(const std::filesystem::path& path) {
+    if (!path.has_parent_path() || path.parent_path() == path) return std::nullopt;
+    return path.parent_path();
 }
 
 }  // namespace tvl

@@ -31,4 +31,8 @@ struct ExportOutcome {
 // on any thread: it reads only the job and the shared result.
 ExportOutcome run_export_job(const ExportJob& job);
 
+// The folder an outcome offers to open: the path without its last component; none when the path
+// has no parent (a root, an empty path, a bare file name).
+std::optional<std::filesystem::path> export_folder(const std::filesystem::path& path);
+
 }  // namespace tvl

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 #include "export_fixture.h"
 #include "temp_folder.h"
@@ -82,10 +83,28 @@ TEST(ExportJob, FailureCarriesTheSystemTextAndTheFolder) {
     }
 }
 
-TEST(ExportJob, NoFolderForAPathWithoutParent) {
-    const auto results = std::make_shared<const CombineResult>(make_result({"x"}));
-    EXPECT_FALSE(run_export_job(job_for(results, "/", 0)).folder.has_value());
-    EXPECT_TRUE(run_export_job(job_for(results, "/", 0)).failed);
+// Exports run on threads of their own; two at once share one result and each writes its file.
+TEST(ExportJob, TwoExportsShareOneResult) {
+    TempFolder folder;
+    auto results = std::make_shared<const CombineResult>(numbered_result(20000));
+    ExportOutcome first, second;
+    std::thread a([&, job = job_for(results, folder / "a.csv", 0)] { first = run_export_job(job); });
+    std::thread b([&, job = job_for(results, folder / "b.txt", 0)] { second = run_export_job(job); });
+    results.reset();  // the jobs keep the result alive
+    a.join();
+    b.join();
+    EXPECT_FALSE(first.failed);
+    EXPECT_FALSE(second.failed);
+    EXPECT_EQ(read_file(folder / "b.txt"), test::numbered_lines(0, 20000, "\n"));
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"a.csv", "b.txt"}));
+}
+
+TEST(ExportJob, FolderOfAPath) {
+    EXPECT_EQ(export_folder("/a/b/list.txt"), std::filesystem::path("/a/b"));
+    EXPECT_EQ(export_folder("/list.txt"), std::filesystem::path("/"));
+    EXPECT_FALSE(export_folder("/").has_value());
+    EXPECT_FALSE(export_folder("").has_value());
+    EXPECT_FALSE(export_folder("list.txt").has_value());
 }
 
 }  // namespace
