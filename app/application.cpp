@@ -5,11 +5,14 @@
 #include <QQmlEngine>
 #include <QEvent>
 #include <QQuickWindow>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QUrl>
 
 #include "app/controller.h"
 #include "app/main_window.h"
 #include "app/message_translator.h"
+#include "core/translations.h"
 
 namespace tvl {
 
@@ -46,12 +49,28 @@ private:
     MainWindow& app_;
 };
 
+// Qt's translation of its own standard texts for the program's language. Installed before the
+// program's translator, so the program's texts are looked up first.
+void load_qt_translation(QTranslator& translator, Language language) {
+    QCoreApplication::removeTranslator(&translator);
+    const char* name = nullptr;
+    switch (language) {
+        case Language::korean: name = "qtbase_ko"; break;
+        case Language::japanese: name = "qtbase_ja"; break;
+        case Language::chinese: name = "qtbase_zh_CN"; break;
+        case Language::english: return;  // Qt's texts are English already
+    }
+    if (translator.load(QLatin1String(name), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
+}
+
 }  // namespace
 
 struct Application::Parts {
     Services services;
     MainWindow app;
     MessageTranslator translator;
+    QTranslator qt_translator;  // Qt's own standard texts (dialog buttons and the like)
     std::unique_ptr<Controller> controller;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
@@ -65,6 +84,7 @@ struct Application::Parts {
         controller.reset();
         if (current_app == &app) current_app = nullptr;
         QCoreApplication::removeTranslator(&translator);
+        QCoreApplication::removeTranslator(&qt_translator);
     }
 };
 
@@ -82,9 +102,9 @@ bool Application::start() {
     ControllerOptions controller_options;
     controller_options.settings_dir = options_.settings_dir;
     controller_options.services = parts.services;
-    controller_options.retranslate = [&parts] {
+    controller_options.retranslate = [&parts](Language language) {
+        load_qt_translation(parts.qt_translator, language);
         if (parts.engine) parts.engine->retranslate();
-        parts.app.retranslate_defaults();
     };
     parts.controller = std::make_unique<Controller>(parts.app, std::move(controller_options));
 

@@ -1,21 +1,382 @@
 #include "app/controller.h"
 
+#include <QMetaObject>
+#include <QRegularExpression>
+#include <algorithm>
+#include <limits>
+
+#include "app/combine_worker.h"
+#include "app/display_format.h"
 #include "app/main_window.h"
+#include "app/qt_text.h"
+#include "app/result_rows.h"
+#include "app/result_texts.h"
+#include "app/table_import.h"
+#include "app/window_rows.h"
+#include "core/combine_request.h"
+#include "core/examples.h"
+#include "core/work_rules.h"
+#include "files/autosave.h"
 
 namespace tvl {
 
-struct Controller::State {};
+namespace {
 
-Controller::Controller(MainWindow& window, ControllerOptions options, QObject* parent)
-    : QObject(parent), window_(window), options_(std::move(options)), state_(std::make_unique<State>()) {}
+constexpr int toast_ms = 3000;
+constexpr int toast_with_action_ms = 6000;
+constexpr int autosave_delay_ms = 1500;
+constexpr int busy_delay_ms = 150;
+constexpr int theme_poll_ms = 2000;
 
-Controller::~Controller() = default;
-
-void Controller::start() {
-    window_.set_version(QStringLiteral("4.1.0"));
-    window_.set_color_scheme(2);
+int to_window_int(std::uint64_t value) {
+    return static_cast<int>(std::min<std::uint64_t>(value, std::numeric_limits<int>::max()));
 }
 
-void Controller::on_close_requested() {}
+
+// The family of the UI text per language: the embedded Latin/Korean font, and the system's CJK
+// UI fonts for Japanese and Chinese.
+QString ui_font_for(Language language) {
+    switch (language) {
+#if defined(_WIN32)
+        case Language::japanese: return QStringLiteral("Yu Gothic UI");
+        case Language::chinese: return QStringLiteral("Microsoft YaHei UI");
+#else
+        case Language::japanese: return QStringLiteral("Noto Sans CJK JP");
+        case Language::chinese: return QStringLiteral("Noto Sans CJK SC");
+#endif
+        default: return QStringLiteral("Pretendard");
+    }
+}
+
+int language_choice_for(const std::string& code) {
+    if (code == "ko") return 1;
+    if (code == "en") return 2;
+    if (code == "ja") return 3;
+    if (code == "zh") return 4;
+    return 0;
+}
+
+// The system's language: the primary part of the most preferred UI language.
+Language system_language(const QStringList& preferred) {
+    if (preferred.isEmpty()) return Language::english;
+    const QString primary = preferred.first().section(QRegularExpression(QStringLiteral("[-_@]")), 0, 0).toLower();
+    if (primary == u"ko") return Language::korean;
+    if (primary == u"ja") return Language::japanese;
+    if (primary == u"zh") return Language::chinese;
+    return Language::english;
+}
+
+std::string action_label(PendingAction::Kind kind) {
+    switch (kind) {
+        case PendingAction::Kind::undo: return std::string(tvl::tr("되돌리기"));
+        case PendingAction::Kind::first_line_to_names: return std::string(tvl::tr("첫 줄을 이름으로"));
+        case PendingAction::Kind::open_folder: return std::string(tvl::tr("폴더 열기"));
+    }
+    return {};
+}
+
+}  // namespace
+
+Controller::Controller(MainWindow& window, ControllerOptions options, QObject* parent)
+    : QObject(parent),
+      window_(window),
+      options_(std::move(options)),
+      latest_generation_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
+    toast_timer_.setSingleShot(true);
+    autosave_timer_.setSingleShot(true);
+    busy_timer_.setSingleShot(true);
+    theme_timer_.setSingleShot(false);
+    connect(&toast_timer_, &QTimer::timeout, this, [this] {
+        with_state_or_later([this] {
+            if (!toast_timer_.isActive()) hide_toast();
+        });
+    });
+    connect(&autosave_timer_, &QTimer::timeout, this, [this] {
+        with_state_or_later([this] {
+            if (!autosave_timer_.isActive()) autosave_now();
+        });
+    });
+    connect(&busy_timer_, &QTimer::timeout, this, [this] { with_state_or_later([this] { show_busy(); }); });
+    connect(&theme_timer_, &QTimer::timeout, this, [this] { with_state([this] { theme_poll_tick(); }); });
+}
+
+Controller::~Controller() {
+    // The threads post back to this object: end them before anything else goes.
+    if (worker_) worker_->stop();
+    if (export_thread_.joinable()) export_thread_.join();
+    worker_.reset();
+}
+
+// ---- the state frame
+
+void Controller::with_state_or_later(std::function<void()> action) {
+    if (!started_) return;
+    if (in_use_) {
+        // Taken by an entry point further up the stack: run once it is free instead of losing it.
+        QMetaObject::invokeMethod(
+            this, [this, action = std::move(action)]() mutable { with_state_or_later(std::move(action)); },
+            Qt::QueuedConnection);
+        return;
+    }
+    with_state(action);
+}
+
+// ---- start-up and shut-down
+
+void Controller::start() {
+    if (started_) return;
+    settings_folder_ = options_.settings_dir.isEmpty() ? settings_dir() : to_path(options_.settings_dir);
+
+    window_.set_version(QStringLiteral("4.1.0"));
+    settings_ = load_settings_from(settings_folder_);
+    apply_language(settings_.language);
+    pushed_theme_ = to_window_int(settings_.theme);
+    window_.set_theme(pushed_theme_);
+    window_.set_accent(static_cast<int>(std::min<std::uint32_t>(settings_.accent, 5)));
+    window_.set_autosave(settings_.autosave);
+    window_.set_crlf(settings_.crlf);
+    window_.set_csv_bom(settings_.csv_bom);
+
+    work_ = settings_.autosave ? restore_autosave(settings_folder_) : new_work();
+
+    result_ = std::make_shared<const CombineResult>();
+    window_.results().set_rows(std::make_shared<CombineResultRows>(result_));
+
+    worker_ = std::make_unique<CombineWorker>(
+        latest_generation_,
+        [this](std::shared_ptr<const CombineResult> result, std::uint64_t generation) {
+            // On the worker thread: hand the result to the UI thread's event loop.
+            QMetaObject::invokeMethod(
+                this,
+                [this, result = std::move(result), generation]() mutable {
+                    with_state_or_later([this, result, generation] { on_combine_result(result, generation); });
+                },
+                Qt::QueuedConnection);
+        },
+        options_.engine);
+    request_started_ = std::chrono::steady_clock::now();
+
+    started_ = true;
+    with_state([this] {
+        apply_theme();
+        push_work_to_window();
+    });
+    theme_timer_.start(theme_poll_ms);
+    install_handlers();
+}
+
+void Controller::on_close_requested() {
+    with_state([this] {
+        autosave_timer_.stop();
+        autosave_now();
+    });
+}
+
+void Controller::theme_poll_tick() {
+    if (settings_.theme == 0) apply_theme();
+}
+
+// ---- edit pipeline
+
+void Controller::after_edit() {
+    request_recompute();
+    window_.set_modified(current_file_.has_value());
+    window_.set_autosave_text(QString());
+    if (settings_.autosave) autosave_timer_.start(autosave_delay_ms);
+}
+
+void Controller::request_recompute() {
+    ++generation_;
+    latest_generation_->store(generation_, std::memory_order_relaxed);
+    request_started_ = std::chrono::steady_clock::now();
+    worker_->send(build_combine_request(work_, generation_, search_));
+    busy_timer_.start(busy_delay_ms);
+}
+
+void Controller::push_work_to_window() {
+    const Options& options = work_.options;
+    window_.set_work_name(to_qt(work_.name));
+    // A separator above 5 is a custom one: the window has one custom choice.
+    window_.set_separator(static_cast<int>(std::min<std::uint32_t>(options.separator, 5)));
+    window_.set_custom_separator(to_qt(options.custom_separator));
+    window_.set_prefix(to_qt(options.prefix));
+    window_.set_suffix(to_qt(options.suffix));
+    window_.set_dedup(options.dedup);
+    window_.set_sort(options.sort);
+    window_.set_min_len(to_window_int(options.min_len));
+    window_.set_max_len(to_window_int(options.max_len));
+    window_.set_include_words(to_qt(options.include));
+    window_.set_exclude_words(to_qt(options.exclude));
+    refresh_all_rows();
+    request_recompute();
+}
+
+void Controller::refresh_all_rows() {
+    rebuild_group_rows(window_.groups(), work_);
+    rebuild_pattern_rows(window_.patterns(), work_);
+}
+
+void Controller::refresh_group(std::uint32_t id) {
+    update_group_row(window_.groups(), work_, id);
+    update_pattern_rows(window_.patterns(), work_);
+}
+
+void Controller::show_busy() {
+    if (applied_generation_ != generation_) window_.set_busy(true);
+}
+
+void Controller::on_combine_result(std::shared_ptr<const CombineResult> result, std::uint64_t generation) {
+    if (!result || generation != latest_generation_->load(std::memory_order_relaxed)) return;
+    busy_timer_.stop();
+    applied_generation_ = generation;
+    const auto elapsed = std::chrono::steady_clock::now() - request_started_;
+    latency_ms_ = std::max(0.0, std::chrono::duration<double, std::milli>(elapsed).count());
+
+    window_.set_busy(false);
+    window_.set_result_count_text(to_qt(format_count(result->rows.size())));
+    window_.set_summary_text(to_qt(summary_text(*result, work_.patterns.size(), search_)));
+    window_.set_stats_text(to_qt(stats_text(*result, work_.patterns.size())));
+    window_.set_excluded_count(to_window_int(work_.excluded.size()));
+    window_.set_no_keywords(has_no_keywords(work_));
+    window_.set_error_text(to_qt(error_text(work_, *result)));
+    result_ = std::move(result);
+    window_.results().set_rows(std::make_shared<CombineResultRows>(result_));
+    emit result_applied(generation);
+}
+
+// ---- notices and undo
+
+void Controller::show_toast(const std::string& text, std::optional<PendingAction> action) {
+    window_.set_toast_text(to_qt(text));
+    int duration = toast_ms;
+    if (action) {
+        window_.set_toast_action_text(to_qt(action_label(action->kind)));
+        pending_ = std::move(action);
+        duration = toast_with_action_ms;
+    } else {
+        window_.set_toast_action_text(QString());
+        pending_.reset();
+    }
+    window_.set_toast_visible(true);
+    toast_timer_.start(duration);
+}
+
+void Controller::show_progress(const std::string& text) {
+    toast_timer_.stop();
+    pending_.reset();
+    window_.set_toast_text(to_qt(text));
+    window_.set_toast_action_text(QString());
+    window_.set_toast_visible(true);
+}
+
+void Controller::hide_toast() {
+    window_.set_toast_visible(false);
+    pending_.reset();
+}
+
+PendingAction Controller::undo_action() const {
+    PendingAction action;
+    action.kind = PendingAction::Kind::undo;
+    action.undo.work = work_;
+    action.undo.file = current_file_;
+    return action;
+}
+
+void Controller::run_pending_action() {
+    std::optional<PendingAction> action = std::move(pending_);
+    pending_.reset();
+    if (!action) return;
+    switch (action->kind) {
+        case PendingAction::Kind::undo:
+            work_ = std::move(action->undo.work);
+            // The restored work belongs to the file it had: a save must not write it over a
+            // file opened since.
+            current_file_ = std::move(action->undo.file);
+            push_work_to_window();
+            after_edit();
+            show_toast(std::string(tvl::tr("되돌렸어요")));
+            break;
+        case PendingAction::Kind::first_line_to_names:
+            first_line_to_names(work_, action->first_line.group_ids);
+            sync_auto_patterns(work_);
+            refresh_all_rows();
+            after_edit();
+            show_toast(std::string(tvl::tr("첫 줄을 그룹 이름으로 옮겼어요")));
+            break;
+        case PendingAction::Kind::open_folder:
+            options_.services.desktop->open_folder(path_to_qt(action->open_folder.folder));
+            toast_timer_.stop();
+            window_.set_toast_visible(false);
+            break;
+    }
+}
+
+void Controller::replace_work_with_undo(Work work, const std::string& message) {
+    PendingAction undo = undo_action();
+    work_ = std::move(work);
+    current_file_.reset();
+    search_.clear();
+    window_.set_search_text(QString());
+    push_work_to_window();
+    after_edit();
+    show_toast(message, std::move(undo));
+}
+
+// ---- settings, theme, language
+
+void Controller::apply_theme() {
+    bool dark = false;
+    if (settings_.theme == 1) dark = false;
+    else if (settings_.theme == 2) dark = true;
+    else dark = options_.services.system->system_prefers_dark();
+    if (applied_dark_ && *applied_dark_ == dark) return;
+    applied_dark_ = dark;
+    window_.set_color_scheme(dark ? 1 : 2);
+}
+
+void Controller::apply_language(const std::string& code) {
+    Language language;
+    if (code == "ko") language = Language::korean;
+    else if (code == "en") language = Language::english;
+    else if (code == "ja") language = Language::japanese;
+    else if (code == "zh") language = Language::chinese;
+    else language = system_language(options_.services.system->preferred_languages());
+
+    set_current_language(language);
+    window_.set_language(static_cast<int>(language));
+    if (options_.retranslate) options_.retranslate(language);
+    window_.retranslate_defaults();
+    window_.set_ui_font(ui_font_for(language));
+    window_.set_language_choice(language_choice_for(code));
+    rebuild_examples();
+}
+
+void Controller::rebuild_examples() {
+    std::vector<ExampleItem> rows;
+    const std::atomic<std::uint64_t> never_stale{1};
+    for (const Example& example : examples_of(current_language())) {
+        const Work work = work_from_example(example);
+        const std::optional<CombineResult> result =
+            generate_combinations(build_combine_request(work, 1, ""), never_stale);
+        std::string joined;
+        if (result) {
+            const std::size_t shown = std::min<std::size_t>(2, result->rows.size());
+            for (std::size_t i = 0; i < shown; ++i) {
+                if (i > 0) joined += " \u00B7 ";
+                joined += keyword_at(*result, i);
+            }
+        }
+        rows.push_back(ExampleItem{to_qt(example.name), to_qt(example.subtitle),
+                                   to_qt(fill_placeholders(tvl::tr("예: {}"), {joined}))});
+    }
+    window_.examples().reset_rows(std::move(rows));
+}
+
+void Controller::save_settings_now() { (void)save_settings_to(settings_folder_, settings_); }
+
+void Controller::autosave_now() {
+    if (!settings_.autosave) return;
+    if (write_autosave(settings_folder_, work_).ok()) window_.set_autosave_text(to_qt(autosave_status_text_now()));
+}
 
 }  // namespace tvl

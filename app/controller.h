@@ -1,24 +1,41 @@
 // The program's behaviour: keeps the work and the settings, answers every callback of the window,
 // runs each computation on the worker thread and shows the newest result, reports through notices
-// with a one-step undo. Lives on the UI thread.
+// with a one-step undo. Lives on the UI thread; the state is reached only through with_state.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 
+#include "app/pending_action.h"
 #include "app/services.h"
+#include "core/engine.h"
+#include "core/translations.h"
+#include "core/work.h"
+#include "files/export_job.h"
+#include "files/settings.h"
 
 namespace tvl {
 
+class CombineWorker;
 class MainWindow;
 
 struct ControllerOptions {
     QString settings_dir;  // empty: the user's settings folder
     Services services;     // all members set
-    // Re-renders every translated text of the window after a language switch.
-    std::function<void()> retranslate;
+    // Puts the language into the window's own texts (Qt translators, QML retranslation).
+    std::function<void(Language)> retranslate;
+    // Stand-in for the engine on the worker thread (tests); empty: the real one.
+    std::function<std::optional<CombineResult>(const CombineRequest&, const std::atomic<std::uint64_t>&)> engine;
 };
 
 class Controller : public QObject {
@@ -26,6 +43,7 @@ class Controller : public QObject {
 
 public:
     Controller(MainWindow& window, ControllerOptions options, QObject* parent = nullptr);
+    // Ends and joins the worker and any export thread.
     ~Controller() override;
 
     // Loads the settings and the work, fills the window, sends the first request and installs the
@@ -34,11 +52,134 @@ public:
     // The window is closing: stop the automatic-save timer and save once more.
     void on_close_requested();
 
+    // Read-only views for tests, the benchmark and the start-up report.
+    const Work& work() const { return work_; }
+    const Settings& settings() const { return settings_; }
+    const std::optional<std::filesystem::path>& current_file() const { return current_file_; }
+    const std::shared_ptr<const CombineResult>& current_result() const { return result_; }
+    std::uint64_t generation() const { return generation_; }
+    std::uint64_t applied_generation() const { return applied_generation_; }
+    double latency_ms() const { return latency_ms_; }
+    bool has_pending_action() const { return pending_.has_value(); }
+    bool export_running() const { return export_running_; }
+    const std::filesystem::path& settings_folder() const { return settings_folder_; }
+
+signals:
+    // A result became the one the window shows (after its texts and rows were updated).
+    void result_applied(std::uint64_t generation);
+    // An export's outcome was shown.
+    void export_finished(bool failed);
+
 private:
-    struct State;
+    // ---- the state frame
+    // Runs `action` with the state taken; an entry point that finds it taken does nothing.
+    template <class F>
+    void with_state(F&& action) {
+        if (!started_ || in_use_) return;
+        in_use_ = true;
+        struct Release {
+            bool& flag;
+            ~Release() { flag = false; }
+        } release{in_use_};
+        action();
+    }
+    // The same for results, timer ticks and export outcomes: they run once the state is free.
+    void with_state_or_later(std::function<void()> action);
+
+    // ---- edit pipeline
+    void after_edit();
+    void request_recompute();
+    void push_work_to_window();
+    void show_busy();
+    void on_combine_result(std::shared_ptr<const CombineResult> result, std::uint64_t generation);
+    void refresh_all_rows();
+    void refresh_group(std::uint32_t id);
+
+    // ---- notices and undo
+    void show_toast(const std::string& text, std::optional<PendingAction> action = std::nullopt);
+    void show_progress(const std::string& text);
+    void hide_toast();
+    void run_pending_action();
+    void replace_work_with_undo(Work work, const std::string& message);
+    PendingAction undo_action() const;
+
+    // ---- settings, theme, language
+    void apply_theme();
+    void apply_language(const std::string& code);
+    void rebuild_examples();
+    void save_settings_now();
+    void autosave_now();
+    void theme_poll_tick();
+
+    // ---- handlers of the window's callbacks
+    void install_handlers();
+    void on_open_url(const QString& url);
+    void on_work_name_edited(const QString& name);
+    void on_copy_keyword(int row, const std::optional<QString>& shown);
+    void on_exclude_keyword(int row, const std::optional<QString>& shown);
+    void on_restore_excluded();
+    void on_copy_results(int format);
+    void on_export_results(int kind);
+    void on_tidy_group(int group_id);
+    void on_clear_group(int group_id);
+    void on_delete_group(int group_id);
+    void on_rename_group(int group_id, const QString& name);
+    void on_group_text_edited(int group_id, const QString& text);
+    void on_toggle_group_optional(int group_id);
+    void on_append_group();
+    void on_start_new_work();
+    void on_open_example(int index);
+    void on_open_work();
+    void on_save_work();
+    void on_toast_action_clicked();
+    void on_add_pattern();
+    void on_add_group_to_pattern(int pattern, int group_id);
+    void on_add_text_to_pattern(int pattern, const QString& text);
+    void on_edit_pattern_token(int pattern, int token, int action);
+    void on_delete_pattern(int pattern);
+    void on_make_all_orders();
+    void on_options_changed();
+    void on_settings_changed();
+    void on_search_changed(const QString& text);
+    void on_recompute();
+    void on_paste_as_new_group();
+    void on_import_keyword_file();
+
+    // Pieces of the handlers above.
+    std::optional<std::string> result_keyword(int row, const std::optional<QString>& shown) const;
+    void split_table_into_groups(std::uint32_t group_id, const std::string& text);
+    void on_export_done(ExportOutcome outcome);
+    void join_finished_export();
+
     MainWindow& window_;
     ControllerOptions options_;
-    std::unique_ptr<State> state_;
+    std::filesystem::path settings_folder_;
+
+    // ---- the application state
+    bool in_use_ = false;
+    bool started_ = false;
+    Work work_;
+    Settings settings_;
+    std::string search_;
+    std::optional<std::filesystem::path> current_file_;
+    std::optional<PendingAction> pending_;
+    std::chrono::steady_clock::time_point request_started_;
+    std::shared_ptr<const CombineResult> result_;
+    std::shared_ptr<std::atomic<std::uint64_t>> latest_generation_;
+    std::uint64_t generation_ = 0;
+    std::uint64_t applied_generation_ = 0;
+    double latency_ms_ = 0;
+    std::optional<bool> applied_dark_;
+    int pushed_theme_ = 0;
+
+    QTimer toast_timer_;
+    QTimer autosave_timer_;
+    QTimer busy_timer_;
+    QTimer theme_timer_;
+
+    std::unique_ptr<CombineWorker> worker_;
+    std::thread export_thread_;
+    bool export_running_ = false;
 };
 
 }  // namespace tvl

@@ -1,7 +1,9 @@
-// Conversions between Qt's UTF-16 texts and the core's UTF-8 texts.
+// Conversions between Qt's UTF-16 texts and paths and the core's UTF-8 texts and paths.
 #pragma once
 
+#include <QFile>
 #include <QString>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,23 @@ inline QString to_qt(std::string_view text) {
 inline std::string to_utf8(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+inline std::filesystem::path to_path(const QString& path) {
+#if defined(_WIN32)
+    return std::filesystem::path(path.toStdWString());
+#else
+    const QByteArray bytes = QFile::encodeName(path);
+    return std::filesystem::path(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+#endif
+}
+
+inline QString path_to_qt(const std::filesystem::path& path) {
+#if defined(_WIN32)
+    return QString::fromStdWString(path.native());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
 }
 
 }  // namespace tvl

@@ -32,13 +32,20 @@ public:
     virtual QString save_file(const FileDialogRequest& request) = 0;
 };
 
+// Why the clipboard refused: the kinds of failure the user is told apart.
+struct ClipboardError {
+    enum class Kind : std::uint8_t { empty_or_format, unsupported, occupied, conversion, unknown };
+    Kind kind = Kind::unknown;
+    QString detail;  // the system's own description, for `unknown`
+};
+
 class ClipboardService {
 public:
     virtual ~ClipboardService() = default;
     // The clipboard's text; nullopt when the clipboard cannot be read or holds no text.
     virtual std::optional<QString> text() = 0;
-    // Whether the text was placed on the clipboard.
-    virtual bool set_text(const QString& text) = 0;
+    // Puts the text on the clipboard; the failure when it could not.
+    virtual std::optional<ClipboardError> set_text(const QString& text) = 0;
 };
 
 class DesktopService {

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "app/services.h"
+#include "platform/file_services.h"
 
 namespace tvl {
 
@@ -48,12 +49,15 @@ public:
         if (data == nullptr || !data->hasText()) return std::nullopt;
         return data->text();
     }
-    bool set_text(const QString& text) override {
+    std::optional<ClipboardError> set_text(const QString& text) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
-        if (clipboard == nullptr) return false;
+        if (clipboard == nullptr) return ClipboardError{ClipboardError::Kind::unsupported, {}};
         clipboard->setText(text);
-        // Qt reports no failure; reading back tells whether the system took it.
-        return clipboard->text() == text;
+        // Qt reports no failure; a clipboard without text afterwards did not take it.
+        const QMimeData* data = clipboard->mimeData();
+        if (data == nullptr || (!text.isEmpty() && !data->hasText()))
+            return ClipboardError{ClipboardError::Kind::occupied, {}};
+        return std::nullopt;
     }
 };
 
@@ -82,7 +86,7 @@ public:
         return 0;
     }
     QStringList preferred_languages() override { return QLocale::system().uiLanguages(); }
-    bool system_prefers_dark() override { return false; }
+    bool system_prefers_dark() override { return system_prefers_dark_theme(); }
 };
 
 }  // namespace

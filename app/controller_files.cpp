@@ -1,0 +1,307 @@
+// The handlers that reach outside the program: the clipboard, work files, keyword files and
+// result exports. File dialogs run before the state is taken, so nothing that arrives while a
+// dialog is open is lost.
+#include <QFileInfo>
+#include <QMetaObject>
+#include <cerrno>
+#include <cstdio>
+
+#include "app/controller.h"
+#include "app/display_format.h"
+#include "app/extra_messages.h"
+#include "app/file_filters.h"
+#include "app/main_window.h"
+#include "app/qt_text.h"
+#include "app/table_import.h"
+#include "app/window_rows.h"
+#include "app/work_opening.h"
+#include "core/unicode_text.h"
+#include "files/clipboard_texts.h"
+#include "files/export_kind.h"
+#include "files/export_names.h"
+#include "files/file_result.h"
+#include "files/work_io.h"
+
+namespace tvl {
+
+namespace {
+
+constexpr std::size_t clipboard_limit_bytes = 209'715'200;
+
+std::string clipboard_error_text(const ClipboardError& error) {
+    switch (error.kind) {
+        case ClipboardError::Kind::empty_or_format:
+            return "The clipboard contents were not available in the requested format or the clipboard is empty.";
+        case ClipboardError::Kind::unsupported:
+            return "The selected clipboard is not supported with the current system configuration.";
+        case ClipboardError::Kind::occupied:
+            return "The native clipboard is not accessible due to being held by another party.";
+        case ClipboardError::Kind::conversion:
+            return "The image or the text that was about the be transferred to/from the clipboard could not be "
+                   "converted to the appropriate format.";
+        case ClipboardError::Kind::unknown:
+        default:
+            return fill_placeholders("Unknown error while interacting with the clipboard: {}", {to_utf8(error.detail)});
+    }
+}
+
+// The whole file, or the operating system's error.
+struct FileBytes {
+    std::string bytes;
+    FileResult error;
+};
+
+FileBytes read_whole_file(const std::filesystem::path& path) {
+    FileBytes out;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        out.error = FileResult::from_os_error(errno);
+        return out;
+    }
+    char buffer[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.bytes.append(buffer, n);
+    if (std::ferror(file)) out.error = FileResult::from_os_error(errno != 0 ? errno : EIO);
+    std::fclose(file);
+    return out;
+}
+
+bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+PendingAction first_line_action(std::vector<std::uint32_t> ids) {
+    PendingAction action;
+    action.kind = PendingAction::Kind::first_line_to_names;
+    action.first_line.group_ids = std::move(ids);
+    return action;
+}
+
+}  // namespace
+
+// ---- clipboard
+
+void Controller::on_copy_keyword(int row, const std::optional<QString>& shown) {
+    with_state([&] {
+        std::optional<std::string> keyword = result_keyword(row, shown);
+        if (!keyword) return;
+        if (options_.services.clipboard->set_text(to_qt(*keyword))) return;  // failed: silent
+        show_toast(fill_placeholders(tvl::tr("'{}' 복사했어요"), {truncate_chars(*keyword, 20)}));
+    });
+}
+
+void Controller::on_copy_results(int format) {
+    with_state([&] {
+        const std::shared_ptr<const CombineResult> result = result_;
+        if (!result || result->rows.empty()) {
+            show_toast(std::string(tvl::tr("복사할 결과가 없어요")));
+            return;
+        }
+        const CopyFormat copy_format =
+            format == 1 ? CopyFormat::comma_joined : format == 2 ? CopyFormat::table : CopyFormat::lines;
+        const std::string text = results_clipboard_text(*result, copy_format, settings_.crlf);
+        if (text.size() > clipboard_limit_bytes) {
+            show_toast(std::string(tvl::tr("너무 커서 클립보드 대신 파일로 저장해 주세요 (Ctrl+S)")));
+            return;
+        }
+        if (std::optional<ClipboardError> error = options_.services.clipboard->set_text(to_qt(text))) {
+            show_toast(fill_placeholders(tvl::tr("복사하지 못했어요: {}"), {clipboard_error_text(*error)}));
+            return;
+        }
+        show_toast(fill_placeholders(tvl::tr("{}개 키워드를 복사했어요"), {format_count(result->rows.size())}));
+    });
+}
+
+void Controller::on_paste_as_new_group() {
+    with_state([&] {
+        const std::optional<QString> text = options_.services.clipboard->text();
+        const std::string utf8 = text ? to_utf8(*text) : std::string();
+        if (trim_white_space(utf8).empty()) {
+            show_toast(std::string(tvl::tr("클립보드에 붙여넣을 텍스트가 없어요")));
+            return;
+        }
+        const TableSplit split = split_table_text(work_, paste_target(work_), utf8);
+        refresh_all_rows();
+        after_edit();
+        show_toast(split.columns <= 1
+                       ? std::string(tvl::tr("새 그룹에 붙여넣었어요"))
+                       : fill_placeholders(tvl::tr("표를 {}개 그룹으로 나눴어요"), {std::to_string(split.columns)}),
+                   first_line_action(split.filled));
+    });
+}
+
+// ---- keyword files
+
+void Controller::on_import_keyword_file() {
+    if (!started_ || in_use_) return;
+    FileDialogRequest request;
+    request.title = to_qt(tvl::tr("키워드 파일 가져오기"));
+    request.filters = {file_filter(tvl::tr("텍스트·표 (*.txt, *.csv, *.tsv)"), {"txt", "csv", "tsv"})};
+    const QString chosen = options_.services.dialogs->open_file(request);
+    if (chosen.isEmpty()) return;
+
+    with_state([&] {
+        const std::filesystem::path path = to_path(chosen);
+        FileBytes file = read_whole_file(path);
+        if (!file.error.ok()) {
+            show_toast(fill_placeholders(tvl::tr("파일을 열 수 없어요: {}"), {file.error.message}));
+            return;
+        }
+        std::string text = decode_import_bytes(file.bytes);
+        file.bytes = std::string();
+        const std::string file_name = to_utf8(QFileInfo(chosen).fileName());
+        const std::optional<std::string_view> extension = import_extension(file_name);
+        if (extension && ascii_equal_ignoring_case(*extension, "csv")) text = csv_to_tsv(text);
+
+        const TableSplit split = split_table_text(work_, paste_target(work_), text);
+        const std::string_view stem = import_stem(file_name);
+        if (split.columns == 1 && !stem.empty() && !split.filled.empty()) {
+            for (Group& group : work_.groups)
+                if (group.id == split.filled.front()) {
+                    group.name = std::string(stem);
+                    break;
+                }
+        }
+        refresh_all_rows();
+        after_edit();
+        show_toast(fill_placeholders(tvl::tr("'{}'에서 {}개 그룹을 가져왔어요"),
+                                     {truncate_chars(file_name, 24), std::to_string(split.columns)}),
+                   first_line_action(split.filled));
+    });
+}
+
+// ---- work files
+
+void Controller::on_open_work() {
+    if (!started_ || in_use_) return;
+    FileDialogRequest request;
+    request.title = to_qt(tvl::tr("작업 열기"));
+    request.filters = {file_filter(tvl::tr("Tavolin 작업 (*.txt, *.json)"), {"txt", "json"})};
+    const QString chosen = options_.services.dialogs->open_file(request);
+    if (chosen.isEmpty()) return;
+
+    with_state([&] {
+        const std::filesystem::path path = to_path(chosen);
+        std::optional<OpenedWork> opened = open_work_file_at(path);
+        if (!opened) {
+            show_toast(std::string(tvl::tr("작업 파일 형식을 알 수 없어요")));
+            return;
+        }
+        PendingAction undo = undo_action();
+        work_ = std::move(opened->work);
+        // A foreign list of groups is only read: saving the work over it would drop the rest of
+        // that file, so the next save asks where to write.
+        if (opened->foreign) current_file_.reset();
+        else current_file_ = path;
+        push_work_to_window();
+        window_.set_modified(false);
+        autosave_now();
+        show_toast(fill_placeholders(tvl::tr("'{}' 작업을 열었어요"), {truncate_chars(work_.name, 20)}), std::move(undo));
+    });
+}
+
+void Controller::on_save_work() {
+    if (!started_ || in_use_) return;
+    std::filesystem::path target;
+    if (current_file_) {
+        target = *current_file_;
+    } else {
+        FileDialogRequest request;
+        request.title = to_qt(tvl::tr("작업 저장"));
+        request.file_name = to_qt(safe_file_name(work_.name) + ".txt");
+        request.filters = {file_filter(tvl::tr("작업 파일 - 메모장으로 열림 (*.txt)"), {"txt"}),
+                           file_filter(tvl::tr("작업 파일 - JSON (*.json)"), {"json"})};
+        const QString chosen = options_.services.dialogs->save_file(request);
+        if (chosen.isEmpty()) return;
+        target = with_work_extension(to_path(chosen));
+    }
+
+    with_state([&] {
+        const FileResult written = save_work(target, work_, current_language());
+        if (!written.ok()) {
+            show_toast(fill_placeholders(tvl::tr("저장하지 못했어요: {}"), {written.message}));
+            return;
+        }
+        current_file_ = target;
+        window_.set_modified(false);
+        show_toast(std::string(tvl::tr("작업을 저장했어요")));
+    });
+}
+
+// ---- exports
+
+void Controller::on_export_results(int kind) {
+    if (!started_ || in_use_) return;
+    const std::shared_ptr<const CombineResult> result = result_;
+    if (!result || result->rows.empty()) {
+        with_state([&] { show_toast(std::string(tvl::tr("내보낼 결과가 없어요"))); });
+        return;
+    }
+    if (export_running_) {
+        with_state([&] { show_toast(std::string(export_busy_message())); });
+        return;
+    }
+    const ExportKindInfo info = export_kind_info(kind);
+    FileDialogRequest request;
+    request.title = to_qt(tvl::tr(info.title));
+    request.file_name = to_qt(safe_file_name(work_.name) + "." + std::string(info.extension));
+    request.filters = {FileFilter{}};
+    const std::string extension(info.extension);
+    request.filters = {file_filter(tvl::tr(info.filter_label), {extension.c_str()})};
+    const QString chosen = options_.services.dialogs->save_file(request);
+    if (chosen.isEmpty()) return;
+
+    with_state([&] {
+        if (export_running_) {  // another one started while the dialog was open
+            show_toast(std::string(export_busy_message()));
+            return;
+        }
+        ExportJob job;
+        job.path = apply_extension_rule(to_path(chosen), info.extension);
+        job.results = result;
+        job.per_file = info.per_file;
+        job.total = result->rows.size();
+        job.crlf = settings_.crlf;
+        job.csv_bom = settings_.csv_bom;
+        show_progress(fill_placeholders(tvl::tr("{}개 저장 중…"), {format_count(job.total)}));
+        join_finished_export();
+        export_running_ = true;
+        export_thread_ = std::thread([this, job = std::move(job)]() mutable {
+            ExportOutcome outcome = run_export_job(job);
+            job = ExportJob{};  // the thread's share of the result goes now
+            QMetaObject::invokeMethod(
+                this,
+                [this, outcome = std::move(outcome)]() mutable {
+                    with_state_or_later([this, outcome] { on_export_done(outcome); });
+                },
+                Qt::QueuedConnection);
+        });
+    });
+}
+
+void Controller::join_finished_export() {
+    if (export_thread_.joinable()) export_thread_.join();
+}
+
+void Controller::on_export_done(ExportOutcome outcome) {
+    join_finished_export();
+    export_running_ = false;
+    if (outcome.failed) {
+        show_toast(fill_placeholders(tvl::tr("저장하지 못했어요: {}"), {outcome.text}));
+    } else if (outcome.folder) {
+        PendingAction action;
+        action.kind = PendingAction::Kind::open_folder;
+        action.open_folder.folder = *outcome.folder;
+        show_toast(outcome.text, std::move(action));
+    } else {
+        show_toast(outcome.text);
+    }
+    emit export_finished(outcome.failed);
+}
+
+}  // namespace tvl

@@ -1,0 +1,391 @@
+// The handlers of the window's callbacks: the work and its groups, patterns, options, settings,
+// result rows and notices.
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "app/controller.h"
+#include "app/display_format.h"
+#include "app/main_window.h"
+#include "app/qt_text.h"
+#include "app/table_import.h"
+#include "app/window_rows.h"
+#include "core/examples.h"
+#include "core/unicode_text.h"
+#include "core/work_rules.h"
+
+namespace tvl {
+
+namespace {
+
+Group* find_group(Work& work, std::uint32_t id) {
+    for (Group& group : work.groups)
+        if (group.id == id) return &group;
+    return nullptr;
+}
+
+// Lines of a text as the tidy-up counts them: pieces between line feeds; a final line feed opens
+// no further line.
+std::size_t line_count(std::string_view text) {
+    if (text.empty()) return 0;
+    std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (text.back() != '\n') ++lines;
+    return lines;
+}
+
+std::string language_code_for(int choice) {
+    switch (choice) {
+        case 1: return "ko";
+        case 2: return "en";
+        case 3: return "ja";
+        case 4: return "zh";
+        default: return "auto";
+    }
+}
+
+}  // namespace
+
+void Controller::install_handlers() {
+    MainWindowHandlers& h = window_.handlers();
+    h.tidy_group.install([this](int id) { on_tidy_group(id); });
+    h.clear_group.install([this](int id) { on_clear_group(id); });
+    h.export_results_as.install([this](int kind) { on_export_results(kind); });
+    h.group_text_edited.install([this](int id, QString text) { on_group_text_edited(id, text); });
+    h.rename_group.install([this](int id, QString name) { on_rename_group(id, name); });
+    h.toggle_group_optional.install([this](int id) { on_toggle_group_optional(id); });
+    h.delete_group.install([this](int id) { on_delete_group(id); });
+    h.append_group.install([this] { on_append_group(); });
+    h.add_pattern.install([this] { on_add_pattern(); });
+    h.delete_pattern.install([this](int pattern) { on_delete_pattern(pattern); });
+    h.edit_pattern_token.install(
+        [this](int pattern, int token, int action) { on_edit_pattern_token(pattern, token, action); });
+    h.add_group_to_pattern.install([this](int pattern, int id) { on_add_group_to_pattern(pattern, id); });
+    h.add_text_to_pattern.install([this](int pattern, QString text) { on_add_text_to_pattern(pattern, text); });
+    h.make_all_orders.install([this] { on_make_all_orders(); });
+    h.options_changed.install([this] { on_options_changed(); });
+    h.search_changed.install([this](QString text) { on_search_changed(text); });
+    h.exclude_keyword.install([this](int row) { on_exclude_keyword(row, std::nullopt); });
+    h.exclude_keyword_checked.install([this](int row, QString shown) { on_exclude_keyword(row, shown); });
+    h.copy_keyword.install([this](int row) { on_copy_keyword(row, std::nullopt); });
+    h.copy_keyword_checked.install([this](int row, QString shown) { on_copy_keyword(row, shown); });
+    h.restore_excluded.install([this] { on_restore_excluded(); });
+    h.copy_results.install([this](int format) { on_copy_results(format); });
+    h.save_results.install([this] { on_export_results(0); });
+    h.start_new_work.install([this] { on_start_new_work(); });
+    h.open_work.install([this] { on_open_work(); });
+    h.save_work.install([this] { on_save_work(); });
+    h.import_keyword_file.install([this] { on_import_keyword_file(); });
+    h.paste_as_new_group.install([this] { on_paste_as_new_group(); });
+    h.open_example.install([this](int index) { on_open_example(index); });
+    h.toast_action_clicked.install([this] { on_toast_action_clicked(); });
+    h.settings_changed.install([this] { on_settings_changed(); });
+    h.open_url.install([this](QString url) { on_open_url(url); });
+    h.recompute.install([this] { on_recompute(); });
+    h.work_name_edited.install([this](QString name) { on_work_name_edited(name); });
+}
+
+// ---- the work and its groups
+
+void Controller::on_open_url(const QString& url) { options_.services.desktop->open_url(url); }
+
+void Controller::on_work_name_edited(const QString& name) {
+    with_state([&] {
+        work_.name = to_utf8(name);
+        after_edit();
+    });
+}
+
+std::optional<std::string> Controller::result_keyword(int row, const std::optional<QString>& shown) const {
+    if (!result_ || row < 0 || static_cast<std::size_t>(row) >= result_->rows.size()) return std::nullopt;
+    std::string keyword(keyword_at(*result_, static_cast<std::size_t>(row)));
+    // The row the user acted on may show another keyword by now: a newer result landed between.
+    if (shown && to_utf8(*shown) != keyword) return std::nullopt;
+    return keyword;
+}
+
+void Controller::on_exclude_keyword(int row, const std::optional<QString>& shown) {
+    with_state([&] {
+        std::optional<std::string> keyword = result_keyword(row, shown);
+        if (!keyword) return;
+        PendingAction undo = undo_action();
+        work_.excluded.push_back(*keyword);
+        after_edit();
+        show_toast(fill_placeholders(tvl::tr("'{}' 제외했어요"), {truncate_chars(*keyword, 18)}), std::move(undo));
+    });
+}
+
+void Controller::on_restore_excluded() {
+    with_state([&] {
+        PendingAction undo = undo_action();
+        const std::size_t restored = work_.excluded.size();
+        work_.excluded.clear();
+        after_edit();
+        show_toast(fill_placeholders(tvl::tr("제외했던 {}개를 되살렸어요"), {std::to_string(restored)}), std::move(undo));
+    });
+}
+
+void Controller::on_tidy_group(int group_id) {
+    with_state([&] {
+        PendingAction undo = undo_action();
+        std::size_t removed = 0;
+        if (Group* group = find_group(work_, work_group_id(group_id))) {
+            std::vector<std::string> words = unique_words(group->text);
+            const std::size_t lines = line_count(group->text);
+            removed = lines > words.size() ? lines - words.size() : 0;
+            std::sort(words.begin(), words.end());
+            std::string text;
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                if (i > 0) text.push_back('\n');
+                text += words[i];
+            }
+            group->text = std::move(text);
+        }
+        refresh_all_rows();
+        after_edit();
+        show_toast(removed > 0 ? fill_placeholders(tvl::tr("빈 줄·중복 {}줄을 지우고 정렬했어요"), {std::to_string(removed)})
+                               : std::string(tvl::tr("가나다순으로 정렬했어요")),
+                   std::move(undo));
+    });
+}
+
+void Controller::on_clear_group(int group_id) {
+    with_state([&] {
+        PendingAction undo = undo_action();
+        if (Group* group = find_group(work_, work_group_id(group_id))) group->text.clear();
+        refresh_all_rows();
+        after_edit();
+        show_toast(std::string(tvl::tr("그룹 내용을 지웠어요")), std::move(undo));
+    });
+}
+
+void Controller::on_delete_group(int group_id) {
+    with_state([&] {
+        const std::uint32_t id = work_group_id(group_id);
+        PendingAction undo = undo_action();
+        std::string name;
+        if (const Group* group = find_group(work_, id)) name = group->name;
+        std::erase_if(work_.groups, [id](const Group& group) { return group.id == id; });
+        for (Pattern& pattern : work_.patterns)
+            std::erase_if(pattern.tokens, [id](const Token& token) { return token.is_group() && token.group_id == id; });
+        sync_auto_patterns(work_);
+        refresh_all_rows();
+        after_edit();
+        show_toast(fill_placeholders(tvl::tr("'{}' 그룹을 지웠어요"), {truncate_chars(name, 16)}), std::move(undo));
+    });
+}
+
+void Controller::on_rename_group(int group_id, const QString& name) {
+    with_state([&] {
+        const std::uint32_t id = work_group_id(group_id);
+        if (Group* group = find_group(work_, id)) group->name = to_utf8(name);
+        // The card's row follows too, so everything that shows the group's name agrees.
+        update_group_row(window_.groups(), work_, id);
+        rebuild_pattern_rows(window_.patterns(), work_);
+        after_edit();
+    });
+}
+
+void Controller::on_group_text_edited(int group_id, const QString& text) {
+    with_state([&] {
+        const std::uint32_t id = work_group_id(group_id);
+        if (text.contains(u'\t')) {
+            split_table_into_groups(id, to_utf8(text));
+            return;
+        }
+        if (Group* group = find_group(work_, id)) group->text = to_utf8(text);
+        refresh_group(id);
+        after_edit();
+    });
+}
+
+void Controller::split_table_into_groups(std::uint32_t group_id, const std::string& text) {
+    const TableSplit split = split_table_text(work_, TableTarget{group_id}, text);
+    refresh_all_rows();
+    after_edit();
+    PendingAction action;
+    action.kind = PendingAction::Kind::first_line_to_names;
+    action.first_line.group_ids = split.filled;
+    show_toast(fill_placeholders(tvl::tr("표를 {}개 그룹으로 나눴어요"), {std::to_string(split.columns)}), std::move(action));
+}
+
+void Controller::on_toggle_group_optional(int group_id) {
+    with_state([&] {
+        const std::uint32_t id = work_group_id(group_id);
+        if (Group* group = find_group(work_, id)) group->optional = !group->optional;
+        refresh_group(id);
+        after_edit();
+    });
+}
+
+void Controller::on_append_group() {
+    with_state([&] {
+        add_group(work_, std::nullopt, std::string());
+        refresh_all_rows();
+        after_edit();
+    });
+}
+
+void Controller::on_start_new_work() {
+    with_state([&] { replace_work_with_undo(new_work(), std::string(tvl::tr("새 작업을 시작했어요"))); });
+}
+
+void Controller::on_open_example(int index) {
+    with_state([&] {
+        if (index < 0) return;
+        const Example* example = find_example(static_cast<std::size_t>(index));
+        if (example == nullptr) return;
+        replace_work_with_undo(work_from_example(*example),
+                               fill_placeholders(tvl::tr("'{}' 예제를 열었어요"), {example->name}));
+    });
+}
+
+void Controller::on_toast_action_clicked() {
+    with_state([&] { run_pending_action(); });
+}
+
+// ---- patterns
+
+void Controller::on_add_pattern() {
+    with_state([&] {
+        Pattern pattern;
+        pattern.auto_ = false;
+        for (const Group& group : work_.groups)
+            if (unique_word_count(group.text) > 0) pattern.tokens.push_back(Token::group(group.id));
+        work_.patterns.push_back(std::move(pattern));
+        rebuild_pattern_rows(window_.patterns(), work_);
+        after_edit();
+    });
+}
+
+void Controller::on_add_group_to_pattern(int pattern, int group_id) {
+    with_state([&] {
+        if (pattern >= 0 && static_cast<std::size_t>(pattern) < work_.patterns.size()) {
+            Pattern& target = work_.patterns[static_cast<std::size_t>(pattern)];
+            target.auto_ = false;
+            target.tokens.push_back(Token::group(work_group_id(group_id)));
+        }
+        rebuild_pattern_rows(window_.patterns(), work_);
+        after_edit();
+    });
+}
+
+void Controller::on_add_text_to_pattern(int pattern, const QString& text) {
+    with_state([&] {
+        const std::string utf8 = to_utf8(text);
+        const std::string_view trimmed = trim_white_space(utf8);
+        if (trimmed.empty()) return;
+        if (pattern >= 0 && static_cast<std::size_t>(pattern) < work_.patterns.size()) {
+            Pattern& target = work_.patterns[static_cast<std::size_t>(pattern)];
+            target.auto_ = false;
+            target.tokens.push_back(Token::fixed(std::string(trimmed)));
+        }
+        rebuild_pattern_rows(window_.patterns(), work_);
+        after_edit();
+    });
+}
+
+void Controller::on_edit_pattern_token(int pattern, int token, int action) {
+    with_state([&] {
+        if (pattern < 0 || static_cast<std::size_t>(pattern) >= work_.patterns.size()) return;
+        Pattern& target = work_.patterns[static_cast<std::size_t>(pattern)];
+        if (token < 0 || static_cast<std::size_t>(token) >= target.tokens.size()) return;
+        const std::size_t at = static_cast<std::size_t>(token);
+        target.auto_ = false;
+        if (action == 0 && at > 0) std::swap(target.tokens[at], target.tokens[at - 1]);
+        else if (action == 1 && at + 1 < target.tokens.size()) std::swap(target.tokens[at], target.tokens[at + 1]);
+        else if (action == 2) target.tokens.erase(target.tokens.begin() + static_cast<std::ptrdiff_t>(at));
+        rebuild_pattern_rows(window_.patterns(), work_);
+        after_edit();
+    });
+}
+
+void Controller::on_delete_pattern(int pattern) {
+    with_state([&] {
+        if (pattern < 0 || static_cast<std::size_t>(pattern) >= work_.patterns.size() || work_.patterns.size() < 2)
+            return;
+        PendingAction undo = undo_action();
+        work_.patterns.erase(work_.patterns.begin() + pattern);
+        rebuild_pattern_rows(window_.patterns(), work_);
+        after_edit();
+        show_toast(fill_placeholders(tvl::tr("패턴 {}을 지웠어요"), {std::to_string(pattern + 1)}), std::move(undo));
+    });
+}
+
+void Controller::on_make_all_orders() {
+    with_state([&] {
+        std::vector<std::uint32_t> ids;
+        for (const Group& group : work_.groups)
+            if (unique_word_count(group.text) > 0) ids.push_back(group.id);
+        if (ids.size() < 2 || ids.size() > 5) {
+            show_toast(std::string(tvl::tr("키워드가 든 그룹이 2~5개일 때 쓸 수 있어요")));
+            return;
+        }
+        PendingAction undo = undo_action();
+        work_.patterns.clear();
+        for (const std::vector<std::uint32_t>& order : group_permutations(ids)) {
+            Pattern pattern;
+            pattern.auto_ = false;
+            for (const std::uint32_t id : order) pattern.tokens.push_back(Token::group(id));
+            work_.patterns.push_back(std::move(pattern));
+        }
+        rebuild_pattern_rows(window_.patterns(), work_);
+        after_edit();
+        show_toast(fill_placeholders(tvl::tr("가능한 순서 {}가지를 모두 패턴으로 만들었어요"),
+                                     {std::to_string(work_.patterns.size())}),
+                   std::move(undo));
+    });
+}
+
+// ---- options, settings, search
+
+void Controller::on_options_changed() {
+    with_state([&] {
+        Options& options = work_.options;
+        options.separator = window_.separator() < 0 ? 0u : static_cast<std::uint32_t>(window_.separator());
+        options.custom_separator = to_utf8(window_.custom_separator());
+        options.prefix = to_utf8(window_.prefix());
+        options.suffix = to_utf8(window_.suffix());
+        options.dedup = window_.dedup();
+        options.sort = window_.sort();
+        options.min_len = window_.min_len() < 0 ? 0u : static_cast<std::uint32_t>(window_.min_len());
+        options.max_len = window_.max_len() < 0 ? 0u : static_cast<std::uint32_t>(window_.max_len());
+        options.include = to_utf8(window_.include_words());
+        options.exclude = to_utf8(window_.exclude_words());
+        after_edit();
+    });
+}
+
+void Controller::on_settings_changed() {
+    with_state([&] {
+        const int theme = std::max(0, window_.theme());
+        // A value the window cannot hold (read from the file) stays while the choice is unchanged.
+        if (theme != pushed_theme_) {
+            settings_.theme = static_cast<std::uint32_t>(theme);
+            pushed_theme_ = theme;
+        }
+        settings_.accent = static_cast<std::uint32_t>(std::max(0, window_.accent()));
+        settings_.autosave = window_.autosave();
+        settings_.crlf = window_.crlf();
+        settings_.csv_bom = window_.csv_bom();
+        const std::string code = language_code_for(window_.language_choice());
+        if (code != settings_.language) {
+            settings_.language = code;
+            apply_language(code);
+            push_work_to_window();
+        }
+        apply_theme();
+        save_settings_now();
+    });
+}
+
+void Controller::on_search_changed(const QString& text) {
+    with_state([&] {
+        search_ = to_utf8(text);
+        request_recompute();
+    });
+}
+
+void Controller::on_recompute() {
+    with_state([&] { request_recompute(); });
+}
+
+}  // namespace tvl

@@ -1,0 +1,21 @@
+// Messages of this program that the shared message table does not hold, in the four languages.
+#pragma once
+
+#include <string_view>
+
+#include "core/translations.h"
+
+namespace tvl {
+
+// The export that is still writing must finish before another one starts.
+inline std::string_view export_busy_message() {
+    switch (current_language()) {
+        case Language::english: return "Still saving the previous export. Please try again when it finishes.";
+        case Language::japanese: return "前のエクスポートを保存中です。完了してからもう一度お試しください。";
+        case Language::chinese: return "上一次导出仍在保存，请在完成后重试。";
+        case Language::korean:
+        default: return "앞의 내보내기를 아직 저장하고 있어요. 끝난 뒤에 다시 해 주세요.";
+    }
+}
+
+}  // namespace tvl

@@ -1,0 +1,101 @@
+#include "app/window_rows.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "app/display_format.h"
+#include "app/qt_text.h"
+#include "core/work_rules.h"
+
+namespace tvl {
+
+namespace {
+
+int clamp_to_int(std::uint64_t value) {
+    return static_cast<int>(std::min<std::uint64_t>(value, std::numeric_limits<int>::max()));
+}
+
+std::uint64_t saturating_multiply(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t product = 0;
+    if (__builtin_mul_overflow(a, b, &product)) return std::numeric_limits<std::uint64_t>::max();
+    return product;
+}
+
+std::uint64_t count_with(const std::unordered_map<std::uint32_t, std::uint64_t>& counts, const Pattern& pattern) {
+    std::uint64_t product = 1;
+    bool matched = false;
+    for (const Token& token : pattern.tokens) {
+        if (!token.is_group()) continue;
+        const auto found = counts.find(token.group_id);
+        if (found == counts.end()) continue;
+        product = saturating_multiply(product, found->second);
+        matched = true;
+    }
+    return matched ? product : 0;
+}
+
+const Group* find_group(const Work& work, std::uint32_t id) {
+    for (const Group& group : work.groups)
+        if (group.id == id) return &group;
+    return nullptr;
+}
+
+}  // namespace
+
+GroupRow group_row_from_group(const Group& group) {
+    return GroupRow{to_qt(group.name), to_qt(group.text), clamp_to_int(group.color),
+                    clamp_to_int(unique_word_count(group.text)), window_group_id(group.id), group.optional};
+}
+
+std::uint64_t pattern_count(const Work& work, const Pattern& pattern) {
+    return count_with(group_word_counts(work.groups), pattern);
+}
+
+PatternListModel::Row pattern_row(const Work& work, const Pattern& pattern) {
+    PatternListModel::Row row;
+    row.count_text = to_qt(format_count(pattern_count(work, pattern)));
+    row.auto_ = pattern.auto_;
+    for (const Token& token : pattern.tokens) {
+        if (token.is_text()) {
+            row.chips.push_back(ChipItem{to_qt(token.text), 0, false});
+        } else if (const Group* group = find_group(work, token.group_id)) {
+            row.chips.push_back(ChipItem{to_qt(group->name), clamp_to_int(group->color), true});
+        }
+    }
+    return row;
+}
+
+void rebuild_group_rows(GroupListModel& model, const Work& work) {
+    std::vector<GroupRow> rows;
+    rows.reserve(work.groups.size());
+    for (const Group& group : work.groups) rows.push_back(group_row_from_group(group));
+    model.reset_rows(std::move(rows));
+}
+
+void rebuild_pattern_rows(PatternListModel& model, const Work& work) {
+    std::vector<PatternListModel::Row> rows;
+    rows.reserve(work.patterns.size());
+    for (const Pattern& pattern : work.patterns) rows.push_back(pattern_row(work, pattern));
+    model.reset_rows(std::move(rows));
+}
+
+void update_group_row(GroupListModel& model, const Work& work, std::uint32_t id) {
+    for (std::size_t i = 0; i < work.groups.size(); ++i) {
+        if (work.groups[i].id != id) continue;
+        if (i < static_cast<std::size_t>(model.count()))
+            model.update_row(static_cast<int>(i), group_row_from_group(work.groups[i]));
+        return;
+    }
+}
+
+void update_pattern_rows(PatternListModel& model, const Work& work) {
+    if (static_cast<std::size_t>(model.count()) != work.patterns.size()) {
+        rebuild_pattern_rows(model, work);
+        return;
+    }
+    const auto counts = group_word_counts(work.groups);
+    for (std::size_t i = 0; i < work.patterns.size(); ++i)
+        model.update_count_text(static_cast<int>(i), to_qt(format_count(count_with(counts, work.patterns[i]))));
+}
+
+}  // namespace tvl

@@ -1,0 +1,31 @@
+// The rows of the window's group cards and pattern rows, derived from the work.
+#pragma once
+
+#include <cstdint>
+
+#include "app/list_models.h"
+#include "core/work.h"
+
+namespace tvl {
+
+// Group ids travel through the window as its 32-bit signed integers: the bits are kept, so every
+// id, also one above 2^31 read from a file, comes back unchanged.
+inline int window_group_id(std::uint32_t id) { return static_cast<int>(id); }
+inline std::uint32_t work_group_id(int id) { return static_cast<std::uint32_t>(id); }
+
+GroupRow group_row_from_group(const Group& group);
+
+// The number of combinations of one pattern, saturating; 0 when no token names an existing group.
+std::uint64_t pattern_count(const Work& work, const Pattern& pattern);
+
+PatternListModel::Row pattern_row(const Work& work, const Pattern& pattern);
+
+// Replace every row (one reset each).
+void rebuild_group_rows(GroupListModel& model, const Work& work);
+void rebuild_pattern_rows(PatternListModel& model, const Work& work);
+// Refresh the row of one group when it differs; nothing for an unknown id.
+void update_group_row(GroupListModel& model, const Work& work, std::uint32_t id);
+// Refresh the count texts; a rebuild when the number of rows differs.
+void update_pattern_rows(PatternListModel& model, const Work& work);
+
+}  // namespace tvl
