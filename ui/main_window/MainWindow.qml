@@ -1,4 +1,5 @@
 import QtQuick
+import Tavolin
 
 Window {
     width: 1320

@@ -1,0 +1,110 @@
+import QtQuick
+import Tavolin
+
+// One entry of a popup menu: [colour dot] [icon] title ........ subtitle. 32 px high, padding
+// 10 left and 12 right, 9 between the parts; the title takes the room left over.
+Item {
+    id: root
+
+    property string title: ""
+    property string subtitle: ""
+    property string icon: ""
+    property bool danger: false
+    property color dot_color: "transparent"
+    property bool show_dot: false
+    readonly property bool hovered: touch.containsMouse
+
+    signal clicked()
+
+    readonly property real _title_x: 10 + (show_dot ? 9 + 9 : 0) + (icon !== "" ? 16 + 9 : 0)
+    readonly property real _subtitle_width: subtitle !== "" ? Math.ceil(subtitle_text.implicitWidth) : 0
+    readonly property real _title_end: width - 12 - (subtitle !== "" ? _subtitle_width + 9 : 0)
+
+    implicitWidth: _title_x + Math.ceil(title_text.implicitWidth)
+                   + (subtitle !== "" ? 9 + _subtitle_width : 0) + 12
+    implicitHeight: 32
+    height: 32
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: root.title
+    Accessible.focusable: true
+    Accessible.onPressAction: root.clicked()
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
+    Keys.onSpacePressed: root.clicked()
+
+    Rectangle {
+        id: background
+        anchors.fill: parent
+        radius: 6
+        color: touch.containsMouse || root.activeFocus ? Theme.hover : "transparent"
+
+        Item {
+            id: dot_part
+            visible: root.show_dot
+            x: 10
+            width: 9
+            height: 32
+            Rectangle {
+                x: 0
+                y: 11.5
+                width: 9
+                height: 9
+                radius: 4.5
+                color: root.dot_color
+            }
+        }
+
+        IconText {
+            id: icon_part
+            visible: root.icon !== ""
+            x: 10 + (root.show_dot ? 9 + 9 : 0)
+            width: 16
+            height: 32
+            icon: root.icon
+            size: 13
+            color: root.danger ? Theme.danger : Theme.text_muted
+        }
+
+        Text {
+            id: title_text
+            x: root._title_x
+            width: Math.max(0, root._title_end - x)
+            height: 32
+            text: root.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            font.family: Theme.font_family
+            font.pixelSize: 13
+            color: root.danger ? Theme.danger : Theme.text
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.title
+        }
+
+        Text {
+            id: subtitle_text
+            visible: root.subtitle !== ""
+            x: root.width - 12 - width
+            width: root._subtitle_width
+            height: 32
+            text: root.subtitle
+            textFormat: Text.PlainText
+            verticalAlignment: Text.AlignVCenter
+            font.family: Theme.font_family
+            font.pointSize: Theme.pt(11.5)
+            color: Theme.text_faint
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.subtitle
+        }
+
+        MouseArea {
+            id: touch
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.clicked()
+        }
+    }
+}

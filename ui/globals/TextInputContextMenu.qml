@@ -1,0 +1,55 @@
+import QtQuick
+import Qt.labs.platform as Platform
+
+// The right-click menu of a text input: Cut, Copy, Paste, Select All, drawn by the platform's
+// native menu (Qt's own texts, translated by Qt's translations). Put it inside the input:
+//     TextField { id: field; TextInputContextMenu { target: field } }
+// It fills its parent and takes only the right button, so typing and selecting are untouched.
+Item {
+    id: root
+
+    // A TextInput or TextEdit, or a Controls TextField or TextArea.
+    property Item target: parent
+
+    anchors.fill: parent
+
+    function open() {
+        if (!root.target) return
+        root.target.forceActiveFocus()
+        menu.open()
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        cursorShape: Qt.IBeamCursor
+        onPressed: root.open()
+    }
+
+    Platform.Menu {
+        id: menu
+        objectName: "textInputContextMenu"
+
+        Platform.MenuItem {
+            text: qsTranslate("QLineEdit", "Cu&t")
+            enabled: root.target && !root.target.readOnly && root.target.selectedText.length > 0
+            onTriggered: root.target.cut()
+        }
+        Platform.MenuItem {
+            text: qsTranslate("QLineEdit", "&Copy")
+            enabled: root.target && root.target.selectedText.length > 0
+            onTriggered: root.target.copy()
+        }
+        Platform.MenuItem {
+            text: qsTranslate("QLineEdit", "&Paste")
+            enabled: root.target && !root.target.readOnly && root.target.canPaste
+            onTriggered: root.target.paste()
+        }
+        Platform.MenuSeparator {}
+        Platform.MenuItem {
+            text: qsTranslate("QLineEdit", "Select All")
+            enabled: root.target && root.target.text.length > 0
+            onTriggered: root.target.selectAll()
+        }
+    }
+}

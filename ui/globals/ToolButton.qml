@@ -1,0 +1,123 @@
+import QtQuick
+import Tavolin
+
+// The command button of the toolbar and the panel headers: an icon glyph and a short label, or
+// the glyph alone. Two size classes (regular, compact) and three looks:
+//   "flat"     transparent at rest, hover colour under the pointer (toolbar, pattern header)
+//   "outlined" panel colour with a 1 px border (groups header, copy format, export)
+//   "primary"  filled with the accent colour (copy)
+// The parts keep their natural widths and sit centred; a narrower button elides the label.
+Item {
+    id: root
+
+    property string glyph: ""
+    property string label: ""
+    property bool compact: false
+    property string look: "flat"
+    // What assistive technology reads; icon-only buttons must set it.
+    property string accessible_name: label
+    property color glyph_color: look === "primary" ? "#FFFFFF" : Theme.text_muted
+    property color label_color: look === "primary" ? "#FFFFFF" : Theme.text
+    property int label_weight: Font.Normal
+    readonly property bool hovered: touch.containsMouse
+    readonly property bool pressed: touch.pressed
+
+    signal clicked()
+
+    readonly property real glyph_size: compact ? 12 : 14
+    readonly property real padding_left: label === "" ? 0 : (compact ? 10 : 12)
+    readonly property real padding_right: label === "" ? 0 : (compact ? 10 : 14)
+    readonly property real minimum_width: compact ? 28 : 34
+    readonly property real _glyph_width: glyph !== "" ? glyph_size : 0
+    readonly property real _label_width: label !== "" ? Math.ceil(label_part.implicitWidth) : 0
+    readonly property real _gap: glyph !== "" && label !== "" ? 7 : 0
+    readonly property real content_width: _glyph_width + _gap + _label_width
+
+    implicitWidth: Math.max(minimum_width, padding_left + content_width + padding_right)
+    implicitHeight: compact ? 28 : 34
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: root.accessible_name
+    Accessible.focusable: true
+    Accessible.onPressAction: if (root.enabled) root.clicked()
+    Keys.onReturnPressed: if (root.enabled) root.clicked()
+    Keys.onEnterPressed: if (root.enabled) root.clicked()
+    Keys.onSpacePressed: if (root.enabled) root.clicked()
+
+    function _surface(rest, hover, pressed) {
+        if (touch.pressed) return pressed
+        if (touch.containsMouse) return hover
+        return rest
+    }
+
+    Rectangle {
+        id: surface
+        anchors.fill: parent
+        radius: 8
+        border.width: root.look === "outlined" ? 1 : 0
+        border.color: Theme.border
+        color: root.look === "primary"
+               ? root._surface(Theme.accent, Theme.darker(Theme.accent, 0.08), Theme.darker(Theme.accent, 0.18))
+               : root._surface(root.look === "outlined" ? Theme.panel : Qt.rgba(0, 0, 0, 0),
+                               Theme.hover, Theme.darker(Theme.hover, 0.06))
+        Behavior on color { ColorAnimation { duration: 110; easing.type: Easing.Linear } }
+    }
+
+    // Keyboard focus ring; a mouse click does not move focus, so it shows only for keyboard use.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -2
+        radius: 10
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.alpha(Theme.accent, 0.6)
+        visible: root.activeFocus
+    }
+
+    Item {
+        id: content
+        readonly property real available: Math.max(0, root.width - root.padding_left - root.padding_right)
+        x: root.padding_left + Math.max(0, (available - root.content_width) / 2)
+        width: Math.min(available, root.content_width)
+        height: root.height
+        clip: root.content_width > available
+
+        IconText {
+            id: glyph_part
+            visible: root.glyph !== ""
+            x: 0
+            width: root._glyph_width
+            height: parent.height
+            icon: root.glyph
+            size: root.glyph_size
+            color: root.glyph_color
+        }
+
+        Text {
+            id: label_part
+            visible: root.label !== ""
+            x: root._glyph_width + root._gap
+            width: Math.max(0, content.width - x)
+            height: parent.height
+            text: root.label
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            font.family: Theme.font_family
+            font.pixelSize: 13
+            font.weight: root.label_weight
+            color: root.label_color
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.label
+        }
+    }
+
+    MouseArea {
+        id: touch
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.clicked()
+    }
+}
