@@ -1,5 +1,6 @@
 #include "files/export_writers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>

@@ -2,8 +2,11 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/translations.h"
 #include "files/atomic_file.h"
@@ -65,6 +68,25 @@ FileResult save_error(lxw_error error, int saved_errno) {
     return writer_error(error);
 }
 
+// The writer streams each sheet's rows into a temporary file without checking the writes, and it
+// builds the other parts of the package the same way: a full disk would give a damaged workbook
+// reported as saved. The sheet streams are checked here; the package step is judged by the error
+// codes that only a failed write leaves behind.
+FileResult sheet_stream_error(lxw_worksheet* sheet) {
+    std::FILE* stream = sheet->optimize_tmpfile;
+    if (!stream) return FileResult::success();
+    if (!std::ferror(stream)) return FileResult::success();
+    return FileResult::from_os_error(errno != 0 ? errno : EIO);
+}
+
+bool is_write_failure(int code) {
+    return code == ENOSPC || code == EFBIG || code == EIO
+#ifdef EDQUOT
+           || code == EDQUOT
+#endif
+        ;
+}
+
 std::string sheet_name(std::size_t number) {
     if (number == 1) return std::string(tr("키워드"));
     return fill_placeholders(tr("키워드{}"), {std::to_string(number)});
@@ -89,6 +111,8 @@ FileResult save_results_xlsx(const CombineResult& results, const std::filesystem
     const std::string header_pattern(tr("패턴"));
 
     const std::size_t rows = results.rows.size();
+    std::vector<lxw_worksheet*> sheets;
+    errno = 0;
     std::string cell;  // the keyword with the terminating NUL the writer needs
     std::size_t next = 0;
     for (std::size_t sheet_number = 1; next < rows; ++sheet_number) {
@@ -97,6 +121,7 @@ FileResult save_results_xlsx(const CombineResult& results, const std::filesystem
             return writer_error(refused);
         lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), name.c_str());
         if (!sheet) return writer_error(LXW_ERROR_MEMORY_MALLOC_FAILED);
+        sheets.push_back(sheet);
 
         const std::size_t count = std::min(rows - next, xlsx_rows_per_sheet);
         lxw_error error = worksheet_write_string(sheet, 0, 0, header_keyword.c_str(), bold);
@@ -116,14 +141,21 @@ FileResult save_results_xlsx(const CombineResult& results, const std::filesystem
             if (!error) error = worksheet_write_number(sheet, line, 2, double(row.pattern) + 1, nullptr);
             if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) return FileResult::failure(over_long_cell_text);
             if (error) return writer_error(error);
+            if (FileResult stream = sheet_stream_error(sheet); !stream.ok()) return stream;
         }
         next += count;
+    }
+    for (lxw_worksheet* sheet : sheets) {
+        errno = 0;
+        if (sheet->optimize_tmpfile) std::fflush(sheet->optimize_tmpfile);
+        if (FileResult stream = sheet_stream_error(sheet); !stream.ok()) return stream;
     }
 
     errno = 0;
     const lxw_error saved = workbook.close();
     const int saved_errno = errno;
     if (saved != LXW_NO_ERROR) return save_error(saved, saved_errno);
+    if (is_write_failure(saved_errno)) return FileResult::from_os_error(saved_errno);
     return file.commit();
 }
 

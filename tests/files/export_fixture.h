@@ -1,6 +1,7 @@
 // Results built by hand for the export tests, and a guard for the message language.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>

@@ -4,6 +4,11 @@
 
 #include <set>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+
 #include "export_fixture.h"
 #include "temp_folder.h"
 
@@ -121,6 +126,8 @@ TEST(SingleFileExport, LargeResultCrossesTheBufferIntact) {
     EXPECT_EQ(read_file(folder / "many.txt"), numbered_lines(0, 300000, "\r\n"));
 }
 
+bool r_message_is_file_too_large(const FileResult& r) { return r.message == "File too large (os error 27)"; }
+
 // Failures: the message is the system's text with its code, an existing file keeps its
 // content, and no file is left behind.
 TEST(SingleFileExportFaults, MissingFolder) {
@@ -165,6 +172,39 @@ TEST(SingleFileExportFaults, ParentIsAFile) {
     EXPECT_EQ(r.message, "Not a directory (os error 20)");
     EXPECT_EQ(read_file(folder / "file"), "kept");
     EXPECT_EQ(folder.names(), (std::set<std::string>{"file"}));
+}
+
+// A disk that fills up halfway: the file-size limit makes every write past 64 KiB fail, in a
+// child process so the limit stays there. The old file keeps its content and no temporary or
+// half-written file is left.
+TEST(ExportFaultsDiskFull, WriteFailsHalfway) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempFolder folder;
+    const CombineResult many = numbered_result(100000);  // about 700 KB
+    for (const char* name : {"full.txt", "full.csv", "full.xlsx"}) write_file(folder / name, "kept");
+
+    const auto child = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 << 10, 64 << 10};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int failures = 0;
+        const auto check = [&](bool ok, const std::string& what) {
+            if (!ok) std::fprintf(stderr, "failed: %s\n", what.c_str()), ++failures;
+        };
+        for (const char* name : {"full.txt", "full.csv", "full.xlsx"}) {
+            const FileResult r = save_results_file(many, folder / name, true, false);
+            check(!r.ok(), std::string(name) + " reported success");
+            check(read_file(folder / name) == "kept", std::string(name) + " changed");
+        }
+        check(r_message_is_file_too_large(save_results_file(many, folder / "full.txt", true, false)),
+              "message");
+        const SplitSaveResult split = save_split_files(many, folder / "s.txt", 60000, true);
+        check(split.status.message == "File too large (os error 27)", "split message " + split.status.message);
+        check(!std::filesystem::exists(folder / "s_001.txt"), "half-written split file left");
+        check(folder.names() == std::set<std::string>{"full.txt", "full.csv", "full.xlsx"}, "leftover files");
+        std::exit(failures == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
 }
 
 TEST(SplitFileNames, PaddedToTheDigitsOfTheCountAtLeastThree) {
