@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "core/combine_request.h"
+#include "core/engine.h"
 #include "core/work_rules.h"
 
 namespace tvl {
@@ -117,6 +121,53 @@ TEST(Examples, EveryExampleGivesAThreeGroupWorkWithoutFilters) {
             EXPECT_TRUE(work.options.prefix.empty() && work.options.suffix.empty());
             EXPECT_TRUE(work.options.include.empty() && work.options.exclude.empty());
             EXPECT_GT(combination_count(work), 0u);
+        }
+    }
+}
+
+CombineResult combine(const Work& work) {
+    const std::atomic<std::uint64_t> latest{1};
+    auto result = generate_combinations(build_combine_request(work, 1, ""), latest);
+    EXPECT_TRUE(result.has_value());
+    return result ? std::move(*result) : CombineResult{};
+}
+
+TEST(Examples, FirstKoreanExampleListsEachBlockWithoutTheModifierFirst) {
+    const CombineResult result = combine(work_from_example(EXAMPLES[0][0]));
+    ASSERT_EQ(result.rows.size(), 240u);
+    EXPECT_EQ(keyword_at(result, 0), "서울 인테리어");
+    EXPECT_EQ(keyword_at(result, 1), "서울 인테리어 업체");
+    EXPECT_EQ(keyword_at(result, 239), "울산 주방 인테리어 잘하는 곳");
+    // 8 regions x 5 services blocks of six: the bare pair, then its five modifiers.
+    const std::set<std::string_view> bare_modifiers = {"업체", "추천", "비용", "견적", "잘하는 곳"};
+    std::size_t bare = 0;
+    for (std::size_t i = 0; i < result.rows.size(); ++i) {
+        const std::string_view kw = keyword_at(result, i);
+        const bool has_modifier = std::any_of(bare_modifiers.begin(), bare_modifiers.end(), [&](std::string_view m) {
+            return kw.size() > m.size() && kw.substr(kw.size() - m.size()) == m && kw[kw.size() - m.size() - 1] == ' ';
+        });
+        EXPECT_EQ(!has_modifier, i % 6 == 0) << kw;
+        bare += !has_modifier;
+    }
+    EXPECT_EQ(bare, 40u);
+}
+
+TEST(Examples, ChineseExamplesJoinWordsWithoutSpaces) {
+    const CombineResult result = combine(work_from_example(EXAMPLES[3][0]));
+    ASSERT_GE(result.rows.size(), 2u);
+    EXPECT_EQ(keyword_at(result, 0), "北京装修");
+    EXPECT_EQ(keyword_at(result, 1), "北京装修公司");
+}
+
+// The example picker shows the first two keywords of each example as its preview.
+TEST(Examples, EveryExampleCombinesIntoAPreview) {
+    for (const Language lang : all_languages) {
+        for (const Example& ex : examples_of(lang)) {
+            SCOPED_TRACE(std::string(ex.name));
+            const CombineResult result = combine(work_from_example(ex));
+            EXPECT_FALSE(result.too_many);
+            EXPECT_EQ(result.rows.size(), combination_count(work_from_example(ex)));
+            EXPECT_EQ(result.duplicates, 0u);
         }
     }
 }
