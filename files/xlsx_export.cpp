@@ -87,6 +87,26 @@ bool is_write_failure(int code) {
         ;
 }
 
+bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Spreadsheet programs read "_xHHHH_" inside cell text as the escaped character U+HHHH, so a
+// keyword that holds such a run would come back changed ("a_x0041_" read as "aA"). Its leading
+// underscore is written in that escaped form itself ("_x005F_"), which reads back as "_".
+void set_cell_text(std::string& cell, std::string_view keyword) {
+    cell.clear();
+    std::size_t from = 0;
+    for (std::size_t at = keyword.find("_x"); at != std::string_view::npos; at = keyword.find("_x", at + 1)) {
+        if (keyword.size() - at < 7 || keyword[at + 6] != '_') continue;
+        if (!is_hex_digit(keyword[at + 2]) || !is_hex_digit(keyword[at + 3]) || !is_hex_digit(keyword[at + 4]) ||
+            !is_hex_digit(keyword[at + 5]))
+            continue;
+        cell.append(keyword.substr(from, at - from));
+        cell += "_x005F_";
+        from = at + 1;
+    }
+    cell.append(keyword.substr(from));
+}
+
 std::string sheet_name(std::size_t number) {
     if (number == 1) return std::string(tr("키워드"));
     return fill_placeholders(tr("키워드{}"), {std::to_string(number)});
@@ -135,7 +155,7 @@ FileResult save_results_xlsx(const CombineResult& results, const std::filesystem
             // The row's count is capped at 65,535, well above the limit, so it decides alone.
             if (row.chars > xlsx_max_cell_chars) return FileResult::failure(over_long_cell_text);
             const auto line = static_cast<lxw_row_t>(i + 1);
-            cell.assign(keyword_at(results, next + i));
+            set_cell_text(cell, keyword_at(results, next + i));
             error = worksheet_write_string(sheet, line, 0, cell.c_str(), nullptr);
             if (!error) error = worksheet_write_number(sheet, line, 1, row.chars, nullptr);
             if (!error) error = worksheet_write_number(sheet, line, 2, double(row.pattern) + 1, nullptr);

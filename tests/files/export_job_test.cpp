@@ -99,6 +99,22 @@ TEST(ExportJob, TwoExportsShareOneResult) {
     EXPECT_EQ(folder.names(), (std::set<std::string>{"a.csv", "b.txt"}));
 }
 
+// The largest result split into files of 1,000: five-digit numbers, the count grouped in the
+// message and the number of files not. Writes 10,000 files, so it runs among the slow tests.
+TEST(ExportJobSlow, TenMillionRowsIntoTenThousandFiles) {
+    LanguageGuard english(Language::english);
+    TempFolder folder;
+    const auto results = std::make_shared<const CombineResult>(numbered_result(10'000'000));
+    const ExportOutcome outcome = run_export_job(job_for(results, folder / "list.txt", 1000));
+    ASSERT_FALSE(outcome.failed) << outcome.text;
+    EXPECT_EQ(outcome.text, "Saved 10,000,000 keywords into 10000 files");
+    const auto names = folder.names();
+    EXPECT_EQ(names.size(), 10000u);
+    EXPECT_EQ(*names.begin(), "list_00001.txt");
+    EXPECT_EQ(*names.rbegin(), "list_10000.txt");
+    EXPECT_EQ(read_file(folder / "list_10000.txt"), test::numbered_lines(9'999'000, 10'000'000, "\n"));
+}
+
 TEST(ExportJob, FolderOfAPath) {
     EXPECT_EQ(export_folder("/a/b/list.txt"), std::filesystem::path("/a/b"));
     EXPECT_EQ(export_folder("/list.txt"), std::filesystem::path("/"));
