@@ -1,7 +1,7 @@
-// Time and memory of writing large results as TXT, CSV and XLSX. Each case reports the process's
-// peak resident memory during the export (peak_MB) and how far it rose above the memory held
-// before the export began, the result included (extra_MB). Run one case per process
-// (--benchmark_filter) for the cleanest memory figures.
+// Time and memory of writing large results as TXT, CSV, XLSX and split TXT series. Each single-file
+// case reports the memory the result itself takes (result_MB), the process's peak resident memory
+// during the export (peak_MB) and how far it rose above what was resident before the export began
+// (extra_MB). Run one case per process (--benchmark_filter) for the cleanest memory figures.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -98,6 +98,9 @@ void export_case(benchmark::State& state, const char* extension) {
         extra_mb = peak_mb - before;
         bytes = std::filesystem::file_size(path);
     }
+    state.counters["result_MB"] =
+        static_cast<double>(results.text.capacity() + results.rows.capacity() * sizeof(tvl::ResultRow)) /
+        (1024.0 * 1024.0);
     state.counters["peak_MB"] = peak_mb;
     state.counters["extra_MB"] = extra_mb;
     state.counters["file_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
