@@ -240,11 +240,15 @@ std::string format_work_text(const Work& work, const WorkTextVocabulary& words) 
     setting(out, words[word::include_key], one_line(o.include, ","));
     setting(out, words[word::exclude_key], one_line(o.exclude, ","));
 
-    if (!work.excluded.empty()) {
-        line(out, "");
-        line(out, words[word::excluded_header]);
-        for (const std::string& e : work.excluded)
-            if (excluded_readable(e, words)) line(out, e);
+    bool header_written = false;
+    for (const std::string& e : work.excluded) {
+        if (!excluded_readable(e, words)) continue;
+        if (!header_written) {
+            line(out, "");
+            line(out, words[word::excluded_header]);
+            header_written = true;
+        }
+        line(out, e);
     }
     return out;
 }

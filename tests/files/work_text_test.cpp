@@ -241,6 +241,11 @@ TEST_F(WorkText, ValuesTheFormatCannotHoldStillReadBackSafely) {
     EXPECT_EQ(back->options.include, "a,b");
     EXPECT_EQ(back->patterns[1].tokens[1], Token::fixed("5\xE2\x80\x9D wide"));
     EXPECT_EQ(back->excluded, std::vector<std::string>{"fine"});
+
+    // With nothing readable left, the section itself is left out.
+    w.excluded = {"[Patterns]", "[Group] x"};
+    EXPECT_EQ(format_work_text(w, work_text_vocabulary(Language::english)).find("[Excluded keywords]"),
+              std::string::npos);
 }
 
 TEST_F(WorkText, RoundTripsRandomWorks) {
