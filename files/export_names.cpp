@@ -51,15 +51,6 @@ bool ascii_iequal(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The file name as the bytes we edit: the native bytes on POSIX, UTF-8 on Windows.
-std::string file_name_bytes(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return path_to_utf8(path.filename());
-#else
-    return path.filename().native();
-#endif
-}
-
 std::filesystem::path path_from_bytes(const std::string& bytes) {
 #ifdef _WIN32
     return path_from_utf8(bytes);
@@ -98,6 +89,14 @@ std::string utf8_lossy(std::string_view bytes) {
 }  // namespace
 
 bool is_utf8_name(std::string_view bytes) { return valid_utf8(bytes); }
+
+std::string file_name_bytes(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return path_to_utf8(path.filename());
+#else
+    return path.filename().native();
+#endif
+}
 
 std::filesystem::path path_from_utf8(std::string_view text) {
     std::u8string u8(text.size(), u8'\0');

@@ -26,6 +26,10 @@ std::filesystem::path apply_extension_rule(const std::filesystem::path& chosen, 
 std::filesystem::path path_from_utf8(std::string_view text);
 std::string path_to_utf8(const std::filesystem::path& path);
 
+// The last component of a path as the bytes that name it: the system's own bytes on POSIX (which
+// need not be UTF-8), UTF-8 on Windows.
+std::string file_name_bytes(const std::filesystem::path& path);
+
 // Whether a file name's stem or extension can be used as text.
 bool is_utf8_name(std::string_view bytes);
 

@@ -101,11 +101,7 @@ std::string lowercase_ascii(std::string_view text) {
 
 // The extension of the path's file name in lowercase ASCII, or "" when it has none usable.
 std::string lower_extension(const std::filesystem::path& path) {
-#ifdef _WIN32
-    const std::string name = path_to_utf8(path.filename());
-#else
-    const std::string name = path.filename().native();
-#endif
+    const std::string name = file_name_bytes(path);
     const auto extension = file_name_extension(name);
     if (!extension || !is_utf8_name(*extension)) return {};
     return lowercase_ascii(*extension);
@@ -222,11 +218,7 @@ SplitSaveResult save_split_files(const CombineResult& results, const std::filesy
                                  std::uint64_t per_file, bool crlf) {
     const std::size_t rows = results.rows.size();
 
-#ifdef _WIN32
-    const std::string name = path_to_utf8(path.filename());
-#else
-    const std::string name = path.filename().native();
-#endif
+    const std::string name = file_name_bytes(path);
     std::string stem = name;
     if (const auto extension = file_name_extension(name)) stem = name.substr(0, name.size() - extension->size() - 1);
     if (name.empty() || !is_utf8_name(stem)) stem = std::string(tr("키워드"));
