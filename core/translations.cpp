@@ -23,10 +23,11 @@ TranslationIndex build_translation_index() {
 }
 
 // Built on the first lookup in another language than Korean; the static's initialisation is
-// thread-safe, so export threads asking at the same moment build it once.
+// thread-safe, so export threads asking at the same moment build it once. It is never destroyed,
+// so a thread still formatting a message while the process exits finds it intact.
 const TranslationIndex& translation_index() {
-    static const TranslationIndex index = build_translation_index();
-    return index;
+    static const TranslationIndex* const index = new TranslationIndex(build_translation_index());
+    return *index;
 }
 
 // The argument number named by a placeholder's content: an optional "+" and then only decimal
