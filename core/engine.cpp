@@ -10,6 +10,7 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
+#include "core/big_buffer.h"
 #include "core/dedup_sort.h"
 #include "core/unicode_text.h"
 
@@ -92,52 +93,25 @@ Prepared prepare(const CombineRequest& request) {
     return p;
 }
 
-// A growable byte buffer that, unlike std::string, does not zero what it is about to overwrite.
-class ByteBuffer {
-public:
-    explicit ByteBuffer(std::size_t capacity) : data_(std::make_unique_for_overwrite<char[]>(capacity)), capacity_(capacity) {}
-
-    // Room for `more` bytes after `size`; returns where they go.
-    char* room(std::size_t size, std::size_t more) {
-        if (capacity_ - size < more) {
-            std::size_t grown = std::max(capacity_ * 2, size + more);
-            auto bigger = std::make_unique_for_overwrite<char[]>(grown);
-            std::memcpy(bigger.get(), data_.get(), size);
-            data_ = std::move(bigger);
-            capacity_ = grown;
-        }
-        return data_.get() + size;
-    }
-    const char* data() const { return data_.get(); }
-    void release() {
-        data_.reset();
-        capacity_ = 0;
-    }
-
-private:
-    std::unique_ptr<char[]> data_;
-    std::size_t capacity_;
-};
-
-enum class ChunkEnd : std::uint8_t { done, stale, too_large };
-
-struct ChunkResult {
-    ByteBuffer text{0};
-    std::size_t text_size = 0;
-    std::vector<ResultRow> rows;
+// What the first pass learns about one task: how much it keeps, which combinations, and what it
+// dropped. The second pass writes the kept keywords straight into the result at known places.
+struct TaskPlan {
+    std::vector<std::uint64_t> keep;  // one bit per combination of the task
+    std::uint64_t rows = 0;
+    std::uint64_t bytes = 0;
     std::uint64_t filtered = 0;
     std::uint64_t excluded = 0;
     std::uint64_t search_hidden = 0;
-    ChunkEnd end = ChunkEnd::done;
+    bool stale = false;
 };
 
 struct Shared {
     const CombineRequest& request;
     const Prepared& prepared;
     StopCheck stop;
-    std::atomic<std::uint64_t> kept_bytes{0};  // text kept by all tasks so far, for the 4 GiB bound
-    std::uint64_t text_byte_limit;
-    std::atomic<bool> too_large{false};
+    std::uint64_t fixed_chars;      // prefix and suffix
+    std::uint64_t separator_chars;
+    bool text_tests;                // include, exclude, excluded or search: the keyword must be built
 };
 
 bool occurs(std::string_view keyword, const std::vector<std::string>& words) {
@@ -146,99 +120,137 @@ bool occurs(std::string_view keyword, const std::vector<std::string>& words) {
     return false;
 }
 
-void generate_chunk(Shared& shared, const ChunkTask& task, ChunkResult& out) {
-    const CombineRequest& request = shared.request;
-    const PreparedPattern& pattern = shared.prepared.patterns[task.pattern];
+// Walks the combinations [task.first, task.last) of one pattern in odometer order.
+class Odometer {
+public:
+    Odometer(const PreparedPattern& pattern, std::uint64_t first) : pattern_(pattern), digit_(pattern.slots.size()) {
+        for (std::size_t i = digit_.size(); i-- > 0;) {
+            digit_[i] = first % pattern.slots[i].size;
+            first /= pattern.slots[i].size;
+        }
+    }
+    const Word& word(std::size_t slot) const { return pattern_.slots[slot].words[digit_[slot]]; }
+    std::size_t slots() const { return digit_.size(); }
+    void advance() {
+        for (std::size_t i = digit_.size(); i-- > 0;) {
+            if (++digit_[i] < pattern_.slots[i].size) return;
+            digit_[i] = 0;
+        }
+    }
+
+private:
+    const PreparedPattern& pattern_;
+    std::vector<std::uint64_t> digit_;
+};
+
+struct Measure {
+    std::uint64_t bytes;
+    std::uint64_t chars;
+    bool any;  // at least one non-empty word
+};
+
+Measure measure(const Shared& shared, const Odometer& odo) {
+    const CombineRequest& r = shared.request;
+    Measure m{r.prefix.size() + r.suffix.size(), shared.fixed_chars, false};
+    for (std::size_t i = 0; i < odo.slots(); ++i) {
+        const Word& w = odo.word(i);
+        if (w.len == 0) continue;
+        if (m.any) {
+            m.bytes += r.separator.size();
+            m.chars += shared.separator_chars;
+        }
+        m.bytes += w.len;
+        m.chars += w.chars;
+        m.any = true;
+    }
+    return m;
+}
+
+// Writes the keyword at `out` (room for the pattern's longest keyword); returns its end.
+char* write_keyword(const Shared& shared, const Odometer& odo, char* out) {
+    const CombineRequest& r = shared.request;
     const char* pool = shared.prepared.pool.data();
-    const std::size_t n = pattern.slots.size();
+    std::memcpy(out, r.prefix.data(), r.prefix.size());
+    out += r.prefix.size();
+    bool any = false;
+    for (std::size_t i = 0; i < odo.slots(); ++i) {
+        const Word& w = odo.word(i);
+        if (w.len == 0) continue;
+        if (any) {
+            std::memcpy(out, r.separator.data(), r.separator.size());
+            out += r.separator.size();
+        }
+        std::memcpy(out, pool + w.offset, w.len);
+        out += w.len;
+        any = true;
+    }
+    std::memcpy(out, r.suffix.data(), r.suffix.size());
+    return out + r.suffix.size();
+}
+
+bool length_fails(const CombineRequest& r, const Measure& m) {
+    return !m.any || m.chars < r.min_len || (r.max_len != 0 && m.chars > r.max_len);
+}
+
+// First pass: test every combination of the task, counting what is dropped and why.
+void plan_task(const Shared& shared, const ChunkTask& task, TaskPlan& plan) {
+    const CombineRequest& r = shared.request;
+    const PreparedPattern& pattern = shared.prepared.patterns[task.pattern];
     const std::uint64_t count = task.last - task.first;
+    plan.keep.assign((count + 63) / 64, 0);
+    Odometer odo(pattern, task.first);
+    std::string scratch(shared.text_tests ? pattern.max_bytes : 0, '\0');
 
-    std::vector<std::uint64_t> digit(n);
-    for (std::uint64_t index = task.first, i = n; i-- > 0;) {
-        digit[i] = index % pattern.slots[i].size;
-        index /= pattern.slots[i].size;
+    for (std::uint64_t k = 0; k < count; ++k, odo.advance()) {
+        if (k % stale_test_interval == 0 && shared.stop.stale()) {
+            plan = TaskPlan{};
+            plan.stale = true;
+            return;
+        }
+        const Measure m = measure(shared, odo);
+        if (length_fails(r, m)) {
+            ++plan.filtered;
+            continue;
+        }
+        if (shared.text_tests) {
+            const std::string_view keyword(scratch.data(), static_cast<std::size_t>(write_keyword(shared, odo, scratch.data()) - scratch.data()));
+            if ((!r.include.empty() && !occurs(keyword, r.include)) || (!r.exclude.empty() && occurs(keyword, r.exclude))) {
+                ++plan.filtered;
+                continue;
+            }
+            if (!r.excluded.empty() && r.excluded.find(keyword) != r.excluded.end()) {
+                ++plan.excluded;
+                continue;
+            }
+            if (!r.search.empty() && keyword.find(r.search) == std::string_view::npos) {
+                ++plan.search_hidden;
+                continue;
+            }
+        }
+        plan.keep[k / 64] |= std::uint64_t{1} << (k % 64);
+        ++plan.rows;
+        plan.bytes += m.bytes;
     }
+}
 
-    out.text = ByteBuffer(std::max<std::size_t>(24 * count, pattern.max_bytes));
-    out.rows.reserve(count);
-
-    const std::string_view separator = request.separator, prefix = request.prefix, suffix = request.suffix;
-    const std::uint64_t fixed_chars = count_chars(prefix) + count_chars(suffix);
-    const std::uint64_t separator_chars = count_chars(separator);
+// Second pass: write the kept keywords of the task at their final place. False when stale.
+bool write_task(const Shared& shared, const ChunkTask& task, const TaskPlan& plan, char* text, std::uint64_t text_at,
+                ResultRow* rows) {
+    const PreparedPattern& pattern = shared.prepared.patterns[task.pattern];
+    const std::uint64_t count = task.last - task.first;
     const auto pattern_number = static_cast<std::uint16_t>(task.pattern);
-    const bool check_include = !request.include.empty(), check_exclude = !request.exclude.empty();
-    const bool check_excluded = !request.excluded.empty(), check_search = !request.search.empty();
-    std::size_t size = 0, reported = 0;
-
-    for (std::uint64_t k = 0; k < count; ++k) {
-        if (k % stale_test_interval == 0) {
-            if (shared.stop.stale()) {
-                out = ChunkResult{};
-                out.end = ChunkEnd::stale;
-                return;
-            }
-            const std::uint64_t all = shared.kept_bytes.fetch_add(size - reported, std::memory_order_relaxed) + (size - reported);
-            reported = size;
-            if (all > shared.text_byte_limit || shared.too_large.load(std::memory_order_relaxed)) {
-                shared.too_large.store(true, std::memory_order_relaxed);
-                out = ChunkResult{};
-                out.end = ChunkEnd::too_large;
-                return;
-            }
-        }
-
-        char* const start = out.text.room(size, pattern.max_bytes);
-        char* p = start;
-        std::memcpy(p, prefix.data(), prefix.size());
-        p += prefix.size();
-        std::uint64_t chars = fixed_chars;
-        bool any = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            const Word& w = pattern.slots[i].words[digit[i]];
-            if (w.len == 0) continue;
-            if (any) {
-                std::memcpy(p, separator.data(), separator.size());
-                p += separator.size();
-                chars += separator_chars;
-            }
-            std::memcpy(p, pool + w.offset, w.len);
-            p += w.len;
-            chars += w.chars;
-            any = true;
-        }
-        std::memcpy(p, suffix.data(), suffix.size());
-        p += suffix.size();
-        const std::string_view keyword(start, static_cast<std::size_t>(p - start));
-
-        if (!any || chars < request.min_len || (request.max_len != 0 && chars > request.max_len) ||
-            (check_include && !occurs(keyword, request.include)) || (check_exclude && occurs(keyword, request.exclude))) {
-            ++out.filtered;
-        } else if (check_excluded && request.excluded.find(keyword) != request.excluded.end()) {
-            ++out.excluded;
-        } else if (check_search && keyword.find(request.search) == std::string_view::npos) {
-            ++out.search_hidden;
-        } else {
-            // Offsets are chunk-relative here and fit: a chunk's text is far below 4 GiB unless the
-            // whole result is refused by the bound above.
-            out.rows.push_back(ResultRow{static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(keyword.size()),
-                                         static_cast<std::uint16_t>(std::min<std::uint64_t>(chars, 65'535)),
-                                         pattern_number});
-            size += keyword.size();
-        }
-
-        for (std::size_t i = n; i-- > 0;) {
-            if (++digit[i] < pattern.slots[i].size) break;
-            digit[i] = 0;
-        }
+    Odometer odo(pattern, task.first);
+    char* out = text + text_at;
+    for (std::uint64_t k = 0; k < count; ++k, odo.advance()) {
+        if (k % stale_test_interval == 0 && shared.stop.stale()) return false;
+        if ((plan.keep[k / 64] >> (k % 64) & 1) == 0) continue;
+        const Measure m = measure(shared, odo);
+        char* end = write_keyword(shared, odo, out);
+        *rows++ = ResultRow{static_cast<std::uint32_t>(out - text), static_cast<std::uint32_t>(end - out),
+                            static_cast<std::uint16_t>(std::min<std::uint64_t>(m.chars, 65'535)), pattern_number};
+        out = end;
     }
-    const std::uint64_t all = shared.kept_bytes.fetch_add(size - reported, std::memory_order_relaxed) + (size - reported);
-    if (all > shared.text_byte_limit) {
-        shared.too_large.store(true, std::memory_order_relaxed);
-        out = ChunkResult{};
-        out.end = ChunkEnd::too_large;
-        return;
-    }
-    out.text_size = size;
+    return true;
 }
 
 double elapsed_since(std::chrono::steady_clock::time_point start) {
@@ -291,40 +303,47 @@ std::optional<CombineResult> generate_combinations(const CombineRequest& request
         for (std::uint64_t first = 0; first < prepared.patterns[j].count; first += chunk_combinations)
             tasks.push_back(ChunkTask{j, first, std::min(first + chunk_combinations, prepared.patterns[j].count)});
 
-    Shared shared{request, prepared, StopCheck{&latest_generation, request.generation}, {0}, text_byte_limit};
-    std::vector<ChunkResult> chunks(tasks.size());
+    const Shared shared{request,
+                        prepared,
+                        StopCheck{&latest_generation, request.generation},
+                        count_chars(request.prefix) + count_chars(request.suffix),
+                        count_chars(request.separator),
+                        !request.include.empty() || !request.exclude.empty() || !request.excluded.empty() ||
+                            !request.search.empty()};
+
+    std::vector<TaskPlan> plans(tasks.size());
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, tasks.size(), 1), [&](const auto& range) {
-        for (std::size_t t = range.begin(); t != range.end(); ++t) generate_chunk(shared, tasks[t], chunks[t]);
+        for (std::size_t t = range.begin(); t != range.end(); ++t) plan_task(shared, tasks[t], plans[t]);
     });
-    for (const ChunkResult& c : chunks)
-        if (c.end == ChunkEnd::stale) return std::nullopt;
-    if (shared.too_large.load()) return refused(total, false);
+    for (const TaskPlan& plan : plans)
+        if (plan.stale) return std::nullopt;
 
     CombineResult result;
     result.total = total;
-    std::vector<std::size_t> text_at(chunks.size() + 1, 0), row_at(chunks.size() + 1, 0);
-    for (std::size_t t = 0; t < chunks.size(); ++t) {
-        text_at[t + 1] = text_at[t] + chunks[t].text_size;
-        row_at[t + 1] = row_at[t] + chunks[t].rows.size();
-        result.filtered += chunks[t].filtered;
-        result.excluded += chunks[t].excluded;
-        result.search_hidden += chunks[t].search_hidden;
+    std::vector<std::uint64_t> text_at(tasks.size() + 1, 0), row_at(tasks.size() + 1, 0);
+    for (std::size_t t = 0; t < tasks.size(); ++t) {
+        text_at[t + 1] = text_at[t] + plans[t].bytes;
+        row_at[t + 1] = row_at[t] + plans[t].rows;
+        result.filtered += plans[t].filtered;
+        result.excluded += plans[t].excluded;
+        result.search_hidden += plans[t].search_hidden;
     }
-    result.text.resize(text_at.back());
-    result.rows.resize(row_at.back());
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, chunks.size(), 1), [&](const auto& range) {
-        for (std::size_t t = range.begin(); t != range.end(); ++t) {
-            ChunkResult& c = chunks[t];
-            if (c.text_size > 0) std::memcpy(result.text.data() + text_at[t], c.text.data(), c.text_size);
-            const auto base = static_cast<std::uint32_t>(text_at[t]);
-            ResultRow* out = result.rows.data() + row_at[t];
-            for (const ResultRow& r : c.rows) *out++ = ResultRow{r.offset + base, r.len, r.chars, r.pattern};
-            c.text.release();
-            std::vector<ResultRow>().swap(c.rows);
-        }
-    });
-    chunks.clear();
+    // Every offset and length must fit the rows' 32 bits: refuse rather than wrap.
+    if (text_at.back() > text_byte_limit) return refused(total, false);
     if (shared.stop.stale()) return std::nullopt;
+
+    reserve_big(result.text, text_at.back());
+    result.text.resize(text_at.back());
+    reserve_big(result.rows, row_at.back());
+    result.rows.resize(row_at.back());
+    std::atomic<bool> stale{false};
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, tasks.size(), 1), [&](const auto& range) {
+        for (std::size_t t = range.begin(); t != range.end(); ++t)
+            if (!write_task(shared, tasks[t], plans[t], result.text.data(), text_at[t], result.rows.data() + row_at[t]))
+                stale.store(true, std::memory_order_relaxed);
+    });
+    plans.clear();
+    if (stale.load() || shared.stop.stale()) return std::nullopt;
 
     if (request.dedup) {
         const std::size_t before = result.rows.size();

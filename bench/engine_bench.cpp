@@ -1,0 +1,93 @@
+// The engine on realistic keyword works of 1,000,000 and 10,000,000 combinations: plain, with
+// de-duplication, and with de-duplication and A-Z order; and how fast a superseded 10,000,000
+// request gives up once a newer generation is published.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "bench/engine_workload.h"
+#include "core/engine.h"
+
+namespace {
+
+using namespace tvl;
+
+double peak_rss_mb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
+}
+
+// Mode 0 plain, 1 de-duplicated, 2 de-duplicated and sorted.
+void BM_Engine(benchmark::State& state) {
+    const auto combinations = static_cast<std::size_t>(state.range(0));
+    const auto mode = state.range(1);
+    const CombineRequest request = bench::keyword_request(combinations, mode >= 1, mode == 2);
+    std::atomic<std::uint64_t> latest{request.generation};
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto result = generate_combinations(request, latest);
+        rows = result->rows.size();
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["keywords_per_s"] =
+        benchmark::Counter(static_cast<double>(combinations), benchmark::Counter::kIsIterationInvariantRate);
+    // The process's peak so far: run a size alone (--benchmark_filter) for its own figure.
+    state.counters["process_peak_rss_mb"] = peak_rss_mb();
+    state.SetLabel(mode == 0 ? "plain" : mode == 1 ? "dedup" : "dedup+sort");
+}
+BENCHMARK(BM_Engine)
+    ->ArgsProduct({{1'000'000, 10'000'000}, {0, 1, 2}})
+    ->ArgNames({"combinations", "mode"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+
+// Time from publishing a newer generation to the engine returning without a result, with the
+// newer generation published `delay` ms into a 10,000,000 de-duplicated, sorted computation, so
+// that it lands in generation, de-duplication or sorting.
+void BM_GiveUpAfterNewerGeneration(benchmark::State& state) {
+    const CombineRequest request = bench::keyword_request(10'000'000, true, true);
+    const auto delay = std::chrono::milliseconds(state.range(0));
+    double worst_ms = 0;
+    std::int64_t finished_first = 0;
+    for (auto _ : state) {
+        std::atomic<std::uint64_t> latest{request.generation};
+        std::chrono::steady_clock::time_point ended;
+        bool gave_up = false;
+        std::thread engine([&] {
+            auto result = generate_combinations(request, latest);
+            gave_up = !result.has_value();
+            result.reset();  // releasing the buffers is part of giving up
+            ended = std::chrono::steady_clock::now();
+        });
+        std::this_thread::sleep_for(delay);
+        const auto published = std::chrono::steady_clock::now();
+        latest.store(request.generation + 1, std::memory_order_relaxed);
+        engine.join();
+        if (!gave_up) ++finished_first;
+        const double seconds = std::chrono::duration<double>(ended - published).count();
+        worst_ms = std::max(worst_ms, seconds * 1000.0);
+        state.SetIterationTime(std::max(seconds, 0.0));
+    }
+    state.counters["worst_ms"] = worst_ms;
+    state.counters["finished_before_publish"] = static_cast<double>(finished_first);
+}
+BENCHMARK(BM_GiveUpAfterNewerGeneration)
+    ->ArgName("delay_ms")
+    ->Arg(5)
+    ->Arg(60)
+    ->Arg(200)
+    ->Arg(400)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
