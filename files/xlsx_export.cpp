@@ -91,12 +91,20 @@ bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= '
 
 // Spreadsheet programs read "_xHHHH_" inside cell text as the escaped character U+HHHH, so a
 // keyword that holds such a run would come back changed ("a_x0041_" read as "aA"). Its leading
-// underscore is written in that escaped form itself ("_x005F_"), which reads back as "_".
+// underscore is written in that escaped form itself ("_x005F_"), which reads back as "_". A NUL
+// character, which would end the writer's C string early, is written escaped as well.
 void set_cell_text(std::string& cell, std::string_view keyword) {
     cell.clear();
     std::size_t from = 0;
-    for (std::size_t at = keyword.find("_x"); at != std::string_view::npos; at = keyword.find("_x", at + 1)) {
-        if (keyword.size() - at < 7 || keyword[at + 6] != '_') continue;
+    for (std::size_t at = keyword.find_first_of(std::string_view("_\0", 2)); at != std::string_view::npos;
+         at = keyword.find_first_of(std::string_view("_\0", 2), at + 1)) {
+        if (keyword[at] == '\0') {
+            cell.append(keyword.substr(from, at - from));
+            cell += "_x0000_";
+            from = at + 1;
+            continue;
+        }
+        if (keyword.size() - at < 7 || keyword[at + 1] != 'x' || keyword[at + 6] != '_') continue;
         if (!is_hex_digit(keyword[at + 2]) || !is_hex_digit(keyword[at + 3]) || !is_hex_digit(keyword[at + 4]) ||
             !is_hex_digit(keyword[at + 5]))
             continue;

@@ -110,10 +110,12 @@ TEST(XlsxExport, SpacesAndControlCharactersSurvive) {
 // unchanged; anything short of the exact form is written as it is.
 TEST(XlsxExport, EscapeLookalikesReadBackUnchanged) {
     TempFolder folder;
-    const std::vector<std::string> keywords = {"a_x0041_b", "_x00e9__x1F600_", "_x12_", "_X0041_", "_x004G_", "_x0041"};
+    const std::vector<std::string> keywords = {"a_x0041_b", "_x00e9__x1F600_", "_x12_", "_X0041_", "_x004G_", "_x0041",
+                                               std::string("nul\0byte", 8)};
     ASSERT_TRUE(save_results_xlsx(make_result(keywords), folder / "e.xlsx").ok());
     const std::string sheet = zip_member(folder / "e.xlsx", "xl/worksheets/sheet1.xml");
-    const std::vector<std::string> written = {"a_x005F_x0041_b", "_x005F_x00e9__x1F600_", "_x12_", "_X0041_", "_x004G_", "_x0041"};
+    const std::vector<std::string> written = {"a_x005F_x0041_b", "_x005F_x00e9__x1F600_", "_x12_", "_X0041_", "_x004G_", "_x0041",
+                                              "nul_x0000_byte"};
     for (std::size_t i = 0; i < written.size(); ++i)
         EXPECT_NE(row_xml(sheet, i + 2).find("<t>" + written[i] + "</t>"), std::string::npos) << row_xml(sheet, i + 2);
 }
