@@ -51,6 +51,7 @@ Rectangle {
             anchors.fill: parent
             visible: input.text === ""
             text: root.placeholder
+            font.family: Theme.font_family
             font.pixelSize: 13
             color: Theme.text_faint
             verticalAlignment: Text.AlignVCenter
@@ -66,10 +67,11 @@ Rectangle {
             id: input
             objectName: root.objectName === "" ? "" : root.objectName + "Input"
             anchors.fill: parent
+            font.family: Theme.font_family
             font.pixelSize: 13
             color: Theme.text
             selectedTextColor: Theme.text
-            selectionColor: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.3)
+            selectionColor: Theme.alpha(Theme.accent, 0.3)
             verticalAlignment: TextInput.AlignVCenter
             horizontalAlignment: TextInput.AlignLeft
             selectByMouse: true
@@ -96,6 +98,8 @@ Rectangle {
                 root.edited(text)
             }
             onAccepted: root.accepted(text)
+
+            TextInputContextMenu { target: input }
 
         }
     }

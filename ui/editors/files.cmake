@@ -2,4 +2,17 @@
 list(APPEND TAVOLIN_QML_FILES
   editors/EditColumn.qml
   editors/FilterTextField.qml
+  editors/EditorPopup.qml
+  editors/GroupsHeaderRow.qml
+  editors/GroupCard.qml
+  editors/GroupCardMenu.qml
+  editors/AddGroupTile.qml
+  editors/PatternsCard.qml
+  editors/PatternRow.qml
+  editors/PatternChip.qml
+  editors/PatternChipMenu.qml
+  editors/PatternInsertPopup.qml
+  editors/FixedTextDialog.qml
+  editors/OptionsPanel.qml
+  editors/SeparatorChoice.qml
 )

@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tavolin
+
+// The frame of the edit column's popups: a panel with a border and rounded corners. Each one is
+// built for one opening and released when it closes, so no state survives between openings.
+Popup {
+    id: popup
+
+    padding: 0
+    margins: 0
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: Rectangle {
+        color: Theme.panel
+        border.width: 1
+        border.color: Theme.border
+        radius: 10
+    }
+    onClosed: popup.destroy()
+}

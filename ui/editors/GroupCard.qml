@@ -1,0 +1,262 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tavolin
+
+// The editor of one keyword group: colour dot, name, keyword count and menu button; the keywords
+// area; the optional badge. The card only reports what the user does; the controller changes the
+// work and sends the group's row back.
+Rectangle {
+    id: card
+
+    // The group's row: name, text, color, count, id, optional.
+    property var group
+    property int index: 0
+
+    readonly property int groupId: group ? group.id : 0
+    readonly property bool isOptional: group ? group.optional : false
+    readonly property int keywordCount: group ? group.count : 0
+    readonly property string countText: qsTr("{}개").replace("{}", () => String(keywordCount))
+    readonly property string badgeText: isOptional ? qsTr("옵션 · 빈 값 포함") : qsTr("옵션 그룹")
+    readonly property string menuLabel: qsTr("{} 메뉴").replace("{}", () => (group ? group.name : ""))
+    readonly property bool editing: nameField.activeFocus || keywordsArea.activeFocus
+    readonly property alias nameField: nameField
+    readonly property alias keywordsArea: keywordsArea
+    readonly property alias menuButton: menuButton
+    readonly property alias optionalBadge: badge
+
+    signal show_menu()
+    signal rename_committed(int group_id, string name)
+    signal text_edited(int group_id, string text)
+    signal clear_requested(int group_id)
+    signal delete_requested(int group_id)
+    signal tidy_requested(int group_id)
+    signal optional_toggled(int group_id)
+
+    // The menu's rename entry: the name is selected so that typing replaces it.
+    function focus_name() {
+        nameField.forceActiveFocus(Qt.OtherFocusReason)
+        nameField.selectAll()
+    }
+
+    width: 214
+    implicitWidth: 214
+    implicitHeight: 96
+    radius: 12
+    color: Theme.panel
+    border.width: 1
+    border.color: editing ? Theme.alpha(Theme.group_color(group ? group.color : 0), 0.75)
+                          : Theme.border
+    Behavior on border.color { ColorAnimation { duration: 150; easing.type: Easing.Linear } }
+
+    Item {
+        id: header
+        x: 12; y: 10
+        width: 190; height: 30
+
+        // The card's dot is 10 px, larger than the shared 8 px ColorDot.
+        Rectangle {
+            id: dot
+            x: 0; y: 10
+            width: 10; height: 10
+            radius: 5
+            color: Theme.group_color(card.group ? card.group.color : 0)
+        }
+
+        TextInput {
+            id: nameField
+            objectName: "groupNameField"
+            x: 18
+            width: Math.max(0, countLabel.x - 8 - x)
+            height: 30
+            clip: true
+            font.family: Theme.font_family
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            color: Theme.text
+            selectedTextColor: Theme.text
+            selectionColor: Theme.alpha(Theme.accent, 0.3)
+            cursorDelegate: Rectangle { width: 1; color: Theme.text; visible: nameField.cursorVisible }
+            verticalAlignment: TextInput.AlignVCenter
+            selectByMouse: true
+            text: card.group ? card.group.name : ""
+            Accessible.role: Accessible.EditableText
+            Accessible.editable: true
+            Accessible.readOnly: false
+            onTextEdited: {
+                // From the first edit on the field keeps what the user typed: the controller
+                // stores it as the name without sending the row back.
+                text = text
+                card.rename_committed(card.groupId, text)
+            }
+            TextInputContextMenu { target: nameField }
+        }
+
+        Text {
+            id: countLabel
+            objectName: "groupCountLabel"
+            x: menuButton.x - 8 - width
+            height: 30
+            width: Math.ceil(implicitWidth)
+            text: card.countText
+            font.family: Theme.font_family
+            font.pixelSize: 12
+            color: card.keywordCount <= 0 ? Theme.text_faint : Theme.text_muted
+            verticalAlignment: Text.AlignVCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        Rectangle {
+            id: menuButton
+            objectName: "groupMenuButton"
+            x: header.width - width
+            width: Math.max(28, Math.ceil(menuGlyph.implicitWidth))
+            height: 30
+            radius: 8
+            color: menuArea.pressed ? Theme.darker(Theme.hover, 0.06)
+                                    : menuArea.containsMouse ? Theme.hover : "transparent"
+            Behavior on color { ColorAnimation { duration: 110; easing.type: Easing.Linear } }
+
+            IconText {
+                id: menuGlyph
+                anchors.centerIn: parent
+                height: 30
+                icon: Icons.more
+                size: 12
+                color: Theme.text_muted
+            }
+            MouseArea {
+                id: menuArea
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: card.show_menu()
+            }
+            Accessible.role: Accessible.Button
+            Accessible.name: card.menuLabel
+            Accessible.onPressAction: card.show_menu()
+        }
+    }
+
+    Rectangle {
+        id: keywordsFrame
+        x: 12; y: 48
+        width: 190
+        height: Math.max(0, card.height - 48 - 8 - 28 - 12)
+        radius: 8
+        color: Theme.surface_sunken
+        border.width: 1
+        border.color: keywordsArea.activeFocus ? Theme.accent : Theme.input_border
+        Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+
+        ScrollView {
+            id: keywordsScroll
+            anchors.fill: parent
+            anchors.margins: 1
+            clip: true
+
+            TextArea {
+                id: keywordsArea
+                objectName: "groupKeywordsArea"
+                property bool loaded: false
+
+                wrapMode: TextEdit.NoWrap
+                font.family: Theme.font_family
+                font.pointSize: Theme.pt(13.5)
+                color: Theme.text
+                selectedTextColor: Theme.text
+                selectionColor: Theme.alpha(Theme.accent, 0.3)
+                placeholderText: qsTr("한 줄에 하나씩 입력")
+                placeholderTextColor: Theme.text_faint
+                leftPadding: 8; rightPadding: 8; topPadding: 6; bottomPadding: 6
+                selectByMouse: true
+                background: null
+                Accessible.role: Accessible.EditableText
+                Accessible.description: placeholderText
+
+                // The area owns its text from creation on; every change after the first load is
+                // the user's (typing, paste, cut, undo, an assistive tool setting the value).
+                onTextChanged: if (loaded) card.text_edited(card.groupId, text)
+
+                // Tab moves on instead of typing a TAB: a TAB makes the controller split the
+                // group into columns, which must only happen for a pasted table.
+                Keys.onTabPressed: (event) => {
+                    event.accepted = true
+                    const next = keywordsArea.nextItemInFocusChain(true)
+                    if (next) next.forceActiveFocus(Qt.TabFocusReason)
+                }
+                Keys.onBacktabPressed: (event) => {
+                    event.accepted = true
+                    const prev = keywordsArea.nextItemInFocusChain(false)
+                    if (prev) prev.forceActiveFocus(Qt.BacktabFocusReason)
+                }
+
+                TextInputContextMenu { target: keywordsArea }
+            }
+        }
+    }
+
+    Rectangle {
+        id: badge
+        objectName: "groupOptionalBadge"
+        x: 12
+        y: card.height - 12 - 28
+        height: 28
+        width: row.implicitWidth
+        radius: 14
+        border.width: 1
+        color: card.isOptional ? Theme.accent_soft : badgeArea.containsMouse ? Theme.hover : Theme.panel
+        border.color: card.isOptional ? Theme.alpha(Theme.accent, 0.45) : Theme.border
+        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+        Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+
+        Row {
+            id: row
+            leftPadding: 11
+            rightPadding: 12
+            spacing: 5
+            height: 28
+            Loader {
+                active: card.isOptional
+                visible: active
+                height: 28
+                sourceComponent: IconText {
+                    height: 28
+                    icon: Icons.check
+                    size: 11
+                    color: Theme.accent
+                }
+            }
+            Text {
+                id: badgeLabel
+                height: 28
+                text: card.badgeText
+                font.family: Theme.font_family
+                font.pointSize: Theme.pt(12.5)
+                font.weight: card.isOptional ? Font.DemiBold : Font.Normal
+                color: card.isOptional ? Theme.accent : Theme.text_muted
+                verticalAlignment: Text.AlignVCenter
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+        MouseArea {
+            id: badgeArea
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: card.optional_toggled(card.groupId)
+        }
+        Accessible.role: Accessible.CheckBox
+        Accessible.checkable: true
+        Accessible.checked: card.isOptional
+        Accessible.onPressAction: card.optional_toggled(card.groupId)
+        Accessible.onToggleAction: card.optional_toggled(card.groupId)
+    }
+
+    Component.onCompleted: {
+        keywordsArea.text = group ? group.text : ""
+        keywordsArea.cursorPosition = 0
+        keywordsArea.loaded = true
+    }
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tavolin
+
+// The menu of one pattern chip: move left, move right, remove. It opens just above the chip and
+// closes after any entry, also one activated by an assistive tool.
+EditorPopup {
+    id: menu
+
+    // The chip that opened the menu; the menu closes when the chip goes away.
+    property Item chip
+
+    readonly property bool can_move_left: chip ? chip.index !== 0 : false
+    readonly property bool can_move_right: chip ? !chip.last : false
+
+    width: 168
+    height: entries.implicitHeight
+
+    onChipChanged: if (!chip) close()
+
+    function run(code) {
+        if (chip)
+            chip.chip_action(code)
+        close()
+    }
+
+    contentItem: Item {
+        Column {
+            id: entries
+            x: 4
+            width: 160
+            topPadding: 4
+            bottomPadding: 4
+
+            Loader {
+                active: menu.can_move_left
+                visible: active
+                width: 160
+                sourceComponent: MenuRow {
+                    objectName: "chipMenuLeft"
+                    width: 160
+                    icon: Icons.left
+                    title: qsTr("앞으로 옮기기")
+                    onClicked: menu.run(0)
+                }
+            }
+            Loader {
+                active: menu.can_move_right
+                visible: active
+                width: 160
+                sourceComponent: MenuRow {
+                    objectName: "chipMenuRight"
+                    width: 160
+                    icon: Icons.right
+                    title: qsTr("뒤로 옮기기")
+                    onClicked: menu.run(1)
+                }
+            }
+            MenuRow {
+                objectName: "chipMenuRemove"
+                width: 160
+                icon: Icons.close
+                title: qsTr("패턴에서 빼기")
+                danger: true
+                onClicked: menu.run(2)
+            }
+        }
+    }
+}

@@ -1,0 +1,179 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tavolin
+import Tavolin.Backend
+
+// The patterns card: header (title, count badge, hint, All orders, Add pattern), the list of
+// pattern rows, a divider and the options row. Its height follows the number of patterns: 40 px
+// a row up to four and a half rows, then the list scrolls.
+Rectangle {
+    id: card
+
+    readonly property int pattern_count: App.patterns ? App.patterns.count : 0
+    readonly property real list_height: Math.min(40 * pattern_count, 180)
+    readonly property alias pattern_list: list
+    readonly property alias options_panel: options
+    property int last_pattern_count: 0
+
+    signal chip_menu_requested(Item chip)
+    signal insert_popup_requested(Item row)
+
+    height: list_height + 123
+    radius: 12
+    color: Theme.panel
+    border.width: 1
+    border.color: Theme.border
+
+    // A single new pattern is scrolled into view at the bottom; several new ones (an opened work,
+    // all orders) show the first row. Runs after the rows exist.
+    function keep_new_pattern_in_view() {
+        const n = pattern_count
+        if (n === last_pattern_count + 1)
+            list.contentY = -Math.min(list.height - n * 40, 0)
+        else if (n > last_pattern_count + 1)
+            list.contentY = 0
+        last_pattern_count = n
+    }
+    onPattern_countChanged: Qt.callLater(keep_new_pattern_in_view)
+    Component.onCompleted: last_pattern_count = pattern_count
+
+    Item {
+        id: header
+        x: 14; y: 12
+        width: card.width - 28
+        height: 32
+
+        Text {
+            id: title
+            width: Math.ceil(implicitWidth)
+            height: 32
+            text: qsTr("조합 패턴")
+            font.family: Theme.font_family
+            font.pixelSize: 15
+            font.weight: Font.Bold
+            color: Theme.text
+            verticalAlignment: Text.AlignVCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        Loader {
+            id: badge
+            objectName: "patternCountBadge"
+            active: card.pattern_count > 4
+            visible: active
+            x: title.width + 6
+            y: 5
+            width: active && item ? item.width : 0
+            height: 22
+            sourceComponent: Rectangle {
+                width: Math.ceil(badgeText.implicitWidth) + 16
+                height: 22
+                radius: 11
+                color: Theme.accent_soft
+                Text {
+                    id: badgeText
+                    anchors.centerIn: parent
+                    text: qsTr("{}개 · 스크롤").replace("{}", () => String(card.pattern_count))
+                    font.family: Theme.font_family
+                    font.pointSize: Theme.pt(11.5)
+                    font.weight: Font.DemiBold
+                    color: Theme.accent
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+        }
+
+        Text {
+            id: hint
+            x: (badge.active ? badge.x + badge.width : title.width) + 6
+            width: Math.max(0, allOrders.x - 6 - x)
+            height: 32
+            text: qsTr("칩을 눌러 순서를 바꾸고, + 로 그룹이나 고정 문구를 넣어요")
+            font.family: Theme.font_family
+            font.pixelSize: 12
+            color: Theme.text_faint
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        ToolButton {
+            id: allOrders
+            objectName: "allOrdersButton"
+            x: addPattern.x - 6 - width
+            width: Math.max(28, implicitWidth)
+            height: 32
+            compact: true
+            glyph: Icons.shuffle
+            label: qsTr("모든 순서")
+            onClicked: App.make_all_orders()
+        }
+        ToolButton {
+            id: addPattern
+            objectName: "addPatternButton"
+            x: header.width - width
+            width: Math.max(28, implicitWidth)
+            height: 32
+            compact: true
+            glyph: Icons.add
+            label: qsTr("패턴 추가")
+            onClicked: App.add_pattern()
+        }
+    }
+
+    Flickable {
+        id: list
+        objectName: "patternList"
+        x: 14; y: 50
+        width: Math.max(card.width - 28, 50)
+        height: card.list_height
+        contentWidth: width
+        contentHeight: 40 * rows.count
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        Column {
+            width: list.width
+            Repeater {
+                id: rows
+                objectName: "patternRepeater"
+                model: App.patterns
+                delegate: PatternRow {
+                    id: patternRow
+                    width: list.width
+                    pattern_row: model
+                    pattern_index: model.index
+                    can_delete: card.pattern_count >= 2
+                    onShow_menu: card.insert_popup_requested(patternRow)
+                    onOpen_chip_menu: (chip) => card.chip_menu_requested(chip)
+                    onInsert_group: (pattern, group_id) => App.add_group_to_pattern(pattern, group_id)
+                    onInsert_text: (pattern, text) => App.add_text_to_pattern(pattern, text)
+                    onToken_action: (pattern, token, action) => App.edit_pattern_token(pattern, token, action)
+                    onDelete_pattern_requested: (pattern) => App.delete_pattern(pattern)
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: divider
+        x: 14
+        y: 56 + card.list_height + 6
+        width: card.width - 28
+        height: 1
+        color: Theme.border
+    }
+
+    OptionsPanel {
+        id: options
+        objectName: "optionsPanel"
+        x: 14
+        y: 75 + card.list_height
+        width: card.width - 28
+    }
+}

@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tavolin
+import Tavolin.Backend
+
+// The separator drop-down: space, none, comma, hyphen, underscore, custom. Its index is the
+// window's `separator`; the entries are texts of the current language, so a language change
+// renames them without touching the choice.
+ComboBox {
+    id: box
+
+    // The entry texts; reading App.language ties every text binding to the language switch.
+    function choice_text(i) {
+        const language = App.language
+        switch (i) {
+        case 0: return qsTr("공백")
+        case 1: return qsTr("없음")
+        case 2: return qsTr("쉼표 ,")
+        case 3: return qsTr("하이픈 -")
+        case 4: return qsTr("밑줄 _")
+        case 5: return qsTr("직접 입력")
+        }
+        return language < 0 ? "" : ""
+    }
+
+    model: 6
+    currentIndex: App.separator >= 0 && App.separator < 6 ? App.separator : -1
+    displayText: choice_text(currentIndex)
+    font.family: Theme.font_family
+    font.pointSize: Theme.pt(12.5)
+    hoverEnabled: true
+
+    onActivated: (index) => {
+        App.separator = index
+        App.options_changed()
+    }
+
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: displayText
+
+    background: Rectangle {
+        radius: 8
+        color: box.pressed ? Theme.darker(Theme.hover, 0.06) : box.hovered ? Theme.hover : Theme.hover_subtle
+        border.width: 1
+        border.color: box.activeFocus || box.popup.visible ? Theme.accent
+                                                           : box.hovered ? Theme.input_border : Theme.border
+        Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+    }
+    contentItem: Text {
+        leftPadding: 10
+        rightPadding: 4
+        text: box.displayText
+        font: box.font
+        color: Theme.text
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+    indicator: IconText {
+        x: box.width - width - 8
+        y: (box.height - height) / 2
+        width: 12
+        height: 12
+        icon: Icons.down
+        size: 10
+        color: Theme.text_muted
+    }
+    delegate: ItemDelegate {
+        id: entry
+        required property int index
+        width: box.width - 8
+        x: 4
+        height: 32
+        highlighted: box.highlightedIndex === index
+        contentItem: Text {
+            text: box.choice_text(entry.index)
+            font: box.font
+            color: Theme.text
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        background: Rectangle {
+            radius: 6
+            color: entry.highlighted || entry.hovered ? Theme.hover : "transparent"
+        }
+        Accessible.name: box.choice_text(entry.index)
+    }
+    popup: Popup {
+        y: box.height + 4
+        width: box.width
+        padding: 0
+        topPadding: 4
+        bottomPadding: 4
+        implicitHeight: contentItem.implicitHeight + 8
+        contentItem: ListView {
+            clip: true
+            implicitHeight: contentHeight
+            model: box.popup.visible ? box.delegateModel : null
+            currentIndex: box.highlightedIndex
+        }
+        background: Rectangle {
+            color: Theme.panel
+            border.width: 1
+            border.color: Theme.border
+            radius: 10
+        }
+    }
+}
