@@ -1,5 +1,6 @@
 #include "core/work_rules.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "core/translations.h"
@@ -23,8 +24,13 @@ std::uint32_t add_group(Work& work, std::optional<std::string> name, std::string
 
     const std::size_t n = work.groups.size();
     bool used[10] = {};
-    for (const Group& g : work.groups)
-        if (g.color < 10) used[g.color] = true;
+    std::size_t distinct = 0;
+    for (const Group& g : work.groups) {
+        if (g.color < 10 && !used[g.color]) {
+            used[g.color] = true;
+            if (++distinct == 10) break;  // keeps adding many groups linear
+        }
+    }
     std::uint32_t color = static_cast<std::uint32_t>(n % 10);
     for (std::uint32_t c = 0; c < 10; ++c)
         if (!used[c]) {
@@ -44,6 +50,7 @@ std::uint32_t add_group(Work& work, std::optional<std::string> name, std::string
 }
 
 void sync_auto_patterns(Work& work) {
+    if (std::none_of(work.patterns.begin(), work.patterns.end(), [](const Pattern& p) { return p.auto_; })) return;
     std::vector<Token> tokens;
     tokens.reserve(work.groups.size());
     for (const Group& g : work.groups) tokens.push_back(Token::group(g.id));
