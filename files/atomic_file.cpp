@@ -1,11 +1,20 @@
 #include "files/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <random>
 #include <system_error>
 
+#include "files/path_text.h"
+
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -18,6 +27,12 @@ namespace tvl {
 namespace fs = std::filesystem;
 
 namespace {
+
+#ifdef _WIN32
+constexpr int kNotOpen = ERROR_INVALID_HANDLE;
+#else
+constexpr int kNotOpen = EBADF;
+#endif
 
 constexpr std::size_t kBufferLimit = 256 * 1024;
 // Room kept in a file name for the hidden temporary name's dot, suffix and extension.
@@ -47,7 +62,7 @@ std::string shortened_name(std::string name) {
 fs::path temp_path_for(const fs::path& target, const AtomicOptions& options) {
     const fs::path folder = target.parent_path();
     if (!options.temp_name.empty()) return folder / options.temp_name;
-    return folder / ("." + shortened_name(target.filename().string()) + "." + random_suffix() + ".tmp");
+    return folder / path_from_utf8("." + shortened_name(path_to_utf8(target.filename())) + "." + random_suffix() + ".tmp");
 }
 
 fs::path resolved_target(const fs::path& target) {
@@ -85,7 +100,7 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
 AtomicFile::~AtomicFile() { discard(); }
 
 FileResult AtomicFile::write(std::string_view bytes) {
-    if (!open_) return FileResult::from_os_error(EBADF);
+    if (!open_) return FileResult::from_os_error(kNotOpen);
     if (!error_.ok()) return error_;
     buffer_.append(bytes);
     if (buffer_.size() >= kBufferLimit) error_ = flush_buffer();
@@ -101,14 +116,14 @@ FileResult write_file_atomically(const fs::path& target, std::string_view bytes,
 }
 
 fs::path with_tmp_extension(const fs::path& path) {
-    const std::string name = path.filename().string();
+    const std::string name = path_to_utf8(path.filename());
     const auto dot = name.rfind('.');
     std::string renamed;
     if (dot == std::string::npos || dot == 0 || name == "..")
         renamed = name + ".tmp";
     else
         renamed = name.substr(0, dot) + ".tmp";
-    return path.parent_path() / renamed;
+    return path.parent_path() / path_from_utf8(renamed);
 }
 
 bool read_whole_file(const fs::path& path, std::string& out) {
@@ -192,7 +207,7 @@ FileResult AtomicFile::flush_buffer() {
 }
 
 FileResult AtomicFile::commit() {
-    if (!open_) return FileResult::from_os_error(EBADF);
+    if (!open_) return FileResult::from_os_error(kNotOpen);
     FileResult result = error_;
     if (result.ok()) result = flush_buffer();
     if (result.ok() && ::fsync(fd_) != 0) result = FileResult::from_os_error(errno);
@@ -286,7 +301,7 @@ FileResult AtomicFile::flush_buffer() {
 }
 
 FileResult AtomicFile::commit() {
-    if (!open_) return FileResult::from_os_error(ERROR_INVALID_HANDLE);
+    if (!open_) return FileResult::from_os_error(kNotOpen);
     FileResult result = error_;
     if (result.ok()) result = flush_buffer();
     if (result.ok() && !FlushFileBuffers(static_cast<HANDLE>(handle_)))
