@@ -6,8 +6,6 @@
 #include <random>
 #include <system_error>
 
-#include "files/path_text.h"
-
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -38,7 +36,11 @@ constexpr std::size_t kBufferLimit = 256 * 1024;
 // Room kept in a file name for the hidden temporary name's dot, suffix and extension.
 constexpr std::size_t kMaxNameBytes = 255 - 1 - 1 - 8 - 4;
 
-std::string random_suffix() {
+using Native = fs::path::string_type;  // bytes on POSIX, UTF-16 on Windows
+
+Native native_ascii(std::string_view s) { return Native(s.begin(), s.end()); }
+
+Native random_suffix() {
     static thread_local std::mt19937_64 engine{std::random_device{}()};
     static const char digits[] = "0123456789abcdef";
     std::string s(8, '0');
@@ -47,22 +49,32 @@ std::string random_suffix() {
         c = digits[bits & 15u];
         bits >>= 4;
     }
-    return s;
+    return native_ascii(s);
 }
 
-// The target's file name cut to fit a temporary name, never inside a UTF-8 sequence.
-std::string shortened_name(std::string name) {
+// The target's file name cut to fit a temporary name, never inside a character.
+Native shortened_name(Native name) {
     if (name.size() <= kMaxNameBytes) return name;
     std::size_t cut = kMaxNameBytes;
+#ifdef _WIN32
+    if (cut > 0 && name[cut] >= 0xDC00 && name[cut] <= 0xDFFF) --cut;
+#else
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+#endif
     name.resize(cut);
     return name;
 }
 
+// Built on the system's own form of the name, so that any file name works, whatever its bytes.
 fs::path temp_path_for(const fs::path& target, const AtomicOptions& options) {
     const fs::path folder = target.parent_path();
     if (!options.temp_name.empty()) return folder / options.temp_name;
-    return folder / path_from_utf8("." + shortened_name(path_to_utf8(target.filename())) + "." + random_suffix() + ".tmp");
+    Native name = native_ascii(".");
+    name += shortened_name(target.filename().native());
+    name += native_ascii(".");
+    name += random_suffix();
+    name += native_ascii(".tmp");
+    return folder / fs::path(name);
 }
 
 fs::path resolved_target(const fs::path& target) {
@@ -116,14 +128,14 @@ FileResult write_file_atomically(const fs::path& target, std::string_view bytes,
 }
 
 fs::path with_tmp_extension(const fs::path& path) {
-    const std::string name = path_to_utf8(path.filename());
-    const auto dot = name.rfind('.');
-    std::string renamed;
-    if (dot == std::string::npos || dot == 0 || name == "..")
-        renamed = name + ".tmp";
+    const Native name = path.filename().native();
+    const auto dot = name.rfind(static_cast<Native::value_type>('.'));
+    Native renamed;
+    if (dot == Native::npos || dot == 0 || name == native_ascii(".."))
+        renamed = name + native_ascii(".tmp");
     else
-        renamed = name.substr(0, dot) + ".tmp";
-    return path.parent_path() / path_from_utf8(renamed);
+        renamed = name.substr(0, dot) + native_ascii(".tmp");
+    return path.parent_path() / fs::path(renamed);
 }
 
 bool read_whole_file(const fs::path& path, std::string& out) {

@@ -5,7 +5,7 @@
 #include "core/work_rules.h"
 #include "files/atomic_file.h"
 #include "files/json_document.h"
-#include "files/path_text.h"
+#include "files/export_names.h"
 #include "files/utf8_repair.h"
 #include "files/work_json.h"
 #include "files/work_text.h"
@@ -48,7 +48,7 @@ std::optional<std::string> foreign_keywords(const JsonDocument& d, Index element
 }  // namespace
 
 std::string work_name_from_stem(const std::filesystem::path& path) {
-    const std::string name = path_to_utf8(path.filename());
+    const std::string name = file_name_bytes(path);
     if (name.empty() || name == "." || name == "..") return std::string(tr("불러온 작업"));
     const auto dot = name.rfind('.');
     const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
@@ -56,7 +56,7 @@ std::string work_name_from_stem(const std::filesystem::path& path) {
 }
 
 bool is_json_work_path(const std::filesystem::path& path) {
-    const std::string name = path_to_utf8(path.filename());
+    const std::string name = file_name_bytes(path);
     const std::string_view ext = extension_of(name);
     if (ext.size() != 4) return false;
     std::string lower(ext);
@@ -66,7 +66,7 @@ bool is_json_work_path(const std::filesystem::path& path) {
 }
 
 std::filesystem::path with_work_extension(const std::filesystem::path& path) {
-    const std::string name = path_to_utf8(path.filename());
+    const std::string name = file_name_bytes(path);
     if (name.empty() || name.find('.', 1) != std::string::npos) return path;
     std::filesystem::path out = path;
     out += ".txt";

@@ -178,6 +178,18 @@ TEST(AtomicFile, SymbolicLinkKeepsPointingAtTheReplacedFile) {
     EXPECT_EQ(TempFolder::names_in(dir / "real"), Names{"work.txt"});
 }
 
+TEST(AtomicFile, AnyFileNameTheSystemAllows) {
+    TempFolder dir;
+    std::string longest;
+    for (int i = 0; i < 83; ++i) longest += "가";  // 249 bytes; with ".txt" at the system's limit
+    longest += ".txt";
+    for (const std::string& name : {longest, std::string("\xff\xfe bytes.json"), std::string(".hidden")}) {
+        ASSERT_TRUE(write_file_atomically(dir / name, "x").ok()) << name;
+        EXPECT_EQ(read_file(dir / name), "x");
+    }
+    EXPECT_EQ(dir.names().size(), 3u);
+}
+
 TEST(AtomicFile, CommitWithoutOpenFails) {
     AtomicFile file;
     EXPECT_FALSE(file.commit().ok());
