@@ -102,6 +102,7 @@ bool Application::start() {
     ControllerOptions controller_options;
     controller_options.settings_dir = options_.settings_dir;
     controller_options.services = parts.services;
+    controller_options.engine = options_.engine;
     controller_options.retranslate = [&parts](Language language) {
         load_qt_translation(parts.qt_translator, language);
         if (parts.engine) parts.engine->retranslate();

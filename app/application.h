@@ -4,9 +4,13 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/services.h"
+#include "core/engine.h"
 
 class QQmlApplicationEngine;
 class QQuickWindow;
@@ -23,8 +27,10 @@ struct ApplicationOptions {
     Services services;
     // Load the QML window. Controller tests leave it off and drive `App` directly.
     bool load_window = true;
-    // Read TVL_SELFTEST and TVL_TIMING from the environment.
+    // Read TVL_TIMING from the environment.
     bool read_environment = true;
+    // Stand-in for the engine on the worker thread (tests); empty: the real one.
+    std::function<std::optional<CombineResult>(const CombineRequest&, const std::atomic<std::uint64_t>&)> engine;
 };
 
 class Application {

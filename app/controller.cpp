@@ -82,6 +82,12 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
       window_(window),
       options_(std::move(options)),
       latest_generation_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
+    // Named children, so a test can see which timers run and for how long.
+    for (auto [timer, name] : {std::pair{&toast_timer_, "toast_timer"}, std::pair{&autosave_timer_, "autosave_timer"},
+                               std::pair{&busy_timer_, "busy_timer"}, std::pair{&theme_timer_, "theme_timer"}}) {
+        timer->setParent(this);
+        timer->setObjectName(QLatin1String(name));
+    }
     toast_timer_.setSingleShot(true);
     autosave_timer_.setSingleShot(true);
     busy_timer_.setSingleShot(true);

@@ -7,7 +7,6 @@
 #include <tbb/blocked_range.h>
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
-#include <tbb/parallel_sort.h>
 
 #include "core/big_buffer.h"
 
@@ -224,95 +223,167 @@ bool compare_rows(std::string_view text, const ResultRow& a, const ResultRow& b)
 
 namespace {
 
-// The sort orders keys by eight bytes of the keyword at a time (most significant first), taking
-// rows that tie on those bytes to the next eight, so the text is read once per level instead of
-// once per comparison. Ties on the whole keyword fall back to the row index, which makes the
-// result exactly the stable order.
+// The sort is a stable most-significant-byte-first radix sort on the keyword bytes. Each key
+// carries the next eight bytes of its keyword, so a byte position is read from the key, and the
+// text is read again only once per eight bytes. Rows whose keyword ends sort before rows that go
+// on (a shorter keyword first); equal keywords keep their order because every pass is stable.
 struct SortKey {
-    std::uint64_t chunk;  // bytes [depth, depth + 8) big-endian, zero-padded
-    ResultRow row;        // carried along, so a level reads the text without a lookup
-    std::uint32_t index;  // the row's position before sorting
+    std::uint32_t hi;  // bytes [depth, depth + 4), big-endian, zero-padded
+    std::uint32_t lo;  // bytes [depth + 4, depth + 8)
+    ResultRow row;
 };
-static_assert(sizeof(SortKey) == 24);
+static_assert(sizeof(SortKey) == 20);
 
-inline std::uint64_t chunk_at(const char* p, std::size_t available) {
+inline void load_chunk(SortKey& k, std::string_view text, std::size_t depth) {
     std::uint64_t w = 0;
-    std::memcpy(&w, p, std::min<std::size_t>(available, 8));
+    if (k.row.len > depth) std::memcpy(&w, text.data() + k.row.offset + depth, std::min<std::size_t>(k.row.len - depth, 8));
     if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
-    return w;
+    k.hi = static_cast<std::uint32_t>(w >> 32);
+    k.lo = static_cast<std::uint32_t>(w);
 }
 
-inline std::uint32_t bytes_in_chunk(const SortKey& k, std::size_t depth) {
-    return k.row.len <= depth ? 0 : static_cast<std::uint32_t>(std::min<std::size_t>(k.row.len - depth, 8));
+// Bucket of a key at byte `pos` = depth + digit: 0 when the keyword has ended, else byte + 1.
+inline unsigned bucket_of(const SortKey& k, std::size_t pos, unsigned digit) {
+    if (k.row.len <= pos) return 0;
+    const std::uint32_t half = digit < 4 ? k.hi : k.lo;
+    return ((half >> (24 - 8 * (digit & 3))) & 0xFF) + 1;
 }
 
-struct SortLevel {
-    // Past this many equal leading bytes the remaining tie-breaks compare whole tails.
-    static constexpr std::size_t max_depth = 256;
+constexpr std::size_t buckets = 257;
+constexpr std::size_t small_range = 48;
+constexpr std::size_t parallel_range = std::size_t{1} << 16;
+// Past this many equal leading bytes, or this many nested splits, whole comparisons finish the job.
+constexpr std::size_t max_radix_depth = 256;
+constexpr unsigned max_nesting = 48;
 
+struct RadixSort {
     std::string_view text;
     const StopCheck& stop;
 
-    void sort(std::span<SortKey> keys, std::size_t depth) const {
-        if (stop.stale()) throw Stale{};
-        if (depth >= max_depth) {
-            // Long shared beginnings: finish with whole comparisons instead of going deeper.
-            std::sort(keys.begin(), keys.end(), [this, depth](const SortKey& a, const SortKey& b) {
-                const std::size_t la = a.row.len - std::min<std::size_t>(a.row.len, depth);
-                const std::size_t lb = b.row.len - std::min<std::size_t>(b.row.len, depth);
-                const int c = std::memcmp(text.data() + a.row.offset + depth, text.data() + b.row.offset + depth,
-                                          std::min(la, lb));
-                if (c != 0) return c < 0;
-                if (la != lb) return la < lb;
-                return a.index < b.index;
-            });
-            return;
-        }
-        if (depth > 0) {
-            auto load = [&](std::size_t begin, std::size_t end) {
-                for (std::size_t i = begin; i != end; ++i) {
-                    SortKey& k = keys[i];
-                    k.chunk = k.row.len > depth ? chunk_at(text.data() + k.row.offset + depth, k.row.len - depth) : 0;
-                }
-            };
-            if (keys.size() >= 65536)
-                tbb::parallel_for(tbb::blocked_range<std::size_t>(0, keys.size(), 8192),
-                                  [&](const auto& range) { load(range.begin(), range.end()); });
-            else
-                load(0, keys.size());
-        }
-        auto less = [depth](const SortKey& a, const SortKey& b) {
-            if (a.chunk != b.chunk) return a.chunk < b.chunk;
-            const std::uint32_t ba = bytes_in_chunk(a, depth), bb = bytes_in_chunk(b, depth);
-            if (ba != bb) return ba < bb;  // equal so far and one ends sooner: the shorter first
-            return a.index < b.index;
+    // Keys that agree on their first depth + digit bytes, ordered by the rest with whole
+    // comparisons; the bytes still in the keys' chunks decide most of them without the text.
+    void compare_sort(std::span<SortKey> keys, std::size_t depth, unsigned digit) const {
+        const std::size_t pos = depth + digit;
+        auto tail_less = [this](const SortKey& a, const SortKey& b, std::size_t from) {
+            const std::size_t la = a.row.len - std::min<std::size_t>(a.row.len, from);
+            const std::size_t lb = b.row.len - std::min<std::size_t>(b.row.len, from);
+            const int c = std::memcmp(text.data() + a.row.offset + from, text.data() + b.row.offset + from, std::min(la, lb));
+            // Equal so far: the shorter keyword is a prefix of the other (also when the padding
+            // of the chunks hid where one of them ended).
+            return c != 0 ? c < 0 : a.row.len < b.row.len;
         };
-        if (keys.size() >= 4096)
-            tbb::parallel_sort(keys.begin(), keys.end(), less);
-        else
-            std::sort(keys.begin(), keys.end(), less);
-
-        // Runs that tie on all eight bytes and go on past them are ordered by the next eight.
-        std::vector<std::span<SortKey>> runs;
-        for (std::size_t i = 0; i < keys.size();) {
-            std::size_t j = i + 1;
-            while (j < keys.size() && keys[j].chunk == keys[i].chunk &&
-                   bytes_in_chunk(keys[j], depth) == bytes_in_chunk(keys[i], depth))
-                ++j;
-            if (j - i > 1 && bytes_in_chunk(keys[i], depth) == 8) {
-                // Rows that end exactly here tie with the longer ones on this chunk; at the next
-                // depth they have no bytes left and so come first, as shorter keywords should.
-                runs.push_back(keys.subspan(i, j - i));
+        auto less = [&](const SortKey& a, const SortKey& b) {
+            if (digit < 8) {
+                // Zero padding after a keyword's end never misorders: a shorter keyword is then a
+                // prefix of the other, or the lengths decide below.
+                const std::uint64_t ca = (std::uint64_t{a.hi} << 32 | a.lo) << (8 * digit);
+                const std::uint64_t cb = (std::uint64_t{b.hi} << 32 | b.lo) << (8 * digit);
+                if (ca != cb) return ca < cb;
+                return tail_less(a, b, depth + 8);
             }
-            i = j;
+            return tail_less(a, b, pos);
+        };
+        if (keys.size() <= small_range) {
+            for (std::size_t i = 1; i < keys.size(); ++i) {  // insertion sort: stable
+                SortKey k = keys[i];
+                std::size_t j = i;
+                for (; j > 0 && less(k, keys[j - 1]); --j) keys[j] = keys[j - 1];
+                keys[j] = k;
+            }
+        } else {
+            std::stable_sort(keys.begin(), keys.end(), less);
         }
-        if (runs.size() == 1 && runs[0].size() == keys.size()) {
-            sort(keys, depth + 8);
+    }
+
+    void reload(std::span<SortKey> keys, std::size_t depth) const {
+        auto load = [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i != end; ++i) load_chunk(keys[i], text, depth);
+        };
+        if (keys.size() >= parallel_range)
+            tbb::parallel_for(tbb::blocked_range<std::size_t>(0, keys.size(), 8192),
+                              [&](const auto& r) { load(r.begin(), r.end()); });
+        else
+            load(0, keys.size());
+    }
+
+    // Sorts `keys`, which agree on their first depth + digit bytes; `tmp` is scratch of equal size.
+    void sort(std::span<SortKey> keys, std::span<SortKey> tmp, std::size_t depth, unsigned digit, unsigned nesting) const {
+        for (;;) {
+            if (stop.stale()) throw Stale{};
+            const std::size_t n = keys.size();
+            if (n <= small_range || depth + digit >= max_radix_depth || nesting >= max_nesting) {
+                compare_sort(keys, depth, digit);
+                return;
+            }
+            if (digit == 8) {
+                depth += 8;
+                digit = 0;
+                reload(keys, depth);
+            }
+            const std::size_t pos = depth + digit;
+
+            // Counts per bucket, per block of keys so that large ranges scatter in parallel.
+            const std::size_t blocks = n >= parallel_range ? std::min<std::size_t>(64, n / (parallel_range / 4)) : 1;
+            const std::size_t per_block = (n + blocks - 1) / blocks;
+            std::vector<std::size_t> at(blocks * buckets, 0);  // [block][bucket]
+            auto count = [&](std::size_t b) {
+                std::size_t* c = at.data() + b * buckets;
+                for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i)
+                    ++c[bucket_of(keys[i], pos, digit)];
+            };
+            if (blocks > 1)
+                tbb::parallel_for(std::size_t{0}, blocks, count);
+            else
+                count(0);
+
+            std::size_t start[buckets + 1];
+            std::size_t used = 0, largest = 0;
+            for (std::size_t k = 0, sum = 0; k < buckets; ++k) {
+                start[k] = sum;
+                for (std::size_t b = 0; b < blocks; ++b) {
+                    const std::size_t c = at[b * buckets + k];
+                    at[b * buckets + k] = sum;
+                    sum += c;
+                }
+                if (sum > start[k]) {
+                    ++used;
+                    largest = k;
+                }
+                start[k + 1] = sum;
+            }
+            if (used == 1) {
+                if (largest == 0) return;  // every keyword ends here: all equal, order kept
+                ++digit;                   // all share this byte: look at the next one
+                continue;
+            }
+
+            auto scatter = [&](std::size_t b) {
+                std::size_t* next = at.data() + b * buckets;
+                for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i)
+                    tmp[next[bucket_of(keys[i], pos, digit)]++] = keys[i];
+            };
+            if (blocks > 1) {
+                tbb::parallel_for(std::size_t{0}, blocks, scatter);
+                tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 1 << 14), [&](const auto& r) {
+                    std::copy(tmp.begin() + r.begin(), tmp.begin() + r.end(), keys.begin() + r.begin());
+                });
+            } else {
+                scatter(0);
+                std::copy(tmp.begin(), tmp.begin() + n, keys.begin());
+            }
+
+            // Bucket 0 holds keywords that end here: equal, already in order.
+            auto sort_bucket = [&](std::size_t k) {
+                const std::size_t size = start[k + 1] - start[k];
+                if (size > 1)
+                    sort(keys.subspan(start[k], size), tmp.subspan(start[k], size), depth, digit + 1, nesting + 1);
+            };
+            if (n >= parallel_range)
+                tbb::parallel_for(std::size_t{1}, buckets, sort_bucket);
+            else
+                for (std::size_t k = 1; k < buckets; ++k) sort_bucket(k);
             return;
         }
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, runs.size(), 1), [&](const auto& range) {
-            for (std::size_t r = range.begin(); r != range.end(); ++r) sort(runs[r], depth + 8);
-        });
     }
 };
 
@@ -328,17 +399,19 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
         return true;
     }
     try {
-        std::vector<SortKey> keys;
+        std::vector<SortKey> keys, tmp;
         reserve_big(keys, n);
         keys.resize(n);
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
-            for (std::size_t i = range.begin(); i != range.end(); ++i)
-                keys[i] = SortKey{chunk_at(text.data() + rows[i].offset, rows[i].len), rows[i],
-                                  static_cast<std::uint32_t>(i)};
+            for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                keys[i].row = rows[i];
+                load_chunk(keys[i], text, 0);
+            }
         });
-        // Depth 0 keys are loaded above, in parallel; deeper levels load their own.
-        SortLevel level{text, stop};
-        level.sort(keys, 0);
+        reserve_big(tmp, n);
+        tmp.resize(n);
+        RadixSort{text, stop}.sort(keys, tmp, 0, 0, 0);
+        std::vector<SortKey>().swap(tmp);
 
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
             for (std::size_t i = range.begin(); i != range.end(); ++i) rows[i] = keys[i].row;

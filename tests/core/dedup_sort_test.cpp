@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,30 @@ TEST(SortRows, StableAZOrderOnBothPaths) {
         if (copies == 1) {
             EXPECT_EQ(f.rows[4].pattern, 1);
         }
+    }
+}
+
+TEST(SortRows, LargeSortAgreesWithAPlainStableSort) {
+    // Keywords that are prefixes of each other, hold NUL and high bytes, repeat, and share
+    // beginnings longer than the radix passes go (300 bytes).
+    const std::string alphabet[] = {std::string(1, '\0'), "a", "b", "\xFF", "가", "ab"};
+    const std::string long_start(300, 'x');
+    std::mt19937 rng(7);
+    Words words;
+    for (int i = 0; i < 40'000; ++i) {
+        std::string w = (i % 5 == 0) ? long_start : std::string();
+        for (int n = static_cast<int>(rng() % 12); n > 0; --n) w += alphabet[rng() % 6];
+        words.push_back(w);
+    }
+    Fixture f(words);
+    std::vector<ResultRow> expected = f.rows;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const ResultRow& a, const ResultRow& b) { return compare_rows(f.text, a, b); });
+    ASSERT_TRUE(sort_rows(f.text, f.rows));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(f.rows[i], expected[i]) << "first difference at row " << i << ": "
+                                          << ::testing::PrintToString(std::string(row_text(f.text, f.rows[i]))) << " vs "
+                                          << ::testing::PrintToString(std::string(row_text(f.text, expected[i])));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "tests/core/reference_engine.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 
 namespace tvl::reference {
 namespace {
@@ -86,7 +86,7 @@ Result combine(const CombineRequest& request) {
     }
 
     if (request.dedup) {
-        std::set<std::string> seen;
+        std::unordered_set<std::string> seen;
         std::vector<Keyword> kept;
         for (Keyword& k : result.keywords)
             if (seen.insert(k.text).second) kept.push_back(std::move(k));

@@ -1,0 +1,255 @@
+// Start-up, the edit pipeline, the worker and shut-down, driven through the window's interface.
+#include <QFile>
+#include <QtTest>
+
+#include "core/work_rules.h"
+#include "files/work_json.h"
+#include "tests/app/test_support.h"
+
+using namespace tvl;
+using namespace tvl::testing;
+
+namespace {
+
+QByteArray read_file(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Work two_group_work() {
+    Work work = new_work();
+    work.name = "Saved";
+    work.groups[0].text = "a\nb";
+    work.groups[1].text = "x";
+    work.groups[2].text = "";
+    work.groups[2].optional = true;
+    return work;
+}
+
+}  // namespace
+
+class PipelineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startup_without_autosave_shows_a_new_work() {
+        Harness h;
+        QVERIFY(h.settle());
+        QCOMPARE(h.app().version(), QStringLiteral("4.1.0"));
+        QCOMPARE(h.app().groups().count(), 3);
+        QCOMPARE(h.app().patterns().count(), 1);
+        QCOMPARE(h.app().result_count_text(), QStringLiteral("0"));
+        QVERIFY(h.app().no_keywords());
+        QCOMPARE(h.app().summary_text(), QStringLiteral("그룹에 키워드를 넣으면 바로 조합돼요"));
+        QCOMPARE(h.app().error_text(), QString());
+        QCOMPARE(h.app().examples().count(), 4);
+        QCOMPARE(h.app().color_scheme(), 2);
+        QVERIFY(!h.app().modified());
+        // Every callback has its handler.
+        QVERIFY(h.app().handlers().work_name_edited.installed());
+        QVERIFY(h.app().handlers().toast_action_clicked.installed());
+    }
+
+    void startup_restores_a_valid_autosave() {
+        HarnessOptions options;
+        options.autosave = QByteArray::fromStdString(format_work_json(two_group_work()));
+        Harness h(options);
+        QVERIFY(h.settle());
+        QCOMPARE(h.app().work_name(), QStringLiteral("Saved"));
+        QCOMPARE(h.group_texts(), (QStringList{"a\nb", "x", ""}));
+        QCOMPARE(h.results(), (QStringList{"a x", "b x"}));
+        QVERIFY(!h.app().no_keywords());
+    }
+
+    void startup_sets_a_damaged_autosave_aside() {
+        HarnessOptions options;
+        options.autosave = QByteArray("{ not json");
+        Harness h(options);
+        QVERIFY(h.settle());
+        QCOMPARE(h.app().groups().count(), 3);
+        QVERIFY(!QFile::exists(h.settings_dir() + "/autosave.json"));
+        QCOMPARE(read_file(h.settings_dir() + "/autosave.broken.json"), QByteArray("{ not json"));
+    }
+
+    void startup_with_autosave_off_leaves_the_file_alone() {
+        HarnessOptions options;
+        options.settings_json = R"({"autosave": false, "theme": 2, "accent": 9})";
+        options.autosave = QByteArray("{ not json");
+        Harness h(options);
+        QVERIFY(h.settle());
+        QVERIFY(!h.app().autosave());
+        QCOMPARE(h.app().color_scheme(), 1);  // dark before anything is drawn
+        QCOMPARE(h.app().accent(), 5);        // capped for the window
+        QCOMPARE(read_file(h.settings_dir() + "/autosave.json"), QByteArray("{ not json"));
+        QVERIFY(!QFile::exists(h.settings_dir() + "/autosave.broken.json"));
+    }
+
+    void an_edit_recomputes_and_updates_rows_and_texts() {
+        Harness h;
+        QVERIFY(h.settle());
+        const int first = h.app().groups().rows()[0].id;
+        const int second = h.app().groups().rows()[1].id;
+        const int third = h.app().groups().rows()[2].id;
+        h.app().group_text_edited(first, "a\nb\nb");
+        h.app().group_text_edited(second, "x");
+        h.app().toggle_group_optional(third);
+        QVERIFY(h.settle());
+        QCOMPARE(h.app().groups().rows()[0].count, 2);
+        QVERIFY(h.app().groups().rows()[2].optional);
+        QCOMPARE(h.results(), (QStringList{"a x", "b x"}));
+        QCOMPARE(h.app().result_count_text(), QStringLiteral("2"));
+        QCOMPARE(h.app().patterns().rows()[0].count_text, QStringLiteral("2"));
+        QCOMPARE(h.app().summary_text(), QStringLiteral("패턴 1개로 만든 조합 · 빠진 것 없음"));
+        QVERIFY(!h.app().busy());
+    }
+
+    void only_the_newest_result_is_applied() {
+        HarnessOptions options;
+        options.gated_engine = true;
+        options.engine_ignores_staleness = true;  // stale results do arrive and must be dropped
+        Harness h(options);
+        QSignalSpy applied(&h.controller(), &Controller::result_applied);
+        const int first = h.app().groups().rows()[0].id;
+        const int second = h.app().groups().rows()[1].id;
+        h.app().group_text_edited(second, "x");
+        h.app().toggle_group_optional(h.app().groups().rows()[2].id);
+        for (const char* text : {"k", "ke", "key", "keyw", "keywo"}) h.app().group_text_edited(first, text);
+        const std::uint64_t newest = h.controller().generation();
+        QCOMPARE(h.app().results().count(), 0);
+        h.gate->open();
+        QVERIFY(h.settle());
+        h.process_events();
+        QCOMPARE(h.controller().applied_generation(), newest);
+        QCOMPARE(h.results(), QStringList{"keywo x"});
+        // Whatever older results came back, the window changed only for the newest one.
+        QCOMPARE(applied.count(), 1);
+        QCOMPARE(applied.first().first().toULongLong(), newest);
+    }
+
+    void busy_shows_only_while_a_computation_is_pending() {
+        HarnessOptions options;
+        options.gated_engine = true;
+        Harness h(options);
+        QVERIFY(h.timer("busy_timer")->isActive());
+        QCOMPARE(h.timer("busy_timer")->interval(), 150);
+        QVERIFY(QTest::qWaitFor([&] { return h.app().busy(); }, 5000));
+        h.gate->open();
+        QVERIFY(h.settle());
+        QVERIFY(!h.app().busy());
+        QVERIFY(!h.timer("busy_timer")->isActive());
+    }
+
+    void search_recomputes_without_marking_or_saving() {
+        Harness h;
+        QVERIFY(h.settle());
+        const int first = h.app().groups().rows()[0].id;
+        h.app().group_text_edited(first, "apple\nbanana");
+        h.app().delete_group(h.app().groups().rows()[2].id);
+        h.app().delete_group(h.app().groups().rows()[1].id);
+        QVERIFY(h.settle());
+        h.timer("autosave_timer")->stop();
+        h.app().set_search_text("app");
+        h.app().search_changed("app");
+        QVERIFY(h.settle());
+        QCOMPARE(h.results(), QStringList{"apple"});
+        QVERIFY(!h.timer("autosave_timer")->isActive());
+        QCOMPARE(h.app().summary_text(), QStringLiteral("조합 2개 중 · 'app' 검색 빠짐"));
+    }
+
+    void an_edit_arms_the_autosave_which_saves_once() {
+        Harness h;
+        QVERIFY(h.settle());
+        h.app().work_name_edited("Named");
+        QTimer* autosave = h.timer("autosave_timer");
+        QVERIFY(autosave->isActive());
+        QCOMPARE(autosave->interval(), 1500);
+        QCOMPARE(h.app().autosave_text(), QString());
+        QVERIFY(QTest::qWaitFor([&] { return !h.app().autosave_text().isEmpty(); }, 10000));
+        const std::optional<Work> saved = read_work_json((h.settings_dir() + "/autosave.json").toStdString());
+        QVERIFY(saved);
+        QCOMPARE(saved->name, std::string("Named"));
+    }
+
+    void closing_saves_once_more() {
+        Harness h;
+        QVERIFY(h.settle());
+        h.app().work_name_edited("Last words");
+        h.app().close_requested();
+        QVERIFY(!h.timer("autosave_timer")->isActive());
+        const std::optional<Work> saved = read_work_json((h.settings_dir() + "/autosave.json").toStdString());
+        QVERIFY(saved);
+        QCOMPARE(saved->name, std::string("Last words"));
+    }
+
+    void closing_with_autosave_off_writes_nothing() {
+        HarnessOptions options;
+        options.settings_json = R"({"autosave": false})";
+        Harness h(options);
+        QVERIFY(h.settle());
+        h.app().work_name_edited("x");
+        QVERIFY(!h.timer("autosave_timer")->isActive());
+        h.app().close_requested();
+        QVERIFY(!QFile::exists(h.settings_dir() + "/autosave.json"));
+    }
+
+    void shutting_down_during_a_computation_ends_the_worker() {
+        HarnessOptions options;
+        options.gated_engine = true;
+        auto h = std::make_unique<Harness>(options);
+        QVERIFY(QTest::qWaitFor([&] { return h->gate->entered() == 1; }, 5000));
+        h.reset();  // opens the gate, stops and joins the worker; nothing is posted to a dead object
+        Harness::process_events();
+    }
+
+    void a_result_arriving_while_a_dialog_is_open_is_applied() {
+        HarnessOptions options;
+        options.gated_engine = true;
+        Harness h(options);
+        bool applied_during_dialog = false;
+        h.dialogs->while_open = [&] {
+            h.gate->open();
+            applied_during_dialog = QTest::qWaitFor(
+                [&] { return h.controller().applied_generation() == h.controller().generation(); }, 20000);
+        };
+        h.app().open_work();  // cancelled
+        QVERIFY(applied_during_dialog);
+        QCOMPARE(h.dialogs->requests.size(), std::size_t{1});
+    }
+
+    void options_are_read_from_the_window() {
+        Harness h;
+        QVERIFY(h.settle());
+        const int first = h.app().groups().rows()[0].id;
+        const int second = h.app().groups().rows()[1].id;
+        h.app().group_text_edited(first, "a\nbb");
+        h.app().group_text_edited(second, "x");
+        h.app().toggle_group_optional(h.app().groups().rows()[2].id);
+        h.app().set_separator(2);
+        h.app().set_prefix("<");
+        h.app().set_suffix(">");
+        h.app().set_min_len(-5);
+        h.app().set_max_len(5);
+        h.app().options_changed();
+        QVERIFY(h.settle());
+        QCOMPARE(h.results(), (QStringList{"<a,x>"}));
+        QCOMPARE(h.controller().work().options.min_len, 0u);
+        QCOMPARE(h.controller().work().options.separator, 2u);
+    }
+
+    void values_pushed_to_the_window_fit_it() {
+        Work work = two_group_work();
+        work.options.separator = 9;
+        work.options.custom_separator = "~";
+        work.options.max_len = 4'000'000'000u;
+        HarnessOptions options;
+        options.autosave = QByteArray::fromStdString(format_work_json(work));
+        Harness h(options);
+        QVERIFY(h.settle());
+        QCOMPARE(h.app().separator(), 5);
+        QCOMPARE(h.app().max_len(), std::numeric_limits<int>::max());
+        QCOMPARE(h.results(), (QStringList{"a~x", "b~x"}));
+    }
+};
+
+QTEST_MAIN(PipelineTest)
+#include "pipeline_test.moc"
