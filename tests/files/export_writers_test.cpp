@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include "export_fixture.h"
 #include "temp_folder.h"
@@ -174,6 +176,7 @@ TEST(SingleFileExportFaults, ParentIsAFile) {
     EXPECT_EQ(folder.names(), (std::set<std::string>{"file"}));
 }
 
+#ifndef _WIN32
 // A disk that fills up halfway: the file-size limit makes every write past 64 KiB fail, in a
 // child process so the limit stays there. The old file keeps its content and no temporary or
 // half-written file is left.
@@ -206,6 +209,7 @@ TEST(ExportFaultsDiskFull, WriteFailsHalfway) {
     };
     EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
 }
+#endif
 
 TEST(SplitFileNames, PaddedToTheDigitsOfTheCountAtLeastThree) {
     EXPECT_EQ(split_file_name("list", 1, 2), "list_001.txt");

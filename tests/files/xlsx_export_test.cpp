@@ -10,6 +10,11 @@
 #include "files/export_writers.h"
 #include "temp_folder.h"
 
+#ifdef _WIN32
+#define popen _popen
+#define pclose _pclose
+#endif
+
 namespace tvl {
 namespace {
 
