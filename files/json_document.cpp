@@ -28,8 +28,9 @@ public:
         return true;
     }
     bool number_integer(number_integer_t v) {
-        // The parser gives non-negative integers as unsigned; only "-0" comes here as zero.
-        const auto i = add(v < 0 ? JsonDocument::Kind::negative : JsonDocument::Kind::whole);
+        // The parser gives integers without a sign as unsigned, so everything here had a minus
+        // sign, "-0" included, and is no count.
+        const auto i = add(JsonDocument::Kind::negative);
         if (i == JsonDocument::none) return false;
         doc_.nodes_[i].number = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
         return true;
@@ -134,7 +135,6 @@ std::optional<std::uint32_t> JsonDocument::u32(Index i) const {
     const Node& n = nodes_[i];
     if (n.kind == Kind::whole && n.number <= std::numeric_limits<std::uint32_t>::max())
         return static_cast<std::uint32_t>(n.number);
-    if (n.kind == Kind::negative && n.number == 0) return 0;
     return std::nullopt;
 }
 

@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"largest next_id", with(R"("next_id":4294967295)"), true},
         ReadCase{"too large next_id", with(R"("next_id":4294967296)"), false},
         ReadCase{"negative version", with(R"("version":-1)"), false},
+        ReadCase{"minus zero", with(R"("version":-0)"), false},
         ReadCase{"fraction", with(R"("options":{"min_len":5.0})"), false},
         ReadCase{"exponent", with(R"("options":{"max_len":1e3})"), false},
         ReadCase{"huge number", with(R"("next_id":123456789012345678901234567890)"), false},
