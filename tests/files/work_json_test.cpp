@@ -82,6 +82,17 @@ TEST(WorkJson, EscapesStringsAndWritesTextTokensAndExcludedKeywords) {
     EXPECT_EQ(parse_work_json(json), w);
 }
 
+TEST(WorkJson, EmptyListsStayOnTheKeysLine) {
+    Work w;
+    w.name = "e";
+    w.patterns.push_back(Pattern{true, {}});
+    const std::string json = format_work_json(w);
+    const std::string expected_start =
+        "{\n  \"version\": 4,\n  \"name\": \"e\",\n  \"groups\": [],\n  \"patterns\": [\n    {\n      \"auto\": true,\n"
+        "      \"tokens\": []\n    }\n  ],";
+    EXPECT_EQ(json.substr(0, expected_start.size()), expected_start) << json;
+}
+
 TEST(WorkJson, InvalidUtf8IsWrittenAsReplacementSoTheFileReadsBack) {
     Work w = sample_work();
     w.groups[0].text = "ok\xff\xfe" "fine";
