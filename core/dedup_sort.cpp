@@ -78,6 +78,11 @@ void check(const StopCheck& stop, std::size_t i) {
     if ((i & 4095) == 0 && stop.stale()) throw Stale{};
 }
 
+// At the start of each piece of a parallel loop: a superseded request stops within one piece.
+void check(const StopCheck& stop) {
+    if (stop.stale()) throw Stale{};
+}
+
 // One entry of a shard list: a row and its probe bits.
 struct ShardEntry {
     std::uint32_t row;
@@ -151,6 +156,7 @@ bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopC
         std::vector<std::uint8_t> shard_of(n);
         std::vector<std::uint32_t> bits_of(n);
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
+            check(stop);
             for (std::size_t i = range.begin(); i != range.end(); ++i) {
                 const std::uint64_t h = keyword_hash(row_text(text, rows[i]));
                 shard_of[i] = static_cast<std::uint8_t>(h >> 58);
@@ -165,6 +171,7 @@ bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopC
         const std::size_t blocks = (n + block - 1) / block;
         std::vector<std::size_t> at(blocks * shard_count, 0);  // [shard][block]
         tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+            check(stop);
             for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i) ++at[shard_of[i] * blocks + b];
         });
         std::size_t start[shard_count + 1] = {};
@@ -179,6 +186,7 @@ bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopC
         }
         std::vector<ShardEntry> lists(n);
         tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+            check(stop);
             std::size_t fill[shard_count];
             for (std::size_t s = 0; s < shard_count; ++s) fill[s] = at[s * blocks + b];
             for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i)
@@ -202,11 +210,15 @@ bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopC
         // Reuse the shard numbers as keep flags.
         std::vector<std::uint8_t>& keep = shard_of;
         std::fill(keep.begin(), keep.end(), 1);
-        for (const auto& list : duplicates)
+        for (const auto& list : duplicates) {
+            check(stop);
             for (std::uint32_t i : list) keep[i] = 0;
+        }
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < n; ++i) {
+            check(stop, i);
             if (keep[i]) rows[kept++] = rows[i];
+        }
         rows.resize(kept);
         return true;
     } catch (const Stale&) {
@@ -297,6 +309,7 @@ struct RadixSort {
 
     void reload(std::span<SortKey> keys, std::size_t depth) const {
         auto load = [&](std::size_t begin, std::size_t end) {
+            check(stop);
             for (std::size_t i = begin; i != end; ++i) load_chunk(keys[i], text, depth);
         };
         if (keys.size() >= parallel_range)
@@ -327,6 +340,7 @@ struct RadixSort {
             const std::size_t per_block = (n + blocks - 1) / blocks;
             std::vector<std::size_t> at(blocks * buckets, 0);  // [block][bucket]
             auto count = [&](std::size_t b) {
+                check(stop);
                 std::size_t* c = at.data() + b * buckets;
                 for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i)
                     ++c[bucket_of(keys[i], pos, digit)];
@@ -358,6 +372,7 @@ struct RadixSort {
             }
 
             auto scatter = [&](std::size_t b) {
+                check(stop);
                 std::size_t* next = at.data() + b * buckets;
                 for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i)
                     tmp[next[bucket_of(keys[i], pos, digit)]++] = keys[i];
@@ -365,6 +380,7 @@ struct RadixSort {
             if (blocks > 1) {
                 tbb::parallel_for(std::size_t{0}, blocks, scatter);
                 tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 1 << 14), [&](const auto& r) {
+                    check(stop);
                     std::copy(tmp.begin() + r.begin(), tmp.begin() + r.end(), keys.begin() + r.begin());
                 });
             } else {
@@ -403,6 +419,7 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
         reserve_big(keys, n);
         keys.resize(n);
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
+            check(stop);
             for (std::size_t i = range.begin(); i != range.end(); ++i) {
                 keys[i].row = rows[i];
                 load_chunk(keys[i], text, 0);
@@ -410,6 +427,7 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
         });
         reserve_big(tmp, n);
         tmp.resize(n);
+        check(stop);
         RadixSort{text, stop}.sort(keys, tmp, 0, 0, 0);
         std::vector<SortKey>().swap(tmp);
 

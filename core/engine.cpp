@@ -253,6 +253,19 @@ bool write_task(const Shared& shared, const ChunkTask& task, const TaskPlan& pla
     return true;
 }
 
+// Sizing the result buffers writes every byte once (hundreds of megabytes at the limit), on one
+// thread: done in steps so that a superseded request stops in between.
+template <class Container>
+bool resize_in_steps(Container& c, std::size_t n, const StopCheck& stop) {
+    constexpr std::size_t step_bytes = std::size_t{16} << 20;
+    const std::size_t step = std::max<std::size_t>(1, step_bytes / sizeof(*c.data()));
+    while (c.size() < n) {
+        if (stop.stale()) return false;
+        c.resize(std::min(n, c.size() + step));
+    }
+    return true;
+}
+
 double elapsed_since(std::chrono::steady_clock::time_point start) {
     const auto now = std::chrono::steady_clock::now();
     if (now < start) return 0;
@@ -333,9 +346,10 @@ std::optional<CombineResult> generate_combinations(const CombineRequest& request
     if (shared.stop.stale()) return std::nullopt;
 
     reserve_big(result.text, text_at.back());
-    result.text.resize(text_at.back());
     reserve_big(result.rows, row_at.back());
-    result.rows.resize(row_at.back());
+    if (!resize_in_steps(result.text, text_at.back(), shared.stop) ||
+        !resize_in_steps(result.rows, row_at.back(), shared.stop))
+        return std::nullopt;
     std::atomic<bool> stale{false};
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, tasks.size(), 1), [&](const auto& range) {
         for (std::size_t t = range.begin(); t != range.end(); ++t)
