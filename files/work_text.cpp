@@ -1,6 +1,7 @@
 #include "files/work_text.h"
 
 #include <limits>
+#include <unordered_map>
 
 #include "core/unicode_text.h"
 #include "core/work_rules.h"
@@ -117,18 +118,26 @@ std::optional<std::uint64_t> position_reference(std::string_view ref) {
     return n;
 }
 
-std::optional<Token> resolve_reference(std::string_view ref, const std::vector<Group>& groups) {
+// Group lookup for pattern references: by position, or the first group of a name.
+struct GroupIndex {
+    explicit GroupIndex(const std::vector<Group>& g) : groups(g) {
+        for (const Group& group : groups) first_by_name.emplace(group.name, group.id);
+    }
+    const std::vector<Group>& groups;
+    std::unordered_map<std::string_view, std::uint32_t> first_by_name;
+};
+
+std::optional<Token> resolve_reference(std::string_view ref, const GroupIndex& index) {
     if (const auto n = position_reference(ref)) {
-        if (*n >= 1 && *n <= groups.size()) return Token::group(groups[static_cast<std::size_t>(*n - 1)].id);
+        if (*n >= 1 && *n <= index.groups.size()) return Token::group(index.groups[static_cast<std::size_t>(*n - 1)].id);
         return std::nullopt;
     }
-    for (const Group& g : groups)
-        if (g.name == ref) return Token::group(g.id);
+    if (const auto it = index.first_by_name.find(ref); it != index.first_by_name.end()) return Token::group(it->second);
     return std::nullopt;
 }
 
 // The tokens of one pattern line; nothing when a quotation mark or "{" has no partner.
-std::optional<std::vector<Token>> scan_pattern_line(std::string_view text, const std::vector<Group>& groups) {
+std::optional<std::vector<Token>> scan_pattern_line(std::string_view text, const GroupIndex& groups) {
     std::vector<Token> tokens;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -371,12 +380,13 @@ std::optional<Work> parse_work_text(std::string_view bytes) {
     for (Group& g : work.groups)
         while (!g.text.empty() && g.text.back() == '\n') g.text.pop_back();
 
+    const GroupIndex index(work.groups);
     for (const std::string_view pl : pattern_lines) {
         if (pl == words[word::auto_word]) {
             work.patterns.push_back(Pattern{true, {}});
             continue;
         }
-        auto tokens = scan_pattern_line(pl, work.groups);
+        auto tokens = scan_pattern_line(pl, index);
         if (tokens && !tokens->empty()) work.patterns.push_back(Pattern{false, std::move(*tokens)});
     }
 

@@ -147,6 +147,10 @@ TEST_F(WorkText, ToleratesWhatPeopleTypeInEditors) {
          [](const Work& w) {
              EXPECT_EQ(w.patterns[0].tokens, (std::vector<Token>{Token::group(2), Token::fixed("")}));
          }},
+        {"a repeated name means its first group", "Tavolin work\n[Group] A\nx\n[Group] A\ny\n[Patterns]\n{A} {#2}\n",
+         [](const Work& w) {
+             EXPECT_EQ(w.patterns[0].tokens, (std::vector<Token>{Token::group(1), Token::group(2)}));
+         }},
         {"auto word", en("[Patterns]\n  auto  \n"),
          [](const Work& w) {
              EXPECT_TRUE(w.patterns[0].auto_);
