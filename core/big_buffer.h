@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -30,6 +31,14 @@ template <class Container>
 void reserve_big(Container& c, std::size_t n) {
     c.reserve(n);
     advise_huge_pages(c.data(), c.capacity() * sizeof(*c.data()));
+}
+
+// Scratch of `n` elements whose every element is written before it is read: not zeroed first.
+template <class T>
+std::unique_ptr<T[]> scratch_array(std::size_t n) {
+    auto a = std::make_unique_for_overwrite<T[]>(n);
+    advise_huge_pages(a.get(), n * sizeof(T));
+    return a;
 }
 
 }  // namespace tvl

@@ -153,8 +153,8 @@ bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopC
     }
     try {
         // Hash every keyword once, reading the text in order: its shard and its probe bits.
-        std::vector<std::uint8_t> shard_of(n);
-        std::vector<std::uint32_t> bits_of(n);
+        auto shard_of = scratch_array<std::uint8_t>(n);
+        auto bits_of = scratch_array<std::uint32_t>(n);
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
             check(stop);
             for (std::size_t i = range.begin(); i != range.end(); ++i) {
@@ -184,7 +184,7 @@ bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopC
             }
             start[s + 1] = sum;
         }
-        std::vector<ShardEntry> lists(n);
+        auto lists = scratch_array<ShardEntry>(n);
         tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
             check(stop);
             std::size_t fill[shard_count];
@@ -192,7 +192,7 @@ bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopC
             for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i)
                 lists[fill[shard_of[i]]++] = ShardEntry{static_cast<std::uint32_t>(i), bits_of[i]};
         });
-        std::vector<std::uint32_t>().swap(bits_of);
+        bits_of.reset();
         if (stop.stale()) return false;
 
         // Each thread reuses one table for the shards it takes.
@@ -200,16 +200,16 @@ bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopC
         std::vector<std::vector<std::uint32_t>> duplicates(shard_count);
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, shard_count, 1), [&](const auto& range) {
             for (std::size_t s = range.begin(); s != range.end(); ++s) {
-                std::span<const ShardEntry> list(lists.data() + start[s], start[s + 1] - start[s]);
+                std::span<const ShardEntry> list(lists.get() + start[s], start[s + 1] - start[s]);
                 shard_duplicates(text, rows, list, stop, tables.local(), duplicates[s]);
             }
         });
         tables.clear();
-        std::vector<ShardEntry>().swap(lists);
+        lists.reset();
 
         // Reuse the shard numbers as keep flags.
-        std::vector<std::uint8_t>& keep = shard_of;
-        std::fill(keep.begin(), keep.end(), 1);
+        std::uint8_t* keep = shard_of.get();
+        std::fill(keep, keep + n, std::uint8_t{1});
         for (const auto& list : duplicates) {
             check(stop);
             for (std::uint32_t i : list) keep[i] = 0;
@@ -415,9 +415,9 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
         return true;
     }
     try {
-        std::vector<SortKey> keys, tmp;
-        reserve_big(keys, n);
-        keys.resize(n);
+        auto key_array = scratch_array<SortKey>(n);
+        auto tmp_array = scratch_array<SortKey>(n);
+        const std::span<SortKey> keys(key_array.get(), n), tmp(tmp_array.get(), n);
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
             check(stop);
             for (std::size_t i = range.begin(); i != range.end(); ++i) {
@@ -425,11 +425,8 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
                 load_chunk(keys[i], text, 0);
             }
         });
-        reserve_big(tmp, n);
-        tmp.resize(n);
-        check(stop);
         RadixSort{text, stop}.sort(keys, tmp, 0, 0, 0);
-        std::vector<SortKey>().swap(tmp);
+        tmp_array.reset();
 
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
             for (std::size_t i = range.begin(); i != range.end(); ++i) rows[i] = keys[i].row;
