@@ -193,7 +193,7 @@ bool length_fails(const CombineRequest& r, const Measure& m) {
 }
 
 // First pass: test every combination of the task, counting what is dropped and why.
-void plan_task(const Shared& shared, const ChunkTask& task, TaskPlan& plan) {
+void plan_chunk(const Shared& shared, const ChunkTask& task, TaskPlan& plan) {
     const CombineRequest& r = shared.request;
     const PreparedPattern& pattern = shared.prepared.patterns[task.pattern];
     const std::uint64_t count = task.last - task.first;
@@ -234,7 +234,7 @@ void plan_task(const Shared& shared, const ChunkTask& task, TaskPlan& plan) {
 }
 
 // Second pass: write the kept keywords of the task at their final place. False when stale.
-bool write_task(const Shared& shared, const ChunkTask& task, const TaskPlan& plan, char* text, std::uint64_t text_at,
+bool generate_chunk(const Shared& shared, const ChunkTask& task, const TaskPlan& plan, char* text, std::uint64_t text_at,
                 ResultRow* rows) {
     const PreparedPattern& pattern = shared.prepared.patterns[task.pattern];
     const std::uint64_t count = task.last - task.first;
@@ -326,7 +326,7 @@ std::optional<CombineResult> generate_combinations(const CombineRequest& request
 
     std::vector<TaskPlan> plans(tasks.size());
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, tasks.size(), 1), [&](const auto& range) {
-        for (std::size_t t = range.begin(); t != range.end(); ++t) plan_task(shared, tasks[t], plans[t]);
+        for (std::size_t t = range.begin(); t != range.end(); ++t) plan_chunk(shared, tasks[t], plans[t]);
     });
     for (const TaskPlan& plan : plans)
         if (plan.stale) return std::nullopt;
@@ -353,7 +353,7 @@ std::optional<CombineResult> generate_combinations(const CombineRequest& request
     std::atomic<bool> stale{false};
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, tasks.size(), 1), [&](const auto& range) {
         for (std::size_t t = range.begin(); t != range.end(); ++t)
-            if (!write_task(shared, tasks[t], plans[t], result.text.data(), text_at[t], result.rows.data() + row_at[t]))
+            if (!generate_chunk(shared, tasks[t], plans[t], result.text.data(), text_at[t], result.rows.data() + row_at[t]))
                 stale.store(true, std::memory_order_relaxed);
     });
     plans.clear();

@@ -40,6 +40,19 @@ TEST(NewWork, HasThreeNamedGroupsAndOneAutomaticPattern) {
     EXPECT_TRUE(w.options.dedup);
 }
 
+TEST(NewWork, NamesFollowTheLanguageCurrentWhenMade) {
+    set_current_language(Language::english);
+    Work w = new_work();
+    set_current_language(Language::korean);
+    EXPECT_EQ(w.name, "New work");
+    ASSERT_EQ(w.groups.size(), 3u);
+    EXPECT_EQ(w.groups[0].name, "Group 1");
+    EXPECT_EQ(w.groups[2].name, "Group 3");
+    add_group(w, std::nullopt, "");
+    EXPECT_EQ(w.groups[3].name, "그룹 4");  // stored names do not follow a later switch
+    EXPECT_EQ(w.groups[0].name, "Group 1");
+}
+
 TEST(AddGroup, IdsWrapAndSkipZero) {
     Work w;
     w.next_id = 0;
