@@ -1,0 +1,217 @@
+// Tables into groups: pasted, typed with TABs, imported from TXT, TSV and CSV files.
+#include <QFile>
+#include <QtTest>
+
+#include "app/table_import.h"
+#include "core/work_rules.h"
+#include "tests/app/test_support.h"
+
+using namespace tvl;
+using namespace tvl::testing;
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+Work work_with_texts(std::initializer_list<const char*> texts) {
+    Work work = new_work();
+    work.groups.clear();
+    work.next_id = 1;
+    for (const char* text : texts) add_group(work, std::nullopt, text);
+    return work;
+}
+
+std::vector<std::string> texts_of(const Work& work) {
+    std::vector<std::string> out;
+    for (const Group& group : work.groups) out.push_back(group.text);
+    return out;
+}
+
+void write_file(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+}  // namespace
+
+class TablesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void splitting_a_table_fills_groups_by_column() {
+        struct Case {
+            const char* name;
+            std::vector<const char*> groups;
+            std::optional<std::size_t> from;  // position of the target group; none: append
+            const char* table;
+            std::vector<std::string> texts;
+            std::size_t columns;
+        };
+        const Case cases[] = {
+            {"three columns into three empty groups", {"", "", ""}, 0, "a\tb\tc\r\nd\te\tf\r\n", {"a\nd", "b\ne", "c\nf"}, 3},
+            {"appended after filled groups", {"k", "", ""}, std::nullopt, "a\tb\n", {"k", "", "", "a", "b"}, 2},
+            {"ragged rows and blank cells", {""}, 0, "a\tb\tc\n\t\td\n e \n", {"a\ne", "b", "c\nd"}, 3},
+            {"a blank column still makes a group", {""}, 0, "a\t \tb\n", {"a", "", "b"}, 3},
+            {"typed into the second group", {"x", "y", "z"}, 1, "p\tq\tr", {"x", "p", "q", "r"}, 3},
+            {"repeats stay", {""}, 0, "a\na\n", {"a\na"}, 1},
+            {"no lines at all", {"x"}, 0, "", {"x"}, 0},
+        };
+        for (const Case& c : cases) {
+            Work work = new_work();
+            work.groups.clear();
+            for (const char* text : c.groups) add_group(work, std::nullopt, text);
+            const TableTarget target{c.from ? std::optional<std::uint32_t>(work.groups[*c.from].id) : std::nullopt};
+            const TableSplit split = split_table_text(work, target, c.table);
+            QVERIFY2(texts_of(work) == c.texts, c.name);
+            QVERIFY2(split.columns == c.columns, c.name);
+            QVERIFY2(split.filled.size() == c.columns, c.name);
+            // Automatic patterns list every group.
+            QVERIFY2(work.patterns.front().tokens.size() == work.groups.size(), c.name);
+        }
+    }
+
+    void the_paste_target_reuses_only_a_fresh_work() {
+        QVERIFY(paste_target(work_with_texts({"", " ", ""})).group_id.has_value());
+        QVERIFY(!paste_target(work_with_texts({"", "", "k"})).group_id.has_value());
+        QVERIFY(!paste_target(work_with_texts({})).group_id.has_value());
+    }
+
+    void csv_becomes_tab_separated_data() {
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QString>("tsv");
+        QTest::newRow("plain") << "a,b\nc,d" << "a\tb\nc\td";
+        QTest::newRow("quoted comma") << "\"a,b\",c" << "a,b\tc";
+        QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\",x" << "say \"hi\"\tx";
+        QTest::newRow("quoted line break") << "\"a\nb\",c\nd" << "a b\tc\nd";
+        QTest::newRow("quote inside a field") << "ab\"c,d\"e" << "abc,de";
+        QTest::newRow("unclosed quote") << "\"a,b\nc" << "a,b c";
+        QTest::newRow("tab stays") << "a\tb,c" << "a\tb\tc";
+        QTest::newRow("quote at the end") << "a,\"" << "a\t";
+    }
+    void csv_becomes_tab_separated() {
+        QFETCH(QString, csv);
+        QFETCH(QString, tsv);
+        QCOMPARE(QString::fromStdString(csv_to_tsv(csv.toStdString())), tsv);
+    }
+
+    void imported_bytes_are_cleaned() {
+        QCOMPARE(decode_import_bytes("\xEF\xBB\xBF" "a\r\nb\r\n"), std::string("a\nb\n"));
+        QCOMPARE(decode_import_bytes("a\xFF" "b"), std::string("a\xEF\xBF\xBD" "b"));
+        QCOMPARE(decode_import_bytes("\xE2\x82" "x"), std::string("\xEF\xBF\xBD" "x"));  // one cut sequence
+        QCOMPARE(decode_import_bytes("\x80\x80"), std::string("\xEF\xBF\xBD\xEF\xBF\xBD"));
+        QCOMPARE(decode_import_bytes("\xF0\x9F\x98\x80"), std::string("\xF0\x9F\x98\x80"));
+        QCOMPARE(decode_import_bytes("\xED\xA0\x80"), std::string("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"));
+    }
+
+    void the_first_line_becomes_the_name() {
+        Work work = work_with_texts({" Brand \r\nA\r\nB\r\n", "\nx", "", "only"});
+        const std::uint32_t missing = 99;
+        first_line_to_names(work, {work.groups[0].id, work.groups[1].id, work.groups[2].id, missing, work.groups[3].id});
+        QCOMPARE(work.groups[0].name, std::string("Brand"));
+        QCOMPARE(work.groups[0].text, std::string("A\nB"));
+        QCOMPARE(work.groups[1].name, fill_placeholders(tvl::tr("그룹 {}"), {"2"}));  // blank first line: name kept
+        QCOMPARE(work.groups[1].text, std::string("x"));
+        QCOMPARE(work.groups[2].text, std::string());
+        QCOMPARE(work.groups[3].name, std::string("only"));
+        QCOMPARE(work.groups[3].text, std::string());
+    }
+
+    void file_names() {
+        QCOMPARE(import_extension("data.CSV").value_or("-"), std::string_view("CSV"));
+        QVERIFY(!import_extension(".hidden"));
+        QVERIFY(!import_extension("plain"));
+        QCOMPARE(import_stem("keywords.txt"), std::string_view("keywords"));
+        QCOMPARE(import_stem(".hidden"), std::string_view(".hidden"));
+        QCOMPARE(import_stem("a.b.c"), std::string_view("a.b"));
+    }
+
+    void pasting_a_table_offers_the_first_row_as_names() {
+        Harness h;
+        QVERIFY(h.settle());
+        h.clipboard->content = QStringLiteral("Brand\tItem\tPlace\r\nnike\tshoes\tseoul\r\nadidas\tcap\tbusan\r\n");
+        h.app().paste_as_new_group();
+        QCOMPARE(h.app().toast_text(), QStringLiteral("표를 3개 그룹으로 나눴어요"));
+        QCOMPARE(h.app().toast_action_text(), QStringLiteral("첫 줄을 이름으로"));
+        QCOMPARE(h.group_texts(), (QStringList{"Brand\nnike\nadidas", "Item\nshoes\ncap", "Place\nseoul\nbusan"}));
+        h.app().toast_action_clicked();
+        QCOMPARE(h.app().toast_text(), QStringLiteral("첫 줄을 그룹 이름으로 옮겼어요"));
+        QCOMPARE(h.group_names(), (QStringList{"Brand", "Item", "Place"}));
+        QCOMPARE(h.group_texts(), (QStringList{"nike\nadidas", "shoes\ncap", "seoul\nbusan"}));
+        QVERIFY(h.settle());
+        QCOMPARE(h.app().result_count_text(), QStringLiteral("8"));
+        QCOMPARE(h.app().patterns().rows()[0].chips->chips()[0].label, QStringLiteral("Brand"));
+    }
+
+    void pasting_one_column_fills_the_first_group() {
+        Harness h;
+        QVERIFY(h.settle());
+        h.clipboard->content = QStringLiteral("a\nb\n");
+        h.app().paste_as_new_group();
+        QCOMPARE(h.app().toast_text(), QStringLiteral("새 그룹에 붙여넣었어요"));
+        QCOMPARE(h.group_texts(), (QStringList{"a\nb", "", ""}));
+    }
+
+    void typing_a_tab_splits_the_text_from_that_group_on() {
+        Harness h;
+        QVERIFY(h.settle());
+        const int second = h.app().groups().rows()[1].id;
+        h.app().group_text_edited(second, "p\tq\tr");
+        QCOMPARE(h.group_texts(), (QStringList{"", "p", "q", "r"}));
+        QCOMPARE(h.app().toast_text(), QStringLiteral("표를 3개 그룹으로 나눴어요"));
+        QCOMPARE(h.app().patterns().rows()[0].chips->count(), 4);
+    }
+
+    void importing_files_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("one column names the group")
+            << "keywords.txt" << QByteArray("red\nblue\n") << QStringList{"red\nblue", "", ""}
+            << QStringList{"keywords", "그룹 2", "그룹 3"} << "'keywords.txt'에서 1개 그룹을 가져왔어요";
+        QTest::newRow("csv with bom, quotes and CRLF")
+            << "data.CSV" << QByteArray("\xEF\xBB\xBF\"a,1\",b\r\n\"say \"\"x\"\"\",\"l1\r\nl2\"\r\n")
+            << QStringList{"a,1\nsay \"x\"", "b\nl1 l2", ""} << QStringList{"그룹 1", "그룹 2", "그룹 3"}
+            << "'data.CSV'에서 2개 그룹을 가져왔어요";
+        QTest::newRow("tsv") << "t.tsv" << QByteArray("a\tb\tc\td\n") << QStringList{"a", "b", "c", "d"}
+                             << QStringList{"그룹 1", "그룹 2", "그룹 3", "그룹 4"} << "'t.tsv'에서 4개 그룹을 가져왔어요";
+        QTest::newRow("empty file") << "empty.txt" << QByteArray() << QStringList{"", "", ""}
+                                    << QStringList{"그룹 1", "그룹 2", "그룹 3"} << "'empty.txt'에서 0개 그룹을 가져왔어요";
+    }
+    void importing_files() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, names);
+        QFETCH(QString, notice);
+        Harness h;
+        QVERIFY(h.settle());
+        write_file(h.temp_path(name), bytes);
+        h.dialogs->answers = {h.temp_path(name)};
+        h.app().import_keyword_file();
+        QCOMPARE(h.dialogs->requests.front().title, QStringLiteral("키워드 파일 가져오기"));
+        QCOMPARE(h.dialogs->requests.front().filters.front().patterns, (QStringList{"*.txt", "*.csv", "*.tsv"}));
+        QCOMPARE(h.group_texts(), texts);
+        QCOMPARE(h.group_names(), names);
+        QCOMPARE(h.app().toast_text(), notice);
+        QCOMPARE(h.app().toast_action_text(), QStringLiteral("첫 줄을 이름으로"));
+    }
+
+    void an_unreadable_import_says_why_and_changes_nothing() {
+        Harness h;
+        QVERIFY(h.settle());
+        const Work before = h.controller().work();
+        h.dialogs->answers = {h.temp_path("missing.txt")};
+        h.app().import_keyword_file();
+        QVERIFY(h.app().toast_text().startsWith(QStringLiteral("파일을 열 수 없어요: ")));
+        QVERIFY(h.app().toast_text().endsWith(QStringLiteral("(os error 2)")));
+        QVERIFY(h.controller().work() == before);
+        h.app().import_keyword_file();  // cancelled: nothing at all
+        QVERIFY(h.controller().work() == before);
+    }
+};
+
+QTEST_MAIN(TablesTest)
+#include "tables_test.moc"
