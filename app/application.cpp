@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/message_translator.h"
 #include "core/translations.h"
+#include "platform/window_backend/window_setup.h"
 
 namespace tvl {
 
@@ -114,6 +115,7 @@ bool Application::start() {
 
     if (options_.load_window) {
         parts.engine = std::make_unique<QQmlApplicationEngine>();
+        prepare_qml_engine(*parts.engine);
         parts.engine->load(QUrl(QStringLiteral("qrc:/Tavolin/main_window/MainWindow.qml")));
         const QList<QObject*> roots = parts.engine->rootObjects();
         parts.window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
@@ -121,6 +123,7 @@ bool Application::start() {
             error_ = QStringLiteral("the main window could not be built");
             return false;
         }
+        set_up_main_window(*parts.window);
         parts.close_watcher = std::make_unique<CloseWatcher>(parts.app);
         parts.window->installEventFilter(parts.close_watcher.get());
     }

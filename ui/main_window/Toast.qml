@@ -1,0 +1,111 @@
+import QtQuick
+import Tavolin
+import Tavolin.Backend
+
+// The notice: a message card centred 20 px above the status line, with an optional action
+// button. It fades and slides 12 px while `App.toast_visible` changes, and is neither drawn nor
+// clickable once faded out. It never gets wider than the window less 16 px on each side: a
+// longer message is elided.
+Item {
+    id: root
+
+    property real window_width: 0
+    property real window_height: 0
+    readonly property bool has_action: App.toast_action_text !== ""
+    readonly property real padding_right: has_action ? 6 : 16
+    readonly property real message_natural: Math.ceil(message.implicitWidth)
+    readonly property real action_width: has_action ? Math.ceil(action_label.implicitWidth) + 24 : 0
+    readonly property real preferred_width: 16 + message_natural + (has_action ? 12 + action_width : 0) + padding_right
+    readonly property real fade_ms: 180
+
+    width: Math.max(0, Math.min(preferred_width, window_width - 32))
+    height: 44
+    x: (window_width - width) / 2
+    y: App.toast_visible ? window_height - 94 : window_height - 82
+    opacity: App.toast_visible ? 1 : 0
+    visible: opacity > 0.01
+
+    Behavior on y { NumberAnimation { duration: root.fade_ms; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] } }
+    Behavior on opacity { NumberAnimation { duration: root.fade_ms; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] } }
+
+    // The card inverts the scheme: light in the dark scheme, dark in the light one.
+    Rectangle {
+        id: card
+        objectName: "toastCard"
+        anchors.fill: parent
+        radius: 10
+        color: Theme.text_strong
+    }
+
+    Text {
+        id: message
+        objectName: "toastMessage"
+        x: 16
+        width: Math.max(0, root.width - 16 - root.padding_right - (root.has_action ? 12 + root.action_width : 0))
+        height: 44
+        text: App.toast_text
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        verticalAlignment: Text.AlignVCenter
+        font.family: Theme.font_family
+        font.pixelSize: 13
+        color: Theme.surface
+        Accessible.role: Accessible.StaticText
+        Accessible.name: App.toast_text
+    }
+
+    // The action: its label takes the accent of the opposite scheme, so it reads on the card.
+    Item {
+        id: toast_action
+        objectName: "toastAction"
+        visible: root.has_action
+        x: message.x + message.width + 12
+        width: root.action_width
+        height: 44
+
+        Rectangle {
+            objectName: "toastActionButton"
+            x: 0
+            y: 6
+            width: parent.width
+            height: 32
+            radius: 7
+            color: action_touch.containsMouse
+                   ? (Theme.dark ? Theme.alpha("#14171c", 0.14) : Theme.alpha("#ffffff", 0.14))
+                   : "transparent"
+
+            Text {
+                id: action_label
+                objectName: "toastActionLabel"
+                x: 12
+                width: Math.ceil(implicitWidth)
+                height: 32
+                text: App.toast_action_text
+                textFormat: Text.PlainText
+                verticalAlignment: Text.AlignVCenter
+                font.family: Theme.font_family
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: {
+                    const list = Theme.dark ? Theme.accent_choices_light : Theme.accent_choices_dark
+                    const i = Theme.accent_index
+                    return i >= 0 && i < list.length ? list[i] : "transparent"
+                }
+                Accessible.role: Accessible.StaticText
+                Accessible.name: App.toast_action_text
+            }
+
+            MouseArea {
+                id: action_touch
+                objectName: "toastActionTouch"
+                anchors.fill: parent
+                // Not while the notice hides: a fading button must not run an action.
+                enabled: App.toast_visible && root.has_action
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: App.toast_action_clicked()
+            }
+        }
+    }
+}
