@@ -7,6 +7,7 @@
 #include <tbb/blocked_range.h>
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_reduce.h>
 
 #include "core/big_buffer.h"
 
@@ -319,6 +320,35 @@ struct RadixSort {
             load(0, keys.size());
     }
 
+    // How many bytes from depth + digit on (within the chunk) all keys have and agree on.
+    unsigned common_bytes(std::span<const SortKey> keys, std::size_t depth, unsigned digit) const {
+        struct Agreement {
+            std::uint64_t differ = 0;
+            std::uint32_t shortest = UINT32_MAX;
+        };
+        const std::uint64_t first = std::uint64_t{keys[0].hi} << 32 | keys[0].lo;
+        auto scan = [&](std::size_t begin, std::size_t end, Agreement a) {
+            for (std::size_t i = begin; i != end; ++i) {
+                a.differ |= (std::uint64_t{keys[i].hi} << 32 | keys[i].lo) ^ first;
+                a.shortest = std::min(a.shortest, keys[i].row.len);
+            }
+            return a;
+        };
+        Agreement a;
+        if (keys.size() >= parallel_range)
+            a = tbb::parallel_reduce(
+                tbb::blocked_range<std::size_t>(0, keys.size(), 8192), Agreement{},
+                [&](const auto& r, Agreement acc) { return scan(r.begin(), r.end(), acc); },
+                [](Agreement x, Agreement y) { return Agreement{x.differ | y.differ, std::min(x.shortest, y.shortest)}; });
+        else
+            a = scan(0, keys.size(), a);
+        const std::uint64_t differ = a.differ << (8 * digit);
+        const unsigned same = differ == 0 ? 8 - digit : static_cast<unsigned>(std::countl_zero(differ)) / 8;
+        const std::size_t pos = depth + digit;
+        const std::size_t present = a.shortest > pos ? a.shortest - pos : 0;  // bytes every key has
+        return static_cast<unsigned>(std::min<std::size_t>(same, present));
+    }
+
     // Sorts `keys`, which agree on their first depth + digit bytes; `tmp` is scratch of equal size.
     void sort(std::span<SortKey> keys, std::span<SortKey> tmp, std::size_t depth, unsigned digit, unsigned nesting) const {
         for (;;) {
@@ -332,6 +362,11 @@ struct RadixSort {
                 depth += 8;
                 digit = 0;
                 reload(keys, depth);
+            }
+            // Bytes that every key has and shares are skipped in one pass, not one pass each.
+            if (const unsigned common = common_bytes(keys, depth, digit); common > 0) {
+                digit += common;
+                continue;
             }
             const std::size_t pos = depth + digit;
 
