@@ -33,6 +33,9 @@ constexpr int kNotOpen = EBADF;
 #endif
 
 constexpr std::size_t kBufferLimit = 256 * 1024;
+// No work, settings or automatic save comes near this; a larger "file" (a device that never
+// ends, say) is treated as unreadable instead of filling the memory.
+constexpr std::size_t kReadLimit = std::size_t{2} << 30;
 // Room kept in a file name for the hidden temporary name's dot, suffix and extension.
 constexpr std::size_t kMaxNameBytes = 255 - 1 - 1 - 8 - 4;
 
@@ -148,6 +151,7 @@ bool read_whole_file(const fs::path& path, std::string& out) {
         char chunk[64 * 1024];
         while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
             data.append(chunk, static_cast<std::size_t>(in.gcount()));
+            if (data.size() > kReadLimit) return false;
             if (in.eof()) break;
         }
         if (in.bad()) return false;

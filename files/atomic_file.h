@@ -77,7 +77,7 @@ FileResult write_file_atomically(const std::filesystem::path& target, std::strin
 // .json -> .json.tmp, work -> work.tmp.
 std::filesystem::path with_tmp_extension(const std::filesystem::path& path);
 
-// Reads a whole file; false when it cannot be read.
+// Reads a whole file; false when it cannot be read or is larger than 2 GiB.
 bool read_whole_file(const std::filesystem::path& path, std::string& out);
 
 }  // namespace tvl
