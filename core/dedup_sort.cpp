@@ -68,6 +68,9 @@ public:
         }
     }
 
+    // Starts loading the slot where `bits` will probe, a few keywords ahead of the insert.
+    void prefetch(std::uint32_t bits) const { __builtin_prefetch(slots_.data() + (bits & mask_)); }
+
 private:
     std::string_view text_;
     std::span<const ResultRow> rows_;
@@ -93,8 +96,10 @@ struct ShardEntry {
 void shard_duplicates(std::string_view text, std::span<const ResultRow> rows, std::span<const ShardEntry> shard,
                       const StopCheck& stop, std::vector<std::uint64_t>& storage, std::vector<std::uint32_t>& out) {
     KeywordSet set(text, rows, shard.size(), storage);
+    constexpr std::size_t ahead = 16;
     for (std::size_t i = 0; i < shard.size(); ++i) {
         check(stop, i);
+        if (i + ahead < shard.size()) set.prefetch(shard[i + ahead].bits);
         if (!set.insert(rows[shard[i].row], shard[i].bits, shard[i].row)) out.push_back(shard[i].row);
     }
 }
