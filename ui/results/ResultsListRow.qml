@@ -1,0 +1,117 @@
+import QtQuick
+import Tavolin
+import Tavolin.Backend
+
+// One line of the results list: pattern dot, keyword, length and a remove button that shows
+// under the pointer. The row acts on the keyword it shows, so an action racing a new result is
+// refused by the controller instead of hitting another keyword.
+Item {
+    id: row
+
+    // The absolute row number and the item shown; set by the list.
+    property int index_in_results: -1
+    property string keyword
+    property int length
+    property int pattern
+
+    readonly property bool hovered: rowArea.containsMouse || removeArea.containsMouse
+    readonly property alias remove_hovered: removeArea.containsMouse
+
+    height: 32
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 7
+        color: row.hovered ? Theme.hover_subtle : "transparent"
+    }
+
+    MouseArea {
+        id: rowArea
+        objectName: "resultsRowArea"
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton
+        onPressed: row.pressed()
+        onDoubleClicked: {
+            if (row.index_in_results >= 0)
+                App.copy_keyword_checked(row.index_in_results, row.keyword)
+        }
+    }
+    signal pressed()
+
+    // The pattern dot: 6 px here, smaller than the usual 8 px colour dot, centred in the row.
+    Rectangle {
+        x: 10
+        y: 13
+        width: 6
+        height: 6
+        radius: 3
+        color: Theme.pattern_color(row.pattern)
+    }
+
+    Text {
+        objectName: "resultsRowKeyword"
+        x: 26
+        width: Math.max(0, row.width - 102)
+        height: 32
+        text: row.keyword
+        font.pointSize: Theme.pt(13.5)
+        font.family: Theme.font_family
+        color: Theme.text
+        verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: Text.AlignLeft
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    Text {
+        objectName: "resultsRowLength"
+        x: row.width - 66
+        width: 26
+        height: 32
+        text: String(row.length)
+        font.pixelSize: 12
+        font.family: Theme.font_family
+        color: Theme.text_faint
+        verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: Text.AlignRight
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    Item {
+        x: row.width - 30
+        width: 26
+        height: 32
+        opacity: row.hovered ? 1 : 0
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 6
+            color: removeArea.containsMouse ? Theme.hover : "transparent"
+
+            IconText {
+                anchors.fill: parent
+                icon: Icons.close
+                size: 10
+                color: removeArea.containsMouse ? Theme.danger : Theme.text_faint
+            }
+
+            MouseArea {
+                id: removeArea
+                objectName: "resultsRowRemove"
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onPressed: row.pressed()
+                onClicked: {
+                    if (row.index_in_results >= 0)
+                        App.exclude_keyword_checked(row.index_in_results, row.keyword)
+                }
+            }
+        }
+    }
+}

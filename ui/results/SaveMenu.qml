@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Templates as T
+import Tavolin
+import Tavolin.Backend
+
+// The export menu: one text file, an Excel workbook, a CSV file, or a series of text files.
+// Any click closes it; a click on an entry starts that export first.
+T.Popup {
+    id: menu
+    objectName: "saveMenu"
+
+    x: 102
+    y: 64
+    width: 300
+    height: 203
+    padding: 0
+    closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
+
+    // Display order differs from the kind numbers: TXT 0, XLSX 2, CSV 1, then the two series.
+    function pick(kind) {
+        App.export_results_as(kind)
+        menu.close()
+    }
+
+    background: Rectangle {
+        color: Theme.panel
+        border.width: 1
+        border.color: Theme.border
+        radius: 10
+    }
+
+    contentItem: Item {
+        MouseArea {
+            anchors.fill: parent
+            onClicked: menu.close()
+        }
+
+        Column {
+            x: 4
+            y: 4
+            width: 292
+
+            MenuRow {
+                objectName: "saveMenuEntryTxt"
+                width: 292
+                icon: Icons.save
+                title: qsTr("텍스트 파일 (.txt)")
+                subtitle: qsTr("한 줄에 하나 · Ctrl+S")
+                onClicked: menu.pick(0)
+            }
+            MenuRow {
+                objectName: "saveMenuEntryXlsx"
+                width: 292
+                icon: Icons.save
+                title: qsTr("엑셀 파일 (.xlsx)")
+                subtitle: qsTr("키워드·글자수·패턴")
+                onClicked: menu.pick(2)
+            }
+            MenuRow {
+                objectName: "saveMenuEntryCsv"
+                width: 292
+                icon: Icons.save
+                title: qsTr("CSV 파일 (.csv)")
+                subtitle: qsTr("광고 시스템 업로드용")
+                onClicked: menu.pick(1)
+            }
+            Item {
+                width: 292
+                height: 9
+                Rectangle {
+                    y: 4
+                    width: parent.width
+                    height: 1
+                    color: Theme.border
+                }
+            }
+            Text {
+                objectName: "saveMenuHeading"
+                width: 292
+                height: 26
+                text: qsTr("여러 파일로 나눠 저장 (.txt)")
+                font.pointSize: Theme.pt(11.5)
+                font.family: Theme.font_family
+                color: Theme.text_faint
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            MenuRow {
+                objectName: "saveMenuEntrySplit1000"
+                width: 292
+                icon: Icons.save
+                title: qsTr("1,000개씩")
+                onClicked: menu.pick(3)
+            }
+            MenuRow {
+                objectName: "saveMenuEntrySplit10000"
+                width: 292
+                icon: Icons.save
+                title: qsTr("10,000개씩")
+                onClicked: menu.pick(4)
+            }
+        }
+    }
+}

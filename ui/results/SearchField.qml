@@ -1,0 +1,84 @@
+import QtQuick
+import Tavolin
+import Tavolin.Backend
+
+// The search box over the results: magnifier, grey hint, and the input whose every edit narrows
+// the list.
+Rectangle {
+    id: field
+
+    readonly property alias input: input
+
+    function focus_and_select() {
+        input.forceActiveFocus()
+        input.selectAll()
+    }
+
+    width: 384
+    height: 34
+    radius: 8
+    color: Theme.hover_subtle
+    border.width: 1
+    border.color: input.activeFocus ? Theme.accent : area.containsMouse ? Theme.input_border : Theme.border
+    Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.IBeamCursor
+        onPressed: input.forceActiveFocus()
+    }
+
+    IconText {
+        objectName: "searchIcon"
+        x: 8
+        width: 16
+        height: 34
+        icon: Icons.search
+        size: 12
+        color: Theme.text_faint
+    }
+
+    Item {
+        id: textArea
+        x: 30
+        width: field.width - 40
+        height: 34
+        clip: true
+
+        Text {
+            objectName: "searchPlaceholder"
+            anchors.fill: parent
+            visible: input.text === ""
+            text: qsTr("결과에서 찾기   Ctrl+F")
+            font.pixelSize: 13
+            font.family: Theme.font_family
+            color: Theme.text_faint
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.ignored: !visible
+        }
+
+        TextInput {
+            id: input
+            objectName: "searchInput"
+            anchors.fill: parent
+            text: App.search_text
+            font.pixelSize: 13
+            font.family: Theme.font_family
+            color: Theme.text
+            selectedTextColor: Theme.text
+            selectionColor: Theme.alpha(Theme.accent, 0.3)
+            verticalAlignment: TextInput.AlignVCenter
+            selectByMouse: true
+            Accessible.role: Accessible.EditableText
+            Accessible.editable: true
+            Accessible.readOnly: false
+            onTextEdited: App.search_changed(text)
+        }
+    }
+}

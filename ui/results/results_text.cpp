@@ -1,0 +1,50 @@
+#include "ui/results/results_text.h"
+
+#include <QTextBoundaryFinder>
+
+#include "ui/results/length_limit.h"
+
+namespace tvl {
+
+int kept_count_font_size(const QString& count_text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, count_text);
+    int characters = 0;
+    while (finder.toNextBoundary() > 0) ++characters;
+    if (characters <= 5) return 32;
+    if (characters <= 7) return 28;
+    if (characters <= 9) return 24;
+    return 22;
+}
+
+QString line_breaks_to_word_separators(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+            out += QStringLiteral(", ");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int ResultsText::parse_length_limit(const QString& text) const {
+    return tvl::parse_length_limit(text.toStdString());
+}
+
+QString ResultsText::length_limit_text(int limit) const {
+    return QString::fromStdString(tvl::length_limit_text(limit));
+}
+
+int ResultsText::count_font_size(const QString& count_text) const {
+    return kept_count_font_size(count_text);
+}
+
+QString ResultsText::word_list_paste(const QString& text) const {
+    return line_breaks_to_word_separators(text);
+}
+
+}  // namespace tvl

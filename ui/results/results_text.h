@@ -1,0 +1,32 @@
+// Text rules of the results column that QML asks for: reading a length limit, the kept count's font
+// size, and the word lists' paste rule.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace tvl {
+
+// The kept count's font size by its number of user-perceived characters (grapheme clusters).
+int kept_count_font_size(const QString& count_text);
+
+// A word list pasted with line breaks keeps its lines as separate words: each line break (CR LF,
+// CR or LF) becomes ", ".
+QString line_breaks_to_word_separators(const QString& text);
+
+class ResultsText : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit ResultsText(QObject* parent = nullptr) : QObject(parent) {}
+
+    Q_INVOKABLE int parse_length_limit(const QString& text) const;
+    Q_INVOKABLE QString length_limit_text(int limit) const;
+    Q_INVOKABLE int count_font_size(const QString& count_text) const;
+    Q_INVOKABLE QString word_list_paste(const QString& text) const;
+};
+
+}  // namespace tvl
