@@ -12,6 +12,9 @@ Rectangle {
     // The editable text itself, for hosts that move focus into it or select its text.
     readonly property alias input: input
     readonly property bool hovered: boxArea.containsMouse
+    // What a line break in inserted text becomes; word lists use ", " so pasted lines stay
+    // separate words.
+    property string line_break_text: " "
 
     // After every change the user makes, with the whole new text.
     signal edited(string text)
@@ -75,6 +78,7 @@ Rectangle {
             verticalAlignment: TextInput.AlignVCenter
             horizontalAlignment: TextInput.AlignLeft
             selectByMouse: true
+            activeFocusOnTab: true
             persistentSelection: false
             Accessible.role: Accessible.EditableText
             Accessible.editable: true
@@ -88,8 +92,8 @@ Rectangle {
                 // A single-line field keeps one line: pasted line breaks become spaces, the
                 // cursor staying behind what was inserted.
                 if (/[\r\n]/.test(text)) {
-                    const before = text.substring(0, cursorPosition).replace(/\r\n|\r|\n/g, " ")
-                    const mended = text.replace(/\r\n|\r|\n/g, " ")
+                    const before = text.substring(0, cursorPosition).replace(/\r\n|\r|\n/g, root.line_break_text)
+                    const mended = text.replace(/\r\n|\r|\n/g, root.line_break_text)
                     mending = true
                     text = mended
                     cursorPosition = before.length

@@ -78,6 +78,7 @@ Rectangle {
             cursorDelegate: Rectangle { width: 1; color: Theme.text; visible: nameField.cursorVisible }
             verticalAlignment: TextInput.AlignVCenter
             selectByMouse: true
+            activeFocusOnTab: true
             text: card.group ? card.group.name : ""
             Accessible.role: Accessible.EditableText
             Accessible.editable: true

@@ -66,6 +66,7 @@ EditorPopup {
                     Accessible.name: text
                 }
                 Repeater {
+                    objectName: "insertGroupRepeater"
                     model: popup.group_list
                     delegate: MenuRow {
                         objectName: "insertGroupEntry"

@@ -72,9 +72,12 @@ Item {
             height: 28
 
             Repeater {
+                id: chipRepeater
+                objectName: "chipRepeater"
                 model: row.chips
                 delegate: PatternChip {
                     id: chipDelegate
+                    objectName: "patternChip"
                     chip_item: model
                     index: model.index
                     chip_count: row.chip_count

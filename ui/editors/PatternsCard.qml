@@ -73,6 +73,7 @@ Rectangle {
                 color: Theme.accent_soft
                 Text {
                     id: badgeText
+                    objectName: "patternCountBadgeText"
                     anchors.centerIn: parent
                     text: qsTr("{}개 · 스크롤").replace("{}", () => String(card.pattern_count))
                     font.family: Theme.font_family

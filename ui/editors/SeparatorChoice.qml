@@ -86,6 +86,8 @@ ComboBox {
     }
     popup: Popup {
         y: box.height + 4
+        // Kept inside the window: the row sits near the window's bottom edge.
+        margins: 4
         width: box.width
         padding: 0
         topPadding: 4
