@@ -354,13 +354,22 @@ struct RadixSort {
         return static_cast<unsigned>(std::min<std::size_t>(same, present));
     }
 
-    // Sorts `keys`, which agree on their first depth + digit bytes; `tmp` is scratch of equal size.
-    void sort(std::span<SortKey> keys, std::span<SortKey> tmp, std::size_t depth, unsigned digit, unsigned nesting) const {
+    // Puts a finished range where the caller expects the result: the keys and the scratch swap
+    // roles at every scatter instead of copying back, so a range may finish in the scratch.
+    static void settle(std::span<SortKey> keys, std::span<SortKey> other, bool keys_are_result) {
+        if (!keys_are_result) std::copy(keys.begin(), keys.end(), other.begin());
+    }
+
+    // Sorts `keys`, which agree on their first depth + digit bytes; `other` is the same range of
+    // the other buffer. The sorted range ends up in `keys` when `keys_are_result`, else in `other`.
+    void sort(std::span<SortKey> keys, std::span<SortKey> other, std::size_t depth, unsigned digit, unsigned nesting,
+              bool keys_are_result) const {
         for (;;) {
             if (stop.stale()) throw Stale{};
             const std::size_t n = keys.size();
             if (n <= small_range || depth + digit >= max_radix_depth || nesting >= max_nesting) {
                 compare_sort(keys, depth, digit);
+                settle(keys, other, keys_are_result);
                 return;
             }
             if (digit == 8) {
@@ -406,8 +415,11 @@ struct RadixSort {
                 start[k + 1] = sum;
             }
             if (used == 1) {
-                if (largest == 0) return;  // every keyword ends here: all equal, order kept
-                ++digit;                   // all share this byte: look at the next one
+                if (largest == 0) {  // every keyword ends here: all equal, order kept
+                    settle(keys, other, keys_are_result);
+                    return;
+                }
+                ++digit;  // all share this byte: look at the next one
                 continue;
             }
 
@@ -415,29 +427,28 @@ struct RadixSort {
                 check(stop);
                 std::size_t* next = at.data() + b * buckets;
                 for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i)
-                    tmp[next[bucket_of(keys[i], pos, digit)]++] = keys[i];
+                    other[next[bucket_of(keys[i], pos, digit)]++] = keys[i];
             };
-            if (blocks > 1) {
+            if (blocks > 1)
                 tbb::parallel_for(std::size_t{0}, blocks, scatter);
-                tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 1 << 14), [&](const auto& r) {
-                    check(stop);
-                    std::copy(tmp.begin() + r.begin(), tmp.begin() + r.end(), keys.begin() + r.begin());
-                });
-            } else {
+            else
                 scatter(0);
-                std::copy(tmp.begin(), tmp.begin() + n, keys.begin());
-            }
 
-            // Bucket 0 holds keywords that end here: equal, already in order.
+            // Now the keys are in `other`. Bucket 0 holds keywords that end here (equal, in order)
+            // and one-key buckets are done; the rest go on with the buffers' roles swapped.
             auto sort_bucket = [&](std::size_t k) {
                 const std::size_t size = start[k + 1] - start[k];
-                if (size > 1)
-                    sort(keys.subspan(start[k], size), tmp.subspan(start[k], size), depth, digit + 1, nesting + 1);
+                if (size == 0) return;
+                auto moved = other.subspan(start[k], size), spare = keys.subspan(start[k], size);
+                if (k == 0 || size == 1)
+                    settle(moved, spare, !keys_are_result);
+                else
+                    sort(moved, spare, depth, digit + 1, nesting + 1, !keys_are_result);
             };
             if (n >= parallel_range)
-                tbb::parallel_for(std::size_t{1}, buckets, sort_bucket);
+                tbb::parallel_for(std::size_t{0}, buckets, sort_bucket);
             else
-                for (std::size_t k = 1; k < buckets; ++k) sort_bucket(k);
+                for (std::size_t k = 0; k < buckets; ++k) sort_bucket(k);
             return;
         }
     }
@@ -465,7 +476,7 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
                 load_chunk(keys[i], text, 0);
             }
         });
-        RadixSort{text, stop}.sort(keys, tmp, 0, 0, 0);
+        RadixSort{text, stop}.sort(keys, tmp, 0, 0, 0, true);
         tmp_array.reset();
 
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
