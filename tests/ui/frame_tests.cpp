@@ -22,6 +22,24 @@ class FrameTests : public QObject {
     Q_OBJECT
 
 private slots:
+    // Pictures for review (scripts/review.sh): each language in both schemes.
+    void review_pictures() {
+        if (qEnvironmentVariableIsEmpty("TVL_REVIEW_DIR")) QSKIP("TVL_REVIEW_DIR is not set");
+        UiHarness ui;
+        QVERIFY(ui.start());
+        const char* languages[] = {"ko", "en", "ja", "zh"};
+        for (int language = 1; language <= 4; ++language) {
+            ui.set_language(language);
+            for (int theme : {1, 2}) {
+                ui.set_theme(theme);
+                QVERIFY(ui.save_scene(QStringLiteral("window-%1-%2").arg(QLatin1String(languages[language - 1]),
+                                                                         theme == 1 ? "light" : "dark")));
+            }
+        }
+        ui.resize(980, 620);
+        QVERIFY(ui.save_scene(QStringLiteral("window-minimum-size")));
+    }
+
     void frame_geometry_data() {
         QTest::addColumn<int>("w");
         QTest::addColumn<int>("h");
@@ -134,7 +152,6 @@ private slots:
         QCOMPARE(ui.item("aboutButton")->property("accessible_name").toString(), labels.at(5));
         // The strip still ends at the right edge with the new label widths.
         QCOMPARE(UiHarness::window_rect(ui.item("toolbarButtonStrip")).right(), ui.window()->width() - 12.0);
-        QVERIFY(ui.save_scene(QStringLiteral("window-language-%1").arg(choice)));
     }
 
     void toolbar_buttons_set_the_dialog_flags() {

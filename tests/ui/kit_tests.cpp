@@ -2,6 +2,7 @@
 // MenuRow, IconText's colours, ColorDot's centring, and clicks through mouse and accessibility.
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -164,6 +165,34 @@ private slots:
                                                 std::abs(c.blue() - 0xBC));
             }
         QVERIFY2(nearest < 48, qPrintable(QString::number(nearest)));
+    }
+
+    void text_input_context_menu_edits_its_target() {
+        QQuickItem* root = nullptr;
+        auto window = show("TextInput { width: 200; height: 30; text: 'alpha beta';"
+                           " TextInputContextMenu { objectName: 'menuHost'; target: parent } }", &root);
+        QVERIFY(root);
+        QObject* menu = root->findChild<QObject*>(QStringLiteral("textInputContextMenu"));
+        QVERIFY(menu);
+        QQmlListReference items(menu, "items");
+        QVERIFY(items.isValid());
+        QCOMPARE(items.count(), 5);  // Cut, Copy, Paste, separator, Select All
+        auto item = [&](int i) { return items.at(i); };
+        QVERIFY(!item(0)->property("enabled").toBool());  // nothing selected: no cut, no copy
+        QVERIFY(!item(1)->property("enabled").toBool());
+        QMetaObject::invokeMethod(item(4), "triggered");  // Select All
+        QCOMPARE(root->property("selectedText").toString(), QStringLiteral("alpha beta"));
+        QVERIFY(item(0)->property("enabled").toBool());
+        QMetaObject::invokeMethod(item(0), "triggered");  // Cut
+        QCOMPARE(root->property("text").toString(), QString());
+        QVERIFY(item(2)->property("enabled").toBool());
+        QMetaObject::invokeMethod(item(2), "triggered");  // Paste it back
+        QCOMPARE(root->property("text").toString(), QStringLiteral("alpha beta"));
+        root->setProperty("readOnly", true);
+        QMetaObject::invokeMethod(item(4), "triggered");
+        QVERIFY(!item(0)->property("enabled").toBool());  // read-only: copy only
+        QVERIFY(item(1)->property("enabled").toBool());
+        QVERIFY(!item(2)->property("enabled").toBool());
     }
 
     void every_icon_glyph_has_a_drawing() {

@@ -1,9 +1,13 @@
 // The colour table and palettes: every pair follows the scheme, accents, palette look-ups and
 // the colour operations the components rely on.
 #include <QColor>
+#include <QFontDatabase>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "ui/globals/bundled_fonts.h"
 #include "ui/globals/style_palette.h"
 #include "ui/globals/theme.h"
 #include "ui/globals/theme_colors.h"
@@ -122,6 +126,31 @@ private slots:
         QCOMPARE(pressed.hsvHue(), hover.hsvHue());
         const QColor translucent = tvl::darker_by(rgba(0x80FF0000), 0.5);
         QCOMPARE(translucent.alpha(), 0x80);
+    }
+
+    void bundled_fonts_register_and_resolve() {
+        QVERIFY(tvl::register_ui_fonts());
+        QCOMPARE(tvl::resolve_ui_font_family(QStringLiteral("Pretendard Std")), QStringLiteral("Pretendard"));
+        QCOMPARE(tvl::resolve_ui_font_family(QString()), QStringLiteral("Pretendard"));
+        // A missing system font falls back, never to an unknown family.
+        const QString japanese = tvl::resolve_ui_font_family(QStringLiteral("Yu Gothic UI"));
+        QVERIFY(QFontDatabase::hasFamily(japanese));
+        QVERIFY(QFontDatabase::hasFamily(tvl::resolve_ui_font_family(QStringLiteral("No Such Family 123"))));
+    }
+
+    void a_bad_font_file_warns_and_is_skipped() {
+        QTemporaryDir dir;
+        const QString junk = dir.filePath(QStringLiteral("junk.otf"));
+        QFile file(junk);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a font at all");
+        file.close();
+        const QString missing = dir.filePath(QStringLiteral("missing.otf"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("junk\\.otf could not be registered")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("missing\\.otf could not be registered")));
+        QVERIFY(!tvl::register_font_files({junk, missing}));
+        // The bundled family stays usable.
+        QVERIFY(QFontDatabase::hasFamily(QStringLiteral("Pretendard")));
     }
 
     void font_size_helper_uses_the_screen_dpi() {

@@ -3,16 +3,10 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QStringList>
-#include <cstdio>
 
 namespace tvl {
 namespace {
 
-constexpr const char* kFontFiles[] = {
-    ":/tavolin/fonts/Pretendard-Regular.otf",
-    ":/tavolin/fonts/Pretendard-SemiBold.otf",
-    ":/tavolin/fonts/Pretendard-Bold.otf",
-};
 
 bool has_family(const QString& family) {
     return QGuiApplication::instance() != nullptr && QFontDatabase::hasFamily(family);
@@ -20,20 +14,29 @@ bool has_family(const QString& family) {
 
 }  // namespace
 
+bool register_font_files(const QStringList& paths) {
+    if (QGuiApplication::instance() == nullptr) return false;
+    bool all = true;
+    for (const QString& path : paths) {
+        if (QFontDatabase::addApplicationFont(path) < 0) {
+            qWarning("Warning: the font %s could not be registered; the system font is used instead",
+                     qUtf8Printable(path));
+            all = false;
+        }
+    }
+    return all;
+}
+
 bool register_ui_fonts() {
     static int outcome = -1;  // -1 not tried, 0 some failed, 1 all registered
     if (outcome >= 0) return outcome == 1;
     if (QGuiApplication::instance() == nullptr) return false;
-    bool all = true;
-    for (const char* path : kFontFiles) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(path)) < 0) {
-            std::fprintf(stderr, "Warning: the font %s could not be registered; the system font is used\n",
-                         path);
-            all = false;
-        }
-    }
-    outcome = all ? 1 : 0;
-    return all;
+    outcome = register_font_files({QStringLiteral(":/tavolin/fonts/Pretendard-Regular.otf"),
+                                   QStringLiteral(":/tavolin/fonts/Pretendard-SemiBold.otf"),
+                                   QStringLiteral(":/tavolin/fonts/Pretendard-Bold.otf")})
+                  ? 1
+                  : 0;
+    return outcome == 1;
 }
 
 QString resolve_ui_font_family(const QString& requested) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tvl {
 
@@ -10,6 +11,10 @@ namespace tvl {
 // be registered gives a warning on standard error and the texts fall back to the system font.
 // Needs a QGuiApplication. Answers whether every file was registered.
 bool register_ui_fonts();
+
+// Registers font files with the application; each file that cannot be read or is no font gives
+// a warning on standard error and is skipped. Answers whether every file was registered.
+bool register_font_files(const QStringList& paths);
 
 // The family to draw with for a family the controller asks for: "Pretendard Std" (and an empty
 // name) is the bundled "Pretendard"; a system family that is missing here falls back to Noto Sans
