@@ -171,17 +171,21 @@ bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopC
         });
         if (stop.stale()) return false;
 
-        // The 64 shard lists, each in row order, one after another in one array: count per block
-        // of rows, then every block writes its part of each list in parallel.
+        // The shard lists, each in row order, one after another in one array: count per block of
+        // rows, then every block writes its piece of each list in parallel. Each of the 64 shards
+        // is cut into eight parts by three more hash bits, so that a part's table stays in the
+        // processor's cache; equal keywords still meet in one part, first occurrence first.
+        constexpr std::size_t parts = shard_count * 8;
+        auto part_of = [&](std::size_t i) { return std::size_t{shard_of[i]} << 3 | bits_of[i] >> 29; };
         constexpr std::size_t block = 1 << 16;
         const std::size_t blocks = (n + block - 1) / block;
-        std::vector<std::size_t> at(blocks * shard_count, 0);  // [shard][block]
+        std::vector<std::size_t> at(blocks * parts, 0);  // [part][block]
         tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
             check(stop);
-            for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i) ++at[shard_of[i] * blocks + b];
+            for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i) ++at[part_of(i) * blocks + b];
         });
-        std::size_t start[shard_count + 1] = {};
-        for (std::size_t s = 0, sum = 0; s < shard_count; ++s) {
+        std::vector<std::size_t> start(parts + 1, 0);
+        for (std::size_t s = 0, sum = 0; s < parts; ++s) {
             start[s] = sum;
             for (std::size_t b = 0; b < blocks; ++b) {
                 const std::size_t c = at[s * blocks + b];
@@ -193,18 +197,18 @@ bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopC
         auto lists = scratch_array<ShardEntry>(n);
         tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
             check(stop);
-            std::size_t fill[shard_count];
-            for (std::size_t s = 0; s < shard_count; ++s) fill[s] = at[s * blocks + b];
+            std::vector<std::size_t> fill(parts);
+            for (std::size_t s = 0; s < parts; ++s) fill[s] = at[s * blocks + b];
             for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i)
-                lists[fill[shard_of[i]]++] = ShardEntry{static_cast<std::uint32_t>(i), bits_of[i]};
+                lists[fill[part_of(i)]++] = ShardEntry{static_cast<std::uint32_t>(i), bits_of[i]};
         });
         bits_of.reset();
         if (stop.stale()) return false;
 
-        // Each thread reuses one table for the shards it takes.
+        // Each thread reuses one table for the parts it takes.
         tbb::enumerable_thread_specific<std::vector<std::uint64_t>> tables;
-        std::vector<std::vector<std::uint32_t>> duplicates(shard_count);
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, shard_count, 1), [&](const auto& range) {
+        std::vector<std::vector<std::uint32_t>> duplicates(parts);
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, parts, 1), [&](const auto& range) {
             for (std::size_t s = range.begin(); s != range.end(); ++s) {
                 std::span<const ShardEntry> list(lists.get() + start[s], start[s + 1] - start[s]);
                 shard_duplicates(text, rows, list, stop, tables.local(), duplicates[s]);
