@@ -1,6 +1,7 @@
 // The window frame with the real program: geometry at the opening and the minimum size, the
 // title, the toolbar in four languages, the work-name field, the status line, the notice with its
 // action, and colours following the scheme and the accent.
+#include <QAccessible>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -164,6 +165,36 @@ private slots:
             ui.click(ui.item(QString::fromLatin1(name) + QStringLiteral("Button")));
             QCOMPARE(w->property(flag).toBool(), true);
         }
+    }
+
+    void toolbar_speaks_to_assistive_technology() {
+        UiHarness ui;
+        QVERIFY(ui.start());
+        ui.set_language(2);
+        QAccessibleInterface* settings = QAccessible::queryAccessibleInterface(ui.item("settingsButton"));
+        QVERIFY(settings);
+        QCOMPARE(settings->role(), QAccessible::Button);
+        QCOMPARE(settings->text(QAccessible::Name), QStringLiteral("Settings"));
+        QVERIFY(settings->actionInterface());
+        settings->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(ui.window()->property("settings_open").toBool());
+        QAccessibleInterface* name = QAccessible::queryAccessibleInterface(ui.item("programName"));
+        QCOMPARE(name->role(), QAccessible::StaticText);
+        QCOMPARE(name->text(QAccessible::Name), QStringLiteral("Tavolin"));
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(ui.item("workNameField"));
+        QCOMPARE(field->role(), QAccessible::EditableText);
+        // Setting the value as a screen reader does counts as an edit.
+        QVERIFY(field->editableTextInterface() || field->textInterface());
+        ui.item("workNameField")->setProperty("text", QStringLiteral("Read aloud"));
+        ui.settle();
+        QCOMPARE(ui.app().work_name(), QStringLiteral("Read aloud"));
+        QCOMPARE(ui.window()->title(), QStringLiteral("Read aloud - Tavolin"));
+        // A controller write shows in the field without being reported back as an edit.
+        QSignalSpy edited(&ui.app(), &tvl::MainWindow::work_name_changed);
+        ui.app().set_work_name(QStringLiteral("Loaded"));
+        ui.settle();
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(ui.item("workNameField")->property("text").toString(), QStringLiteral("Loaded"));
     }
 
     void work_name_field_reports_typing_and_gives_back_focus() {

@@ -136,6 +136,16 @@ private slots:
         QCOMPARE(clicked.count(), 1);
     }
 
+    void fractional_font_sizes_render_at_their_pixel_size() {
+        QQuickItem* root = nullptr;
+        auto window = show("Row { Text { objectName: 'half'; text: '가나다 Tavolin'; font.pointSize: Theme.pt(12.5) }"
+                           " Text { objectName: 'double'; text: '가나다 Tavolin'; font.pixelSize: 25 } }", &root);
+        QVERIFY(root);
+        const double half = find(root, "half")->implicitWidth();
+        const double twice = find(root, "double")->implicitWidth();
+        QVERIFY2(qAbs(half * 2 - twice) / twice < 0.04, qPrintable(QStringLiteral("%1 vs %2").arg(half).arg(twice)));
+    }
+
     void color_dot_stays_centred() {
         QQuickItem* root = nullptr;
         auto window = show("Row { ColorDot { objectName: 'tall'; height: 32; color: 'red' }"

@@ -146,8 +146,11 @@ Window {
                     selectedTextColor: Theme.text
                     selectionColor: Theme.alpha(Theme.accent, 0.3)
                     Accessible.role: Accessible.EditableText
-                    // Typing writes the property first, then reports the whole name.
-                    onTextEdited: {
+                    // Any change that did not come from `App.work_name` is the user's: typing,
+                    // the context menu, an input method or an accessibility client setting the
+                    // value. It writes the property first, then reports the whole name.
+                    onTextChanged: {
+                        if (text === App.work_name) return
                         App.work_name = text
                         App.work_name_edited(text)
                     }
