@@ -9,6 +9,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 
 #include "core/big_buffer.h"
 #include "core/dedup_sort.h"
@@ -347,9 +348,10 @@ std::optional<CombineResult> generate_combinations(const CombineRequest& request
 
     reserve_big(result.text, text_at.back());
     reserve_big(result.rows, row_at.back());
-    if (!resize_in_steps(result.text, text_at.back(), shared.stop) ||
-        !resize_in_steps(result.rows, row_at.back(), shared.stop))
-        return std::nullopt;
+    bool text_sized = false, rows_sized = false;
+    tbb::parallel_invoke([&] { text_sized = resize_in_steps(result.text, text_at.back(), shared.stop); },
+                         [&] { rows_sized = resize_in_steps(result.rows, row_at.back(), shared.stop); });
+    if (!text_sized || !rows_sized) return std::nullopt;
     std::atomic<bool> stale{false};
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, tasks.size(), 1), [&](const auto& range) {
         for (std::size_t t = range.begin(); t != range.end(); ++t)
