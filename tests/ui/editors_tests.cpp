@@ -1,0 +1,578 @@
+// The edit column on the real program, offscreen: group cards, pattern rows with their popups and
+// the options row, driven by real mouse and key events and checked against what the user sees.
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+#include <memory>
+
+#include "app/main_window.h"
+#include "tests/ui/ui_harness.h"
+
+namespace {
+
+QString role_text(const QModelIndex& index, const char* role) {
+    const QAbstractItemModel* model = index.model();
+    return model->data(index, model->roleNames().key(role)).toString();
+}
+
+}  // namespace
+
+class EditorsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<tvl::testing::UiHarness> ui_;
+    QQuickWindow* window_ = nullptr;
+    QQuickItem* column_ = nullptr;
+
+    tvl::MainWindow& app() { return ui_->app(); }
+
+    QQuickItem* find(const char* name) { return window_->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+    QQuickItem* find(const char* name, QObject* under) {
+        return under ? under->findChild<QQuickItem*>(QString::fromLatin1(name)) : nullptr;
+    }
+    QVariant prop(QObject* object, const char* name) { return object ? object->property(name) : QVariant(); }
+    QObject* find_object(const char* name) {
+        return window_->findChild<QObject*>(QString::fromLatin1(name));
+    }
+    QQuickItem* item_at(QObject* repeater, int index) {
+        QQuickItem* item = nullptr;
+        if (repeater)
+            QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
+        return item;
+    }
+    QQuickItem* repeater_item(const char* repeater_name, int index) {
+        return item_at(find_object(repeater_name), index);
+    }
+    QQuickItem* card(int index) { return repeater_item("groupRepeater", index); }
+    QQuickItem* card_part(int index, const char* name) {
+        QQuickItem* c = card(index);
+        return c ? find(name, c) : nullptr;
+    }
+    QQuickItem* pattern_row(int index) { return repeater_item("patternRepeater", index); }
+    QQuickItem* chip(int pattern, int index) {
+        QQuickItem* row = pattern_row(pattern);
+        return row ? item_at(row->findChild<QObject*>(QStringLiteral("chipRepeater")), index) : nullptr;
+    }
+    QList<QQuickItem*> insert_entries() {
+        QList<QQuickItem*> out;
+        QObject* p = popup("insert_popup");
+        QObject* repeater = p ? p->findChild<QObject*>(QStringLiteral("insertGroupRepeater")) : nullptr;
+        for (int i = 0; QQuickItem* item = item_at(repeater, i); ++i) out << item;
+        return out;
+    }
+    // The open popup of one kind, or null.
+    QObject* popup(const char* kind) {
+        QObject* p = prop(column_, kind).value<QObject*>();
+        return p && prop(p, "opened").toBool() ? p : nullptr;
+    }
+    QQuickItem* popup_item(const char* kind) {
+        QObject* p = popup(kind);
+        QQuickItem* content = prop(p, "contentItem").value<QQuickItem*>();
+        return content ? content->parentItem() : nullptr;
+    }
+
+    QPoint centre(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
+    void click(QQuickItem* item) {
+        QVERIFY(item);
+        QTest::mouseClick(window_, Qt::LeftButton, {}, centre(item));
+        QCoreApplication::processEvents();
+    }
+    void type(const QString& text) {
+        for (const QChar c : text) QTest::keyClick(window_, c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(window_, k, mods);
+        QCoreApplication::processEvents();
+    }
+    QRectF scene_rect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+    QString text_of(QQuickItem* item) { return item ? prop(item, "text").toString() : QString(); }
+
+    QStringList keywords() {
+        QStringList out;
+        auto& results = app().results();
+        for (int i = 0; i < results.rowCount(); ++i) out << role_text(results.index(i), "keyword");
+        return out;
+    }
+    QStringList chip_labels(int pattern) {
+        QStringList out;
+        for (int i = 0;; ++i) {
+            QQuickItem* c = chip(pattern, i);
+            if (!c) break;
+            out << prop(c, "label").toString();
+        }
+        return out;
+    }
+    void use_language(int choice) {
+        ui_->set_language(choice);
+        QCoreApplication::processEvents();
+    }
+    // A work with three groups "City", "Service", "Extra" and one automatic pattern of all three.
+    void three_groups() {
+        app().open_example(0);
+        QCoreApplication::processEvents();
+        QVERIFY(app().groups().count() >= 3);
+        QTRY_VERIFY(app().results().rowCount() > 0);
+    }
+
+    void save_scene(const QString& name) {
+        tvl::testing::UiHarness::settle(250);  // colour transitions end
+        QVERIFY(ui_->save_scene(name));
+    }
+
+    QAccessibleInterface* access(QQuickItem* item) { return item ? QAccessible::queryAccessibleInterface(item) : nullptr; }
+    // The default action, as an assistive tool asks for it.
+    bool press(QAccessibleInterface* a) {
+        if (!a || !a->actionInterface()) return false;
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+private slots:
+    void init() {
+        tvl::testing::HarnessOptions options;
+        options.languages = QStringList{QStringLiteral("en-US")};  // English labels
+        ui_ = std::make_unique<tvl::testing::UiHarness>(options);
+        QVERIFY(ui_->start());
+        window_ = ui_->window();
+        QVERIFY(window_);
+        column_ = find("editColumn");
+        QVERIFY(column_);
+        three_groups();
+    }
+    void cleanup() {
+        QGuiApplication::clipboard()->clear();
+        ui_.reset();
+        window_ = nullptr;
+        column_ = nullptr;
+    }
+
+    // Typing reports every change; the card's count and the results follow while the area keeps
+    // its own text, cursor and selection through the row updates.
+    void typing_updates_count_and_results_and_keeps_the_caret() {
+        QQuickItem* area = card_part(0, "groupKeywordsArea");
+        QVERIFY(area);
+        const QString before = text_of(area);
+        const int count_before = role_text(app().groups().index(0), "count").toInt();
+        click(area);
+        key(Qt::Key_End, Qt::ControlModifier);
+        key(Qt::Key_Return);
+        type(QStringLiteral("Miami"));
+        QCOMPARE(text_of(area), before + QStringLiteral("\nMiami"));
+        QCOMPARE(prop(area, "cursorPosition").toInt(), text_of(area).length());
+        QCOMPARE(role_text(app().groups().index(0), "count").toInt(), count_before + 1);
+        QCOMPARE(text_of(card_part(0, "groupCountLabel")), QString::number(count_before + 1));
+        QTRY_VERIFY(keywords().join('|').contains(QStringLiteral("Miami ")));
+
+        // Select "ami" and let the controller update the row in place (optional badge).
+        key(Qt::Key_Left, Qt::ShiftModifier);
+        key(Qt::Key_Left, Qt::ShiftModifier);
+        key(Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(prop(area, "selectedText").toString(), QStringLiteral("ami"));
+        QQuickItem* same_area = area;
+        click(card_part(0, "groupOptionalBadge"));
+        QVERIFY(role_text(app().groups().index(0), "optional") == QStringLiteral("true"));
+        QCOMPARE(card_part(0, "groupKeywordsArea"), same_area);
+        QCOMPARE(text_of(area), before + QStringLiteral("\nMiami"));
+        QCOMPARE(prop(area, "selectedText").toString(), QStringLiteral("ami"));
+        QCOMPARE(prop(area, "cursorPosition").toInt(), text_of(area).length() - 3);
+    }
+
+    // Tab leaves the keywords area instead of typing a TAB (which would split the work into
+    // columns); a pasted table still becomes groups.
+    void tab_moves_on_and_a_pasted_table_still_splits() {
+        QQuickItem* area = card_part(0, "groupKeywordsArea");
+        const QString before = text_of(area);
+        const int groups = app().groups().count();
+        click(area);
+        QVERIFY(area->hasActiveFocus());
+        key(Qt::Key_Tab);
+        QVERIFY(!area->hasActiveFocus());
+        QCOMPARE(app().groups().count(), groups);
+        QCOMPARE(role_text(app().groups().index(0), "text"), before);
+
+        click(card_part(1, "groupKeywordsArea"));
+        key(Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Tea\tHot\nCoffee\tCold"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY(text_of(card_part(1, "groupKeywordsArea")) == QStringLiteral("Tea\nCoffee"));
+        QCOMPARE(text_of(card_part(2, "groupKeywordsArea")), QStringLiteral("Hot\nCold"));
+    }
+
+    void card_menu_switches_optional_renames_tidies_and_clears() {
+        click(card_part(1, "groupMenuButton"));
+        QQuickItem* menu = popup_item("group_menu");
+        QVERIFY(menu);
+        QCOMPARE(menu->width(), 256.0);
+        QCOMPARE(menu->height(), 168.0);  // five entries: the work has several groups
+        const QPointF offset = scene_rect(menu).topLeft() - scene_rect(card(1)).topLeft();
+        QCOMPARE(offset, QPointF(-54, 44));
+        QCOMPARE(prop(find("groupMenuOptional", popup("group_menu")), "title").toString(), QStringLiteral("Make optional"));
+        click(find("groupMenuOptional", popup("group_menu")));
+        QVERIFY(!popup("group_menu"));
+        QCOMPARE(role_text(app().groups().index(1), "optional"), QStringLiteral("true"));
+
+        // Rename: the name is selected and typing replaces it; the pattern's chip follows.
+        click(card_part(1, "groupMenuButton"));
+        QCOMPARE(prop(find("groupMenuOptional", popup("group_menu")), "title").toString(),
+                 QStringLiteral("Turn off optional"));
+        click(find("groupMenuRename", popup("group_menu")));
+        QVERIFY(!popup("group_menu"));
+        QQuickItem* name = card_part(1, "groupNameField");
+        QVERIFY(name->hasActiveFocus());
+        QCOMPARE(prop(name, "selectedText").toString(), role_text(app().groups().index(1), "name"));
+        type(QStringLiteral("Trade"));
+        QCOMPARE(text_of(name), QStringLiteral("Trade"));
+        QTRY_COMPARE(prop(chip(0, 1), "label").toString(), QStringLiteral("Trade"));
+
+        // Clean up sorts and drops repeats; clear empties; both reach the card's text.
+        click(card_part(2, "groupKeywordsArea"));
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("b"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("a"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("b"));
+        click(card_part(2, "groupMenuButton"));
+        click(find("groupMenuTidy", popup("group_menu")));
+        QTRY_COMPARE(text_of(card_part(2, "groupKeywordsArea")), QStringLiteral("a\nb"));
+        click(card_part(2, "groupMenuButton"));
+        click(find("groupMenuClear", popup("group_menu")));
+        QTRY_COMPARE(text_of(card_part(2, "groupKeywordsArea")), QString());
+        QCOMPARE(text_of(card_part(2, "groupCountLabel")), QStringLiteral("0"));
+    }
+
+    void delete_is_offered_only_with_two_groups_or_more() {
+        const int groups = app().groups().count();
+        for (int left = groups; left > 1; --left) {
+            click(card_part(0, "groupMenuButton"));
+            QQuickItem* del = find("groupMenuDelete", popup("group_menu"));
+            QVERIFY(del);
+            click(del);
+            QTRY_COMPARE(app().groups().count(), left - 1);
+        }
+        click(card_part(0, "groupMenuButton"));
+        QQuickItem* menu = popup_item("group_menu");
+        QVERIFY(menu);
+        QVERIFY(!find("groupMenuDelete", popup("group_menu")));
+        QCOMPARE(menu->height(), 136.0);
+        key(Qt::Key_Escape);
+        QVERIFY(!popup("group_menu"));
+        QCOMPARE(app().groups().count(), 1);
+    }
+
+    // The insert popup: a group, then a fixed text through the form; the form always fits inside
+    // the popup, which grows upwards from above the row.
+    void insert_popup_adds_a_group_and_a_fixed_text() {
+        const int groups = app().groups().count();
+        QQuickItem* plus = find("patternPlusButton", pattern_row(0));
+        click(plus);
+        QQuickItem* frame = popup_item("insert_popup");
+        QVERIFY(frame);
+        QCOMPARE(frame->width(), 220.0);
+        QCOMPARE(frame->height(), 75.0 + 32 * groups);
+        QCOMPARE(scene_rect(frame).bottom(), scene_rect(pattern_row(0)).top() - 6);
+        QCOMPARE(scene_rect(frame).left(), scene_rect(plus).left());
+        const QList<QQuickItem*> entries = insert_entries();
+        QCOMPARE(entries.size(), groups);
+        QQuickItem* second = nullptr;
+        for (QQuickItem* e : entries)
+            if (prop(e, "title").toString() == role_text(app().groups().index(1), "name")) second = e;
+        QVERIFY(second);
+        const int chips_before = chip_labels(0).size();
+        click(second);
+        QVERIFY(!popup("insert_popup"));
+        QTRY_COMPARE(chip_labels(0).size(), chips_before + 1);
+        QCOMPARE(chip_labels(0).last(), role_text(app().groups().index(1), "name"));
+
+        click(find("patternPlusButton", pattern_row(0)));
+        click(find("insertFixedTextEntry", popup("insert_popup")));
+        frame = popup_item("insert_popup");
+        QVERIFY(frame);
+        QQuickItem* field = find("fixedTextFieldInput", popup("insert_popup"));
+        QVERIFY(field && field->hasActiveFocus());
+        for (const char* name : {"fixedTextField", "fixedTextCancel", "fixedTextInsert"})
+            QVERIFY2(scene_rect(frame).contains(scene_rect(find(name, popup("insert_popup")))), name);
+        QCOMPARE(scene_rect(frame).bottom(), scene_rect(pattern_row(0)).top() - 6);
+        type(QStringLiteral(" near me "));
+        key(Qt::Key_Return);
+        QVERIFY(!popup("insert_popup"));
+        QTRY_COMPARE(chip_labels(0).size(), chips_before + 2);
+        QCOMPARE(chip_labels(0).last(), QStringLiteral("near me"));
+
+        // Cancel and an empty Insert add nothing; the next opening starts on the menu again.
+        click(find("patternPlusButton", pattern_row(0)));
+        click(find("insertFixedTextEntry", popup("insert_popup")));
+        type(QStringLiteral("lost"));
+        click(find("fixedTextCancel", popup("insert_popup")));
+        QVERIFY(!popup("insert_popup"));
+        click(find("patternPlusButton", pattern_row(0)));
+        QVERIFY(find("insertFixedTextEntry", popup("insert_popup")));
+        click(find("insertFixedTextEntry", popup("insert_popup")));
+        QCOMPARE(text_of(find("fixedTextFieldInput", popup("insert_popup"))), QString());
+        click(find("fixedTextInsert", popup("insert_popup")));
+        QVERIFY(!popup("insert_popup"));
+        QCOMPARE(chip_labels(0).size(), chips_before + 2);
+    }
+
+    // With one group or none the menu is short; the form must still fit with its buttons.
+    void fixed_text_form_fits_with_one_group_and_with_none() {
+        while (app().groups().count() > 1) {
+            click(card_part(0, "groupMenuButton"));
+            click(find("groupMenuDelete", popup("group_menu")));
+            QTRY_VERIFY(!popup("group_menu"));
+        }
+        for (bool no_groups : {false, true}) {
+            click(find("patternPlusButton", pattern_row(0)));
+            if (no_groups) popup("insert_popup")->setProperty("group_list", QVariant::fromValue(QVariantList()));
+            QTRY_COMPARE(popup_item("insert_popup")->height(), no_groups ? 75.0 : 107.0);
+            click(find("insertFixedTextEntry", popup("insert_popup")));
+            QQuickItem* frame = popup_item("insert_popup");
+            for (const char* name : {"fixedTextField", "fixedTextCancel", "fixedTextInsert"})
+                QVERIFY2(scene_rect(frame).contains(scene_rect(find(name, popup("insert_popup")))), name);
+            QCOMPARE(scene_rect(frame).bottom(), scene_rect(pattern_row(0)).top() - 6);
+            key(Qt::Key_Escape);
+            QVERIFY(!popup("insert_popup"));
+        }
+    }
+
+    void chip_menu_moves_and_removes_tokens() {
+        const QStringList start = chip_labels(0);
+        QCOMPARE(start.size(), 3);
+        click(chip(0, 0));
+        QQuickItem* menu = popup_item("chip_menu");
+        QVERIFY(menu);
+        QCOMPARE(menu->width(), 168.0);
+        QCOMPARE(menu->height(), 72.0);
+        QVERIFY(!find("chipMenuLeft", popup("chip_menu")));
+        QCOMPARE(scene_rect(menu).bottom(), scene_rect(chip(0, 0)).top() - 6);
+        QCOMPARE(scene_rect(menu).left(), scene_rect(chip(0, 0)).left());
+        click(find("chipMenuRight", popup("chip_menu")));
+        QVERIFY(!popup("chip_menu"));
+        QTRY_COMPARE(chip_labels(0), (QStringList{start[1], start[0], start[2]}));
+        QCOMPARE(prop(pattern_row(0), "is_auto").toBool(), false);
+
+        click(chip(0, 1));
+        QCOMPARE(popup_item("chip_menu")->height(), 104.0);
+        click(find("chipMenuLeft", popup("chip_menu")));
+        QTRY_COMPARE(chip_labels(0), start);
+
+        click(chip(0, 2));
+        QVERIFY(!find("chipMenuRight", popup("chip_menu")));
+        click(find("chipMenuRemove", popup("chip_menu")));
+        QTRY_COMPARE(chip_labels(0), (QStringList{start[0], start[1]}));
+
+        // Activated by an assistive tool, an entry also closes the menu.
+        click(chip(0, 0));
+        QAccessibleInterface* entry = access(find("chipMenuRemove", popup("chip_menu")));
+        QVERIFY(entry);
+                QVERIFY(press(entry));
+        QCoreApplication::processEvents();
+        QVERIFY(!popup("chip_menu"));
+        QTRY_COMPARE(chip_labels(0), (QStringList{start[1]}));
+    }
+
+    void the_last_pattern_cannot_be_deleted() {
+        QCOMPARE(app().patterns().count(), 1);
+        QQuickItem* del = find("patternDeleteButton", pattern_row(0));
+        QCOMPARE(del->opacity(), 0.0);
+        click(del);
+        QCOMPARE(app().patterns().count(), 1);
+        QAccessibleInterface* a = access(del);
+        QVERIFY(a);
+        QVERIFY(a && a->state().invisible);
+        QVERIFY(press(a));
+        QCOMPARE(app().patterns().count(), 1);
+
+        click(find("addPatternButton"));
+        QTRY_COMPARE(app().patterns().count(), 2);
+        del = find("patternDeleteButton", pattern_row(1));
+        QVERIFY(del->opacity() > 0.3);
+        click(del);
+        QTRY_COMPARE(app().patterns().count(), 1);
+    }
+
+    // Beyond four patterns the list scrolls: the badge appears and a new pattern is scrolled in.
+    void many_patterns_show_the_badge_and_scroll_the_new_one_into_view() {
+        QQuickItem* card = find("patternsCard");
+        QQuickItem* list = find("patternList");
+        const double heights[] = {163, 203, 243, 283, 303, 303};
+        for (int n = 1; n <= 6; ++n) {
+            QTRY_COMPARE(app().patterns().count(), n);
+            QCOMPARE(card->height(), heights[n - 1]);
+            QCOMPARE(list->height(), std::min(40.0 * n, 180.0));
+            QCOMPARE(pattern_row(n - 1)->height(), 40.0);
+            QCOMPARE(scene_rect(pattern_row(n - 1)).top() - scene_rect(pattern_row(0)).top(), 40.0 * (n - 1));
+            QQuickItem* badge = find("patternCountBadge");
+            QCOMPARE(badge->isVisible(), n > 4);
+            QTRY_COMPARE(prop(list, "contentY").toDouble(), std::max(0.0, 40.0 * n - 180.0));
+            if (n < 6) click(find("addPatternButton"));
+        }
+        QCOMPARE(text_of(find("patternCountBadgeText")), QStringLiteral("6 · scroll"));
+        use_language(1);
+        QCOMPARE(text_of(find("patternCountBadgeText")), QStringLiteral("6개 · 스크롤"));
+    }
+
+    void separator_custom_separator_prefix_and_suffix_reach_the_results() {
+        QQuickItem* choice = find("separatorChoice");
+        QVERIFY(choice);
+        click(choice);
+        QObject* list_popup = prop(choice, "popup").value<QObject*>();
+        QTRY_VERIFY(prop(list_popup, "opened").toBool());
+        QQuickItem* list = prop(list_popup, "contentItem").value<QQuickItem*>();
+        QQuickItem* hyphen = nullptr;
+        QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, hyphen), Q_ARG(int, 3)) && hyphen);
+        click(hyphen);
+        QCOMPARE(app().separator(), 3);
+        QCOMPARE(prop(choice, "displayText").toString(), QStringLiteral("Hyphen -"));
+        QTRY_VERIFY(keywords().value(0).contains('-'));
+        QVERIFY(!find("customSeparatorInput"));
+
+        // The language changes the entry's text, not the choice.
+        use_language(1);
+        QCOMPARE(prop(choice, "currentIndex").toInt(), 3);
+        QCOMPARE(prop(choice, "displayText").toString(), QStringLiteral("하이픈 -"));
+        use_language(2);
+
+        click(choice);
+        QTRY_VERIFY(prop(list_popup, "opened").toBool());
+        QQuickItem* custom = nullptr;
+        QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, custom), Q_ARG(int, 5)) && custom);
+        click(custom);
+        QCOMPARE(app().separator(), 5);
+        QQuickItem* field = find("customSeparatorInput");
+        QVERIFY(field);
+        QCOMPARE(field->width(), 70.0);
+        QVERIFY(find("customSeparatorInputPlaceholder")->isVisible());
+        click(field);
+        type(QStringLiteral("+"));
+        QCOMPARE(app().custom_separator(), QStringLiteral("+"));
+        QVERIFY(!find("customSeparatorInputPlaceholder")->isVisible());
+        QTRY_VERIFY(keywords().value(0).contains('+'));
+
+        click(find("prefixInput"));
+        type(QStringLiteral("buy "));
+        click(find("suffixInput"));
+        type(QStringLiteral(" now"));
+        QCOMPARE(app().prefix(), QStringLiteral("buy "));
+        QCOMPARE(app().suffix(), QStringLiteral(" now"));
+        QTRY_VERIFY(keywords().value(0).startsWith(QStringLiteral("buy ")) &&
+                    keywords().value(0).endsWith(QStringLiteral(" now")));
+
+        // A value set by the controller (an opened work) shows without being reported back.
+        app().open_example(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(text_of(find("prefixInputInput")), app().prefix());
+        QCOMPARE(prop(choice, "currentIndex").toInt(), app().separator());
+    }
+
+    void cards_and_tile_are_laid_out_side_by_side() {
+        QQuickItem* strip = find("groupCardStrip");
+        const int n = app().groups().count();
+        for (int i = 0; i < n; ++i) {
+            QCOMPARE(card(i)->width(), 214.0);
+            QCOMPARE(card(i)->x(), 226.0 * i);
+            QCOMPARE(card(i)->height(), strip->height() - 10);
+        }
+        QQuickItem* tile = find("addGroupTile");
+        QCOMPARE(tile->width(), 64.0);
+        QCOMPARE(tile->x(), 226.0 * n);
+        QCOMPARE(strip->implicitWidth(), 226.0 * n + 64);
+
+        // Inside a card: header at 10, keywords area at 48, footer ending 12 above the bottom.
+        QQuickItem* c = card(0);
+        QCOMPARE(scene_rect(card_part(0, "groupMenuButton")).top() - scene_rect(c).top(), 10.0);
+        QCOMPARE(scene_rect(card_part(0, "groupOptionalBadge")).bottom(), scene_rect(c).bottom() - 12);
+
+        // The cards area takes the height the patterns card leaves: 820 - 118 - 62 - 163.
+        QCOMPARE(find("groupCardsArea")->height(), 820.0 - 118 - 62 - 163);
+    }
+
+    void accessibility_names_roles_and_actions() {
+        const QString name = role_text(app().groups().index(0), "name");
+        QAccessibleInterface* menu_button = access(card_part(0, "groupMenuButton"));
+        QVERIFY(menu_button);
+        QCOMPARE(menu_button->role(), QAccessible::Button);
+        QCOMPARE(menu_button->text(QAccessible::Name), name + QStringLiteral(" menu"));
+        QVERIFY(press(menu_button));
+        QVERIFY(popup("group_menu"));
+        key(Qt::Key_Escape);
+
+        QAccessibleInterface* badge = access(card_part(0, "groupOptionalBadge"));
+
+        QVERIFY(badge);
+        QCOMPARE(badge->role(), QAccessible::CheckBox);
+        QVERIFY(badge->state().checkable);
+        const bool was = badge->state().checked;
+        QVERIFY(press(badge));
+        QCoreApplication::processEvents();
+        QCOMPARE(access(card_part(0, "groupOptionalBadge"))->state().checked, !was);
+
+        QCOMPARE(access(card_part(0, "groupNameField"))->role(), QAccessible::EditableText);
+        QCOMPARE(access(card_part(0, "groupKeywordsArea"))->role(), QAccessible::EditableText);
+        QCOMPARE(access(card_part(0, "groupCountLabel"))->text(QAccessible::Name),
+                 role_text(app().groups().index(0), "count"));
+
+        QAccessibleInterface* c = access(chip(0, 0));
+
+        QVERIFY(c);
+        QCOMPARE(c->role(), QAccessible::Button);
+        QCOMPARE(c->text(QAccessible::Name), QStringLiteral("Pattern chip ") + prop(chip(0, 0), "label").toString());
+        QVERIFY(press(c));
+        QVERIFY(popup("chip_menu"));
+        key(Qt::Key_Escape);
+
+        QAccessibleInterface* plus = access(find("patternPlusButton", pattern_row(0)));
+
+        QVERIFY(plus);
+        QCOMPARE(plus->role(), QAccessible::Button);
+        QCOMPARE(plus->text(QAccessible::Name), QStringLiteral("Add to pattern 1"));
+        QVERIFY(press(plus));
+        QVERIFY(popup("insert_popup"));
+        key(Qt::Key_Escape);
+        QCOMPARE(access(find("patternDeleteButton", pattern_row(0)))->text(QAccessible::Name),
+                 QStringLiteral("Delete pattern 1"));
+
+        QAccessibleInterface* tile = access(find("addGroupTile"));
+
+        QVERIFY(tile);
+        QCOMPARE(tile->text(QAccessible::Name), QStringLiteral("Add group"));
+        const int groups = app().groups().count();
+        QVERIFY(press(tile));
+        QTRY_COMPARE(app().groups().count(), groups + 1);
+        QCOMPARE(access(find("separatorChoice"))->role(), QAccessible::ComboBox);
+    }
+
+    // Pictures of the column with a realistic work in both schemes, for review by eye.
+    void scenes_for_review() {
+        if (qEnvironmentVariableIsEmpty("TVL_REVIEW_DIR")) QSKIP("TVL_REVIEW_DIR not set");
+        click(find("addPatternButton"));
+        click(chip(0, 1));
+        click(find("chipMenuRight", popup("chip_menu")));
+        for (int scheme : {1, 2}) {
+            ui_->set_theme(scheme);
+            const QString suffix = scheme == 1 ? QStringLiteral("light") : QStringLiteral("dark");
+            save_scene(QStringLiteral("editors_column_") + suffix);
+            click(card_part(1, "groupMenuButton"));
+            save_scene(QStringLiteral("editors_card_menu_") + suffix);
+            key(Qt::Key_Escape);
+            click(find("patternPlusButton", pattern_row(1)));
+            save_scene(QStringLiteral("editors_insert_menu_") + suffix);
+            click(find("insertFixedTextEntry", popup("insert_popup")));
+            type(QStringLiteral("near me"));
+            save_scene(QStringLiteral("editors_fixed_text_") + suffix);
+            key(Qt::Key_Escape);
+            click(chip(1, 1));
+            save_scene(QStringLiteral("editors_chip_menu_") + suffix);
+            key(Qt::Key_Escape);
+        }
+    }
+};
+
+TVL_UI_TEST_MAIN(EditorsTest)
+#include "editors_tests.moc"
