@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/work_rules.h"
@@ -177,6 +178,30 @@ TEST(Engine, StaleRequestGivesNoResult) {
     EXPECT_FALSE(generate_combinations(r, latest).has_value());
     latest = 3;
     EXPECT_TRUE(generate_combinations(r, latest).has_value());
+}
+
+TEST(Engine, NewerGenerationMidRunGivesNoResultOrTheWholeOne) {
+    // Wherever the newer generation lands (generation, de-duplication, sorting), the engine
+    // either gives up or, having passed its last test, returns the complete result.
+    Words a, b;
+    for (int i = 0; i < 600; ++i) a.push_back("가" + std::to_string(i % 400));
+    for (int i = 0; i < 500; ++i) b.push_back("word" + std::to_string(i));
+    CombineRequest r = request_of({{list(a), list(b)}});
+    r.dedup = r.sort = true;
+    const CombineResult whole = run(r);
+    ASSERT_EQ(whole.rows.size(), 200'000u);
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        std::atomic<std::uint64_t> latest{r.generation};
+        std::optional<CombineResult> got;
+        std::thread engine([&] { got = generate_combinations(r, latest); });
+        for (int spin = 0; spin < (16 << attempt); ++spin) std::this_thread::yield();
+        latest.store(r.generation + 1);
+        engine.join();
+        if (got) {
+            EXPECT_EQ(got->rows, whole.rows);
+            EXPECT_EQ(got->duplicates, whole.duplicates);
+        }
+    }
 }
 
 TEST(Engine, RefusesResultsTheRowsCannotAddress) {
