@@ -189,11 +189,13 @@ std::vector<std::string> format_pattern_items(std::span<const Token> tokens, std
             if (groups[position].id == t.group_id) break;
         if (position == groups.size()) continue;
         const std::string& name = groups[position].name;
+        // A name is written on one line (see one_line), so the reader knows it only in that form:
+        // one with a line break cannot be named, and uniqueness counts the names as written.
         bool by_name = !name.empty() && trim_white_space(name) == std::string_view(name) &&
-                       name.find_first_of("\"{}") == std::string::npos && name.front() != '#';
+                       name.find_first_of("\"{}\r\n") == std::string::npos && name.front() != '#';
         if (by_name) {
             std::size_t same = 0;
-            for (const Group& g : groups) same += g.name == name;
+            for (const Group& g : groups) same += g.name == name || one_line(g.name) == name;
             by_name = same == 1;
         }
         items.push_back(by_name ? "{" + name + "}" : "{#" + std::to_string(position + 1) + "}");

@@ -218,6 +218,22 @@ TEST_F(WorkText, PatternItemsNameGroupsOnlyWhenTheNameIsUnambiguous) {
               (std::vector<std::string>{"{#1}", "{#2}", "{#3}", "{#4}", "{#5}", "{Size}", "{#7}", "\"x y\""}));
 }
 
+// A name with a line break is written on one line, with a space in place of the break, so
+// patterns must not name it as it is, nor name a group whose name becomes the same.
+TEST_F(WorkText, PatternsKeepTheirGroupsWhenANameHoldsALineBreak) {
+    Work w;
+    w.name = "w";
+    w.groups = {{1, "a\nb", "x", false, 0}, {2, "a b", "y", false, 1}, {3, "c\r\nd", "z", false, 2}};
+    w.patterns = {Pattern{false, {Token::group(2), Token::group(1), Token::group(3)}}};
+    w.next_id = 4;
+    const std::string text = format_work_text(w, work_text_vocabulary(Language::english));
+    EXPECT_NE(text.find("[Patterns]\r\n{#2} {#1} {#3}\r\n"), std::string::npos) << text;
+    const auto back = parse_work_text(text);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->patterns.size(), 1u);
+    EXPECT_EQ(back->patterns[0].tokens, (std::vector<Token>{Token::group(2), Token::group(1), Token::group(3)}));
+}
+
 TEST_F(WorkText, SeparatorAboveFiveIsWrittenAsCustomAndReadAsFive) {
     Work w = shoes();
     w.options.separator = 7;
