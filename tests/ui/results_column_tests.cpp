@@ -4,6 +4,7 @@
 // each test sees exactly what the column reports for what it shows.
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -507,11 +508,19 @@ void ResultsColumnTests::word_filters_with_the_button_state() {
     QCOMPARE(calls_.log.size(), 2);
     QVERIFY(calls_.log.last().endsWith(QStringLiteral("include=best, near me exclude=fr")));
 
+    // Pasted lines stay separate words: each line break becomes ", " in one edit.
+    QGuiApplication::clipboard()->setText(QStringLiteral("free\nused"));
+    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(app().exclude_words(), QStringLiteral("free, used"));
+    QCOMPARE(find(QStringLiteral("excludeWordsField"))->property("text").toString(), QStringLiteral("free, used"));
+    QCOMPARE(calls_.log.size(), 3);
+
     // Clear all empties both fields, reports once and leaves the panel open.
     click(find(QStringLiteral("clearAllButton")));
     QCOMPARE(app().include_words(), QString());
     QCOMPARE(app().exclude_words(), QString());
-    QCOMPARE(calls_.log.size(), 3);
+    QCOMPARE(calls_.log.size(), 4);
     QCOMPARE(find(QStringLiteral("includeWordsField"))->property("text").toString(), QString());
     QCOMPARE(find(QStringLiteral("excludeWordsField"))->property("text").toString(), QString());
     QVERIFY(find_object(QStringLiteral("filterPanel")));
@@ -639,6 +648,13 @@ void ResultsColumnTests::ten_million_rows_scroll_to_the_exact_last_row() {
     QCOMPARE(bottom.y(), list->height());
     QCOMPARE(list->property("row_item_count").toInt(), items);
     save_scene(QStringLiteral("ten_million_end"));
+
+    // Scrolling across the whole list neither creates nor drops row items.
+    for (int step = 0; step <= 200; ++step) {
+        list->setProperty("position", list->property("max_position").toDouble() * step / 200);
+        QCOMPARE(list->property("row_item_count").toInt(), items);
+    }
+    QCOMPARE(find_all(QStringLiteral("resultsRow")).size(), items);
 
     // The scroll bar's thumb dragged to the top reaches row 0.
     QQuickItem* thumb = find(QStringLiteral("resultsScrollThumb"));

@@ -78,7 +78,6 @@ Rectangle {
             verticalAlignment: TextInput.AlignVCenter
             horizontalAlignment: TextInput.AlignLeft
             selectByMouse: true
-            activeFocusOnTab: true
             persistentSelection: false
             Accessible.role: Accessible.EditableText
             Accessible.editable: true

@@ -66,6 +66,7 @@ T.Popup {
                 objectName: "includeWordsField"
                 width: 312
                 placeholder: qsTr("쉼표로 구분 · 예: 추천, 업체")
+                line_break_text: ", "
                 onEdited: (text) => {
                     App.include_words = text
                     App.options_changed()
@@ -86,6 +87,7 @@ T.Popup {
                 objectName: "excludeWordsField"
                 width: 312
                 placeholder: qsTr("쉼표로 구분 · 예: 무료, 중고")
+                line_break_text: ", "
                 onEdited: (text) => {
                     App.exclude_words = text
                     App.options_changed()
