@@ -178,6 +178,13 @@ private slots:
         QVERIFY(settings->actionInterface());
         settings->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(ui.window()->property("settings_open").toBool());
+        // Icon-only buttons name themselves in a tooltip; labelled ones need none.
+        ui.hover(ui.item("aboutButton"));
+        QObject* tip = ui.item("aboutButton")->findChild<QObject*>(QStringLiteral("toolTip"));
+        QVERIFY(tip);
+        QTRY_VERIFY(tip->property("visible").toBool());
+        QCOMPARE(tip->property("text").toString(), QStringLiteral("About"));
+        QVERIFY(!ui.item("openButton")->findChild<QObject*>(QStringLiteral("toolTip"))->property("visible").toBool());
         QAccessibleInterface* name = QAccessible::queryAccessibleInterface(ui.item("programName"));
         QCOMPARE(name->role(), QAccessible::StaticText);
         QCOMPARE(name->text(QAccessible::Name), QStringLiteral("Tavolin"));

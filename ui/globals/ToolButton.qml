@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic as QQC
 import Tavolin
 
 // The command button of the toolbar and the panel headers: an icon glyph and a short label, or
@@ -119,5 +120,28 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
+    }
+
+    // An icon-only button names itself when the pointer rests on it.
+    QQC.ToolTip {
+        id: tip
+        objectName: "toolTip"
+        visible: root.label === "" && root.accessible_name !== "" && touch.containsMouse && !touch.pressed
+        delay: 600
+        text: root.accessible_name
+        padding: 6
+        leftPadding: 8
+        rightPadding: 8
+        contentItem: Text {
+            text: tip.text
+            textFormat: Text.PlainText
+            font.family: Theme.font_family
+            font.pointSize: Theme.pt(12.5)
+            color: Theme.surface
+        }
+        background: Rectangle {
+            radius: 6
+            color: Theme.text_strong
+        }
     }
 }
