@@ -78,6 +78,7 @@ Rectangle {
             verticalAlignment: TextInput.AlignVCenter
             horizontalAlignment: TextInput.AlignLeft
             selectByMouse: true
+            activeFocusOnTab: true
             persistentSelection: false
             Accessible.role: Accessible.EditableText
             Accessible.editable: true
