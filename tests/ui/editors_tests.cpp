@@ -513,7 +513,12 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(access(card_part(0, "groupOptionalBadge"))->state().checked, !was);
 
-        QCOMPARE(access(card_part(0, "groupNameField"))->role(), QAccessible::EditableText);
+        QAccessibleInterface* name_field = access(card_part(0, "groupNameField"));
+        QVERIFY(name_field);
+        QCOMPARE(name_field->role(), QAccessible::EditableText);
+        name_field->setText(QAccessible::Value, QStringLiteral("Town"));
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(prop(chip(0, 0), "label").toString(), QStringLiteral("Town"));
         QCOMPARE(access(card_part(0, "groupKeywordsArea"))->role(), QAccessible::EditableText);
         QCOMPARE(access(card_part(0, "groupCountLabel"))->text(QAccessible::Name),
                  role_text(app().groups().index(0), "count"));

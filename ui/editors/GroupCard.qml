@@ -83,10 +83,19 @@ Rectangle {
             Accessible.role: Accessible.EditableText
             Accessible.editable: true
             Accessible.readOnly: false
-            onTextEdited: {
-                // From the first edit on the field keeps what the user typed: the controller
-                // stores it as the name without sending the row back.
-                text = text
+            // Whether the user has changed the name here; from then on the field keeps what was
+            // typed, since the controller stores the name without sending the row back.
+            property bool user_owned: false
+
+            // Every change that is not the row's name arriving is the user's: typing, the context
+            // menu, an input method or an assistive tool setting the value.
+            onTextChanged: {
+                if (!user_owned) {
+                    if (text === (card.group ? card.group.name : ""))
+                        return
+                    user_owned = true
+                    text = text
+                }
                 card.rename_committed(card.groupId, text)
             }
             TextInputContextMenu { target: nameField }
