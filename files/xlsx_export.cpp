@@ -49,6 +49,16 @@ private:
     lxw_workbook* workbook_ = nullptr;
 };
 
+// The path as the writer opens it: the system's own bytes on POSIX, where a name need not be
+// UTF-8; UTF-8 on Windows, where the writer converts it to the wide form.
+std::string writer_path(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return path_to_utf8(path);
+#else
+    return path.native();
+#endif
+}
+
 FileResult writer_error(lxw_error error) { return FileResult::failure(lxw_strerror(error)); }
 
 // The error of a failed save: the system's text when the file itself could not be written.
@@ -127,8 +137,8 @@ FileResult save_results_xlsx(const CombineResult& results, const std::filesystem
     if (FileResult opened = file.open(path); !opened.ok()) return opened;
 
     // The worksheets' streamed data goes beside the target rather than into a memory-backed /tmp.
-    std::string temp_folder = path_to_utf8(file.temp_path().parent_path());
-    Workbook workbook(path_to_utf8(file.temp_path()), temp_folder);
+    std::string temp_folder = writer_path(file.temp_path().parent_path());
+    Workbook workbook(writer_path(file.temp_path()), temp_folder);
     if (!workbook.get()) return writer_error(LXW_ERROR_MEMORY_MALLOC_FAILED);
 
     lxw_format* bold = workbook_add_format(workbook.get());

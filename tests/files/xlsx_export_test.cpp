@@ -141,6 +141,18 @@ TEST(XlsxExport, ChosenThroughTheExtensionWithoutRegardToCase) {
     EXPECT_EQ(sheet_names(folder / "R.XLSX").size(), 1u);
 }
 
+#ifndef _WIN32
+// Linux file names are bytes and need not be UTF-8; the workbook must land under the very name
+// chosen, with nothing left beside it.
+TEST(XlsxExport, FileNameThatIsNotUtf8) {
+    TempFolder folder;
+    const std::filesystem::path target = folder / "list\xff\xfe.xlsx";
+    ASSERT_TRUE(save_results_file(make_result({"x", "y"}), target, true, true).ok());
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"list\xff\xfe.xlsx"}));
+    EXPECT_EQ(read_file(target).substr(0, 2), "PK");
+}
+#endif
+
 TEST(XlsxExport, EmptyResultHoldsTheWritersDefaultSheet) {
     TempFolder folder;
     ASSERT_TRUE(save_results_xlsx(CombineResult{}, folder / "e.xlsx").ok());
