@@ -12,6 +12,7 @@
 #include "app/controller.h"
 #include "app/main_window.h"
 #include "app/message_translator.h"
+#include "app/timing_probe.h"
 #include "core/translations.h"
 #include "platform/window_backend/window_setup.h"
 
@@ -75,6 +76,7 @@ struct Application::Parts {
     std::unique_ptr<Controller> controller;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
+    std::unique_ptr<TimingProbe> timing;
     std::unique_ptr<CloseWatcher> close_watcher;
 
     ~Parts() {
@@ -113,6 +115,7 @@ bool Application::start() {
     current_app = &parts.app;
     register_app_singleton();
 
+    double new_ms = 0;
     if (options_.load_window) {
         parts.engine = std::make_unique<QQmlApplicationEngine>();
         prepare_qml_engine(*parts.engine);
@@ -124,12 +127,21 @@ bool Application::start() {
             return false;
         }
         set_up_main_window(*parts.window);
+        new_ms = TimingProbe::since(options_.started);
         parts.close_watcher = std::make_unique<CloseWatcher>(parts.app);
         parts.window->installEventFilter(parts.close_watcher.get());
     }
 
     parts.app.handlers().close_requested.install([&parts] { parts.controller->on_close_requested(); });
     parts.controller->start();
+
+    if (options_.read_environment) {
+        const QByteArray report = qgetenv("TVL_TIMING");
+        if (qEnvironmentVariableIsSet("TVL_TIMING")) {
+            parts.timing = std::make_unique<TimingProbe>(QString::fromLocal8Bit(report), options_.started, new_ms);
+            parts.timing->arm(parts.window);
+        }
+    }
     return true;
 }
 

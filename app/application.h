@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,8 @@ struct ApplicationOptions {
     bool load_window = true;
     // Read TVL_TIMING from the environment.
     bool read_environment = true;
+    // When start-up began, for the timing report.
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     // Stand-in for the engine on the worker thread (tests); empty: the real one.
     std::function<std::optional<CombineResult>(const CombineRequest&, const std::atomic<std::uint64_t>&)> engine;
 };

@@ -1,19 +1,18 @@
 #include "app/startup.h"
 
 #include <QApplication>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <cstdio>
 
 #include "app/application.h"
+#include "platform/window_backend/window_setup.h"
 
 namespace tvl {
 
 int run_application(int argc, char** argv) {
-    // The software renderer draws the same everywhere and needs no GPU driver.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    ApplicationOptions options;  // notes the start time first
+    use_software_renderer();
     QApplication qt_app(argc, argv);
-    Application app;
+    Application app(std::move(options));
     if (!app.start()) {
         std::fprintf(stderr, "Error: %s\n", app.error().toLocal8Bit().constData());
         return 1;

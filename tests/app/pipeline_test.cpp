@@ -1,5 +1,6 @@
 // Start-up, the edit pipeline, the worker and shut-down, driven through the window's interface.
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "core/work_rules.h"
@@ -214,6 +215,30 @@ private slots:
         h.app().open_work();  // cancelled
         QVERIFY(applied_during_dialog);
         QCOMPARE(h.dialogs->requests.size(), std::size_t{1});
+    }
+
+    void the_timing_report_is_written_once() {
+        QTemporaryDir dir;
+        const QString report = dir.filePath("timing.txt");
+        qputenv("TVL_TIMING", report.toLocal8Bit());
+        {
+            QTemporaryDir settings;
+            ApplicationOptions options;
+            options.settings_dir = settings.path();
+            options.load_window = false;
+            options.services = Services{std::make_shared<FakeDialogs>(), std::make_shared<FakeClipboard>(),
+                                        std::make_shared<FakeDesktop>(), std::make_shared<FakeSystem>()};
+            Application app(options);
+            QVERIFY(app.start());
+            QVERIFY(QTest::qWaitFor([&] { return QFile::exists(report); }, 5000));
+            const QString line = QString::fromUtf8(read_file(report));
+            QVERIFY2(QRegularExpression(R"(^new \d+\.\d / setup \d+\.\d / loop \d+\.\d$)").match(line).hasMatch(),
+                     qPrintable(line));
+            QFile::remove(report);
+            QTest::qWait(20);
+            QVERIFY(!QFile::exists(report));  // never again in this run
+        }
+        qunsetenv("TVL_TIMING");
     }
 
     void options_are_read_from_the_window() {
