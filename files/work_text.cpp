@@ -195,7 +195,8 @@ std::vector<std::string> format_pattern_items(std::span<const Token> tokens, std
                        name.find_first_of("\"{}\r\n") == std::string::npos && name.front() != '#';
         if (by_name) {
             std::size_t same = 0;
-            for (const Group& g : groups) same += g.name == name || one_line(g.name) == name;
+            for (const Group& g : groups)
+                same += g.name.find_first_of("\r\n") == std::string::npos ? g.name == name : one_line(g.name) == name;
             by_name = same == 1;
         }
         items.push_back(by_name ? "{" + name + "}" : "{#" + std::to_string(position + 1) + "}");
