@@ -28,7 +28,10 @@ void BM_Engine(benchmark::State& state) {
     const auto mode = state.range(1);
     const CombineRequest request = bench::keyword_request(combinations, mode >= 1, mode == 2);
     std::atomic<std::uint64_t> latest{request.generation};
-    std::size_t rows = 0;
+    // One untimed run first: a process's first touch of fresh memory is much slower than later
+    // ones on some machines, and the program recomputes many times. bench/compare.sh shows the
+    // cold first run of a fresh process.
+    std::size_t rows = generate_combinations(request, latest)->rows.size();
     for (auto _ : state) {
         auto result = generate_combinations(request, latest);
         rows = result->rows.size();
@@ -46,7 +49,7 @@ BENCHMARK(BM_Engine)
     ->ArgNames({"combinations", "mode"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(1.0);
+    ->MinTime(2.0);
 
 // Time from publishing a newer generation to the engine returning without a result, with the
 // newer generation published `delay` ms into a 10,000,000 de-duplicated, sorted computation, so

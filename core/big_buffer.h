@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include <tbb/parallel_for.h>
 
@@ -59,6 +60,7 @@ void reserve_big(Container& c, std::size_t n) {
 // Scratch of `n` elements whose every element is written before it is read: not zeroed first.
 template <class T>
 std::unique_ptr<T[]> scratch_array(std::size_t n) {
+    static_assert(std::is_trivially_default_constructible_v<T>, "would be initialised element by element");
     auto a = std::make_unique_for_overwrite<T[]>(n);
     advise_huge_pages(a.get(), n * sizeof(T));
     return a;

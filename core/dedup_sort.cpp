@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include <tbb/blocked_range.h>
 #include <tbb/enumerable_thread_specific.h>
@@ -252,9 +253,14 @@ namespace {
 struct SortKey {
     std::uint32_t hi;  // bytes [depth, depth + 4), big-endian, zero-padded
     std::uint32_t lo;  // bytes [depth + 4, depth + 8)
-    ResultRow row;
+    // The row's fields, held plainly so that the scratch arrays need no initialising pass.
+    struct Row {
+        std::uint32_t offset, len;
+        std::uint16_t chars, pattern;
+    } row;
 };
 static_assert(sizeof(SortKey) == 20);
+static_assert(std::is_trivially_default_constructible_v<SortKey>);
 
 inline void load_chunk(SortKey& k, std::string_view text, std::size_t depth) {
     std::uint64_t w = 0;
@@ -476,7 +482,8 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
             check(stop);
             for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                keys[i].row = rows[i];
+                const ResultRow& r = rows[i];
+                keys[i].row = SortKey::Row{r.offset, r.len, r.chars, r.pattern};
                 load_chunk(keys[i], text, 0);
             }
         });
@@ -484,7 +491,10 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
         tmp_array.reset();
 
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
-            for (std::size_t i = range.begin(); i != range.end(); ++i) rows[i] = keys[i].row;
+            for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                const SortKey::Row& r = keys[i].row;
+                rows[i] = ResultRow{r.offset, r.len, r.chars, r.pattern};
+            }
         });
         return true;
     } catch (const Stale&) {
