@@ -341,6 +341,26 @@ private slots:
         }
     }
 
+    // A model reset destroys cards and rows; a popup they opened closes with them instead of
+    // acting on a group or pattern that is no longer there.
+    void popups_close_when_their_card_or_row_goes_away() {
+        click(card_part(0, "groupMenuButton"));
+        QVERIFY(popup("group_menu"));
+        app().tidy_group(role_text(app().groups().index(1), "id").toInt());  // rebuilds every card
+        QTRY_VERIFY(!popup("group_menu"));
+
+        click(find("patternPlusButton", pattern_row(0)));
+        QVERIFY(popup("insert_popup"));
+        app().add_pattern();  // rebuilds every pattern row
+        QTRY_VERIFY(!popup("insert_popup"));
+
+        click(chip(0, 0));
+        QVERIFY(popup("chip_menu"));
+        app().make_all_orders();
+        QTRY_VERIFY(!popup("chip_menu"));
+        QTRY_VERIFY(app().patterns().count() > 2);
+    }
+
     void chip_menu_moves_and_removes_tokens() {
         const QStringList start = chip_labels(0);
         QCOMPARE(start.size(), 3);
@@ -576,6 +596,12 @@ private slots:
             save_scene(QStringLiteral("editors_chip_menu_") + suffix);
             key(Qt::Key_Escape);
         }
+        // The smallest window, with the custom separator, in Korean.
+        use_language(1);
+        app().set_separator(5);
+        ui_->resize(980, 620);
+        for (int i = 0; i < 4; ++i) click(find("addPatternButton"));
+        save_scene(QStringLiteral("editors_column_smallest_ko"));
     }
 };
 
