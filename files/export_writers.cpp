@@ -229,7 +229,7 @@ SplitSaveResult save_split_files(const CombineResult& results, const std::filesy
     if (rows == 0) return {};
     if (per_file == 0) per_file = rows;
 
-    const std::uint64_t count = (rows + per_file - 1) / per_file;
+    const std::uint64_t count = rows / per_file + (rows % per_file != 0);  // no overflow for any per_file
     const std::string_view eol = crlf ? "\r\n" : "\n";
     std::size_t next = 0;
     for (std::uint64_t k = 1; k <= count; ++k) {

@@ -260,12 +260,15 @@ TEST(SplitExport, NothingToWrite) {
     EXPECT_TRUE(folder.names().empty());
 }
 
-TEST(SplitExport, ZeroPerFileWritesOneFile) {
-    TempFolder folder;
-    const SplitSaveResult saved = save_split_files(make_result({"a", "b"}), folder / "x.txt", 0, false);
-    ASSERT_TRUE(saved.status.ok());
-    EXPECT_EQ(saved.files, 1u);
-    EXPECT_EQ(read_file(folder / "x_001.txt"), "a\nb");
+TEST(SplitExport, ZeroOrHugePerFileWritesOneFile) {
+    for (const std::uint64_t per_file : {std::uint64_t{0}, std::uint64_t{2}, ~std::uint64_t{0}}) {
+        SCOPED_TRACE(per_file);
+        TempFolder folder;
+        const SplitSaveResult saved = save_split_files(make_result({"a", "b"}), folder / "x.txt", per_file, false);
+        ASSERT_TRUE(saved.status.ok());
+        EXPECT_EQ(saved.files, 1u);
+        EXPECT_EQ(read_file(folder / "x_001.txt"), "a\nb");
+    }
 }
 
 TEST(SplitExportFaults, StopsAtTheFailingFileAndKeepsTheOnesBefore) {
