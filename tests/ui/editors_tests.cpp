@@ -491,6 +491,34 @@ private slots:
         QCOMPARE(prop(choice, "currentIndex").toInt(), app().separator());
     }
 
+    // The option fields report what the user changes, once per change, and never a value that
+    // the controller wrote into them.
+    void option_fields_report_user_edits_only() {
+        int reports = 0;
+        app().handlers().options_changed.install([&reports] { ++reports; });
+        app().set_prefix(QStringLiteral("from a work "));
+        app().set_suffix(QStringLiteral(" too"));
+        app().set_separator(5);
+        app().set_custom_separator(QStringLiteral("/"));
+        QCoreApplication::processEvents();
+        QCOMPARE(text_of(find("prefixInputInput")), QStringLiteral("from a work "));
+        QCOMPARE(text_of(find("customSeparatorInputInput")), QStringLiteral("/"));
+        QCOMPARE(reports, 0);
+
+        click(find("suffixInput"));
+        key(Qt::Key_End);
+        type(QStringLiteral("ab"));
+        QCOMPARE(reports, 2);
+        QCOMPARE(app().suffix(), QStringLiteral(" tooab"));
+        // A pasted line break becomes a space: one line, one report.
+        QGuiApplication::clipboard()->setText(QStringLiteral("x\r\ny"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(reports, 3);
+        QCOMPARE(app().suffix(), QStringLiteral(" tooabx y"));
+        key(Qt::Key_Return);
+        QCOMPARE(reports, 3);
+    }
+
     void cards_and_tile_are_laid_out_side_by_side() {
         QQuickItem* strip = find("groupCardStrip");
         const int n = app().groups().count();
