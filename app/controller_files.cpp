@@ -51,16 +51,31 @@ struct FileBytes {
     FileResult error;
 };
 
+// A keyword file beyond this is no keyword list: refused before it fills the memory.
+constexpr std::size_t import_limit_bytes = std::size_t{256} << 20;
+
 FileBytes read_whole_file(const std::filesystem::path& path) {
     FileBytes out;
+#if defined(_WIN32)
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+#else
     std::FILE* file = std::fopen(path.c_str(), "rb");
+#endif
     if (file == nullptr) {
         out.error = FileResult::from_os_error(errno);
         return out;
     }
     char buffer[1 << 16];
     std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.bytes.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (out.bytes.size() + n > import_limit_bytes) {
+            out.bytes = std::string();
+            out.error = FileResult::from_os_error(EFBIG);
+            std::fclose(file);
+            return out;
+        }
+        out.bytes.append(buffer, n);
+    }
     if (std::ferror(file)) out.error = FileResult::from_os_error(errno != 0 ? errno : EIO);
     std::fclose(file);
     return out;
@@ -250,7 +265,6 @@ void Controller::on_export_results(int kind) {
     FileDialogRequest request;
     request.title = to_qt(tvl::tr(info.title));
     request.file_name = to_qt(safe_file_name(work_.name) + "." + std::string(info.extension));
-    request.filters = {FileFilter{}};
     const std::string extension(info.extension);
     request.filters = {file_filter(tvl::tr(info.filter_label), {extension.c_str()})};
     const QString chosen = options_.services.dialogs->save_file(request);

@@ -199,6 +199,21 @@ private slots:
         QCOMPARE(h.app().toast_action_text(), QStringLiteral("첫 줄을 이름으로"));
     }
 
+    void a_huge_import_is_refused_before_it_fills_the_memory() {
+        Harness h;
+        QVERIFY(h.settle());
+        QFile huge(h.temp_path("huge.txt"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(qint64{300} << 20));  // sparse: costs no disk
+        huge.close();
+        const Work before = h.controller().work();
+        h.dialogs->answers = {huge.fileName()};
+        h.app().import_keyword_file();
+        QVERIFY2(h.app().toast_text().startsWith(QStringLiteral("파일을 열 수 없어요: ")), qPrintable(h.app().toast_text()));
+        QVERIFY(h.app().toast_text().endsWith(QStringLiteral("(os error 27)")));
+        QVERIFY(h.controller().work() == before);
+    }
+
     void an_unreadable_import_says_why_and_changes_nothing() {
         Harness h;
         QVERIFY(h.settle());
