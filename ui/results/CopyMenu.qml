@@ -14,6 +14,8 @@ T.Popup {
     width: 300
     height: 104
     padding: 0
+    // Takes the keys (not into a field), so Escape closes it.
+    focus: true
     closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
 
     function pick(format) {

@@ -15,6 +15,8 @@ T.Popup {
     width: 340
     height: column.implicitHeight + 28
     padding: 0
+    // Takes the keys (not into a field), so Escape closes it.
+    focus: true
     closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
 
     function clear_word_filters() {

@@ -20,6 +20,8 @@ T.Popup {
     width: 300
     height: column.implicitHeight + 28
     padding: 0
+    // Takes the keys (not into a field), so Escape closes it.
+    focus: true
     closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
 
     function limit_from_value(value) {

@@ -5,9 +5,15 @@ import Tavolin.Backend
 // The right column: kept count with Copy, copy format and Export; the summary; the search field;
 // the filter row; then the error banner, the empty state or the results list; and the hint row.
 // The column's popups hang on it at fixed offsets from its top-left corner.
-Item {
+Rectangle {
     id: root
     objectName: "resultsColumn"
+
+    // The column is a card of its own.
+    color: Theme.panel
+    border.width: 1
+    border.color: Theme.border
+    radius: 12
 
     readonly property bool has_results: App.results !== null && App.results.count > 0
     readonly property string length_filter_label: {

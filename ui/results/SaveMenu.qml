@@ -14,6 +14,8 @@ T.Popup {
     width: 300
     height: 203
     padding: 0
+    // Takes the keys (not into a field), so Escape closes it.
+    focus: true
     closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
 
     // Display order differs from the kind numbers: TXT 0, XLSX 2, CSV 1, then the two series.
