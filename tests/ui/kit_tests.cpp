@@ -1,6 +1,8 @@
 // The shared components, loaded from the real QML module: sizes and layout of ToolButton and
 // MenuRow, IconText's colours, ColorDot's centring, and clicks through mouse and accessibility.
+#include <QAccessible>
 #include <QQmlComponent>
+#include <QSvgRenderer>
 #include <QQmlEngine>
 #include <QQmlListReference>
 #include <QQuickItem>
@@ -10,6 +12,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "ui/globals/icons.h"
 #include "ui/globals/style_palette.h"
 #include "ui/globals/theme.h"
 
@@ -32,7 +35,9 @@ class KitTests : public QObject {
         if (*root != nullptr) (*root)->setParentItem(window->contentItem());
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get())) qWarning() << "window not exposed";
-        QTest::mouseMove(window.get(), QPoint(399, 199));  // no hover left from an earlier test
+        // No hover left from an earlier test: really move, so the window sees where the pointer is.
+        QTest::mouseMove(window.get(), QPoint(398, 198));
+        QTest::mouseMove(window.get(), QPoint(399, 199));
         return window;
     }
 
@@ -89,6 +94,27 @@ private slots:
         button->setEnabled(false);
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(100, 17));
         QCOMPARE(clicked.count(), 1);
+    }
+
+    void tool_button_keys_and_accessibility_respect_enabled() {
+        QQuickItem* button = nullptr;
+        auto window = show("ToolButton { glyph: Icons.settings; accessible_name: 'Settings' }", &button);
+        QVERIFY(button);
+        QSignalSpy clicked(button, SIGNAL(clicked()));
+        button->forceActiveFocus();
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCOMPARE(clicked.count(), 2);
+        QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(a11y);
+        QCOMPARE(a11y->role(), QAccessible::Button);
+        QCOMPARE(a11y->text(QAccessible::Name), QStringLiteral("Settings"));
+        a11y->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(clicked.count(), 3);
+        button->setEnabled(false);
+        a11y->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        QCOMPARE(clicked.count(), 3);
     }
 
     void tool_button_surfaces_follow_look_and_scheme() {
@@ -203,6 +229,28 @@ private slots:
         QVERIFY(!item(0)->property("enabled").toBool());  // read-only: copy only
         QVERIFY(item(1)->property("enabled").toBool());
         QVERIFY(!item(2)->property("enabled").toBool());
+    }
+
+    void menu_row_default_action_clicks() {
+        QQuickItem* row = nullptr;
+        auto window = show("MenuRow { width: 200; title: 'Rename'; icon: Icons.rename }", &row);
+        QVERIFY(row);
+        QSignalSpy clicked(row, SIGNAL(clicked()));
+        QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(row);
+        QCOMPARE(a11y->role(), QAccessible::Button);
+        QCOMPARE(a11y->text(QAccessible::Name), QStringLiteral("Rename"));
+        a11y->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void every_icon_drawing_is_a_valid_svg() {
+        QCOMPARE(tvl::icon_glyphs().size(), std::size_t(23));
+        for (const tvl::IconGlyph& glyph : tvl::icon_glyphs()) {
+            const QString path = tvl::icon_svg_path(QString(QChar(char16_t(glyph.code_point))));
+            QVERIFY2(QSvgRenderer(path).isValid(), qPrintable(path));
+        }
+        QCOMPARE(tvl::icon_svg_path(QStringLiteral("a")), QString());
+        QCOMPARE(tvl::icon_svg_path(QString()), QString());
     }
 
     void every_icon_glyph_has_a_drawing() {
