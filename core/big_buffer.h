@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,29 +33,37 @@ inline void advise_huge_pages(const void* data, std::size_t bytes) {
 
 // Faults the pages of a fresh allocation in from all threads at once, so that the one thread
 // that then writes its first values (a string's or vector's resize) finds them present. A hint
-// only: without kernel support the pages come in on first touch as usual.
-inline void populate_in_parallel(const void* data, std::size_t bytes) {
+// only: without kernel support the pages come in on first touch as usual. Works in small pieces
+// and gives up, returning false, as soon as `stop()` says so.
+template <class Stop>
+bool populate_in_parallel(const void* data, std::size_t bytes, Stop&& stop) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    constexpr std::uintptr_t piece = std::uintptr_t{32} << 20;
+    constexpr std::uintptr_t piece = std::uintptr_t{4} << 20;
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + 4095) & ~std::uintptr_t{4095};
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~std::uintptr_t{4095};
-    if (end <= begin || end - begin < 2 * piece) return;
+    if (end <= begin || end - begin < 4 * piece) return !stop();
+    std::atomic<bool> stopped{false};
     tbb::parallel_for(begin, end, piece, [&](std::uintptr_t at) {
+        if (stopped.load(std::memory_order_relaxed)) return;
+        if (stop()) {
+            stopped.store(true, std::memory_order_relaxed);
+            return;
+        }
         madvise(reinterpret_cast<void*>(at), std::min(piece, end - at), MADV_POPULATE_WRITE);
     });
+    return !stopped.load();
 #else
     (void)data;
     (void)bytes;
+    return !stop();
 #endif
 }
 
-// Reserves room for `n` elements of a vector or string, advises huge pages on it and faults it
-// in on all threads.
+// Reserves room for `n` elements of a vector or string and advises huge pages on it.
 template <class Container>
 void reserve_big(Container& c, std::size_t n) {
     c.reserve(n);
     advise_huge_pages(c.data(), c.capacity() * sizeof(*c.data()));
-    populate_in_parallel(c.data(), c.capacity() * sizeof(*c.data()));
 }
 
 // Scratch of `n` elements whose every element is written before it is read: not zeroed first.

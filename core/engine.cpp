@@ -258,7 +258,7 @@ bool generate_chunk(const Shared& shared, const ChunkTask& task, const TaskPlan&
 // thread: done in steps so that a superseded request stops in between.
 template <class Container>
 bool resize_in_steps(Container& c, std::size_t n, const StopCheck& stop) {
-    constexpr std::size_t step_bytes = std::size_t{16} << 20;
+    constexpr std::size_t step_bytes = std::size_t{4} << 20;
     const std::size_t step = std::max<std::size_t>(1, step_bytes / sizeof(*c.data()));
     while (c.size() < n) {
         if (stop.stale()) return false;
@@ -348,6 +348,10 @@ std::optional<CombineResult> generate_combinations(const CombineRequest& request
 
     reserve_big(result.text, text_at.back());
     reserve_big(result.rows, row_at.back());
+    const auto is_stale = [&] { return shared.stop.stale(); };
+    if (!populate_in_parallel(result.text.data(), result.text.capacity(), is_stale) ||
+        !populate_in_parallel(result.rows.data(), result.rows.capacity() * sizeof(ResultRow), is_stale))
+        return std::nullopt;
     bool text_sized = false, rows_sized = false;
     tbb::parallel_invoke([&] { text_sized = resize_in_steps(result.text, text_at.back(), shared.stop); },
                          [&] { rows_sized = resize_in_steps(result.rows, row_at.back(), shared.stop); });
