@@ -102,16 +102,27 @@ bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= '
 // Spreadsheet programs read "_xHHHH_" inside cell text as the escaped character U+HHHH, so a
 // keyword that holds such a run would come back changed ("a_x0041_" read as "aA"). Its leading
 // underscore is written in that escaped form itself ("_x005F_"), which reads back as "_". A NUL
-// character, which would end the writer's C string early, is written escaped as well.
+// character, which would end the writer's C string early, is written escaped as well, and so are
+// U+FFFE and U+FFFF, which are no XML characters and would leave the sheet unreadable.
 void set_cell_text(std::string& cell, std::string_view keyword) {
+    static constexpr std::string_view special("_\0\xEF", 3);
     cell.clear();
     std::size_t from = 0;
-    for (std::size_t at = keyword.find_first_of(std::string_view("_\0", 2)); at != std::string_view::npos;
-         at = keyword.find_first_of(std::string_view("_\0", 2), at + 1)) {
+    for (std::size_t at = keyword.find_first_of(special); at != std::string_view::npos;
+         at = keyword.find_first_of(special, at + 1)) {
         if (keyword[at] == '\0') {
             cell.append(keyword.substr(from, at - from));
             cell += "_x0000_";
             from = at + 1;
+            continue;
+        }
+        if (keyword[at] == '\xEF') {
+            const std::string_view rest = keyword.substr(at);
+            if (rest.size() < 3 || rest[1] != '\xBF' || (rest[2] != '\xBE' && rest[2] != '\xBF')) continue;
+            cell.append(keyword.substr(from, at - from));
+            cell += rest[2] == '\xBE' ? "_xFFFE_" : "_xFFFF_";
+            from = at + 3;
+            at += 2;
             continue;
         }
         if (keyword.size() - at < 7 || keyword[at + 1] != 'x' || keyword[at + 6] != '_') continue;

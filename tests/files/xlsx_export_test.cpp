@@ -125,6 +125,21 @@ TEST(XlsxExport, EscapeLookalikesReadBackUnchanged) {
         EXPECT_NE(row_xml(sheet, i + 2).find("<t>" + written[i] + "</t>"), std::string::npos) << row_xml(sheet, i + 2);
 }
 
+// U+FFFE and U+FFFF are valid UTF-8 but no XML character: written as they are, they would make
+// the sheet a damaged file that spreadsheet programs refuse or repair by dropping cells.
+TEST(XlsxExport, NonCharactersThatXmlForbidsAreEscaped) {
+    TempFolder folder;
+    ASSERT_TRUE(save_results_xlsx(make_result({"a\xEF\xBF\xBF" "b", "\xEF\xBF\xBE", "\xEF\xBF\xBD\xEF\xBF\xBC"}),
+                                  folder / "n.xlsx")
+                    .ok());
+    const std::string sheet = zip_member(folder / "n.xlsx", "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(sheet.find("\xEF\xBF\xBF"), std::string::npos);
+    EXPECT_EQ(sheet.find("\xEF\xBF\xBE"), std::string::npos);
+    EXPECT_NE(row_xml(sheet, 2).find("<t>a_xFFFF_b</t>"), std::string::npos) << row_xml(sheet, 2);
+    EXPECT_NE(row_xml(sheet, 3).find("<t>_xFFFE_</t>"), std::string::npos) << row_xml(sheet, 3);
+    EXPECT_NE(row_xml(sheet, 4).find("<t>\xEF\xBF\xBD\xEF\xBF\xBC</t>"), std::string::npos) << row_xml(sheet, 4);
+}
+
 TEST(XlsxExport, SheetNamesAndHeaderFollowTheLanguage) {
     LanguageGuard japanese(Language::japanese);
     TempFolder folder;
