@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -21,6 +23,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/results_model.h"
+#include "core/translations.h"
 #include "ui/globals/style_palette.h"
 #include "ui/results/length_limit.h"
 #include "ui/results/results_text.h"
@@ -231,6 +234,7 @@ private slots:
     void length_limit_reading_data();
     void length_limit_reading();
     void pasted_line_breaks_separate_words();
+    void every_fixed_text_has_its_translations();
     void result_buttons_need_results();
     void copy_in_three_formats();
     void every_export_kind_from_the_save_menu();
@@ -306,6 +310,29 @@ void ResultsColumnTests::pasted_line_breaks_separate_words() {
     QCOMPARE(tvl::line_breaks_to_word_separators(QStringLiteral("best\nnear me\r\ncheap\rnew")),
              QStringLiteral("best, near me, cheap, new"));
     QCOMPARE(tvl::line_breaks_to_word_separators(QStringLiteral("one")), QStringLiteral("one"));
+}
+
+void ResultsColumnTests::every_fixed_text_has_its_translations() {
+    // Every qsTr text of the column is a key of the message table, so no label stays Korean in
+    // another language.
+    QDir dir(QStringLiteral(TVL_RESULTS_QML_DIR));
+    const QStringList files = dir.entryList({QStringLiteral("*.qml")}, QDir::Files);
+    QVERIFY(files.size() > 10);
+    static const QRegularExpression call(QStringLiteral("qsTr\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
+    int texts = 0;
+    for (const QString& name : files) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString source = QString::fromUtf8(file.readAll());
+        for (auto it = call.globalMatch(source); it.hasNext();) {
+            const std::string korean = it.next().captured(1).toStdString();
+            ++texts;
+            for (tvl::Language language : {tvl::Language::english, tvl::Language::japanese, tvl::Language::chinese})
+                QVERIFY2(tvl::tr_in(language, korean) != korean, qPrintable(name + QStringLiteral(": ") +
+                                                                            QString::fromStdString(korean)));
+        }
+    }
+    QVERIFY(texts > 40);
 }
 
 void ResultsColumnTests::result_buttons_need_results() {

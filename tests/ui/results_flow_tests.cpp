@@ -202,6 +202,30 @@ private slots:
         QCOMPARE(ui_->clipboard().content.value_or(QString()), app().results().keyword(2));
     }
 
+    void labels_follow_the_language() {
+        open_first_example();
+        app().set_min_len(5);
+        app().set_max_len(20);
+        app().options_changed();
+        app().exclude_keyword(0);
+        QVERIFY(ui_->wait_until_idle());
+        ui_->set_language(2);
+        QTRY_COMPARE(item(QStringLiteral("lengthButton"))->property("label").toString(), QStringLiteral("5\u201320 chars"));
+        QCOMPARE(item(QStringLiteral("wordFilterButton"))->property("label").toString(), QStringLiteral("Include/Exclude"));
+        QCOMPARE(item(QStringLiteral("copyButton"))->property("label").toString(), QStringLiteral("Copy"));
+        QCOMPARE(item(QStringLiteral("searchPlaceholder"))->property("text").toString(),
+                 QStringLiteral("Search results   Ctrl+F"));
+        QTRY_VERIFY(item(QStringLiteral("restoreExcludedButton")));
+        QCOMPARE(item(QStringLiteral("restoreExcludedButton"))->property("text").toString(),
+                 QStringLiteral("Restore 1 excluded"));
+        ui_->click(item(QStringLiteral("lengthButton")));
+        QTRY_VERIFY(item(QStringLiteral("lengthChip25")));
+        QCOMPARE(item(QStringLiteral("lengthChip25"))->property("label").toString(), QStringLiteral("\u2264 25"));
+        ui_->set_language(3);
+        QTRY_COMPARE(item(QStringLiteral("lengthButton"))->property("label").toString(), QStringLiteral("5\u301c20\u6587\u5b57"));
+        QCOMPARE(item(QStringLiteral("lengthChip25"))->property("label").toString(), QStringLiteral("25\u6587\u5b57"));
+    }
+
     void scenes_in_both_schemes() {
         for (int theme : {1, 2}) {
             ui_->set_theme(theme);
