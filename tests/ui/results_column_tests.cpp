@@ -2,6 +2,7 @@
 // object `App`, driven by real mouse and key events. The column's callbacks are recorded by
 // handlers installed over the controller's, and its inputs are set through `App`'s properties, so
 // each test sees exactly what the column reports for what it shows.
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +28,7 @@
 #include "ui/globals/style_palette.h"
 #include "ui/results/length_limit.h"
 #include "ui/results/results_text.h"
+#include "ui/results/results_viewport.h"
 
 Q_IMPORT_QML_PLUGIN(TavolinPlugin)
 
@@ -235,6 +237,7 @@ private slots:
     void length_limit_reading();
     void pasted_line_breaks_separate_words();
     void every_fixed_text_has_its_translations();
+    void viewport_slots_show_the_visible_rows();
     void result_buttons_need_results();
     void copy_in_three_formats();
     void every_export_kind_from_the_save_menu();
@@ -333,6 +336,76 @@ void ResultsColumnTests::every_fixed_text_has_its_translations() {
         }
     }
     QVERIFY(texts > 40);
+}
+
+void ResultsColumnTests::viewport_slots_show_the_visible_rows() {
+    tvl::ResultsModel source;
+    source.set_rows(std::make_shared<GeneratedRows>(1000));
+    tvl::ResultsViewport viewport;
+    QAbstractItemModelTester tester(&viewport, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    viewport.set_source(&source);
+    viewport.set_pool_size(10);
+    QCOMPARE(viewport.rowCount(), 10);
+    QCOMPARE(viewport.total(), 1000);
+    const int row_role = viewport.roleNames().key("row");
+    const int keyword_role = viewport.roleNames().key("keyword");
+    QVERIFY(row_role != 0 && keyword_role != 0);
+
+    // Every slot shows one row of the visible range, with that row's keyword.
+    const auto shown_rows = [&] {
+        QList<int> rows;
+        for (int slot = 0; slot < viewport.rowCount(); ++slot) {
+            const QModelIndex index = viewport.index(slot);
+            const int row = index.data(row_role).toInt();
+            if (row < viewport.total())
+                [&] { QCOMPARE(index.data(keyword_role).toString(), QStringLiteral("keyword %1").arg(row)); }();
+            rows << row;
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    const auto range = [](int first, int count) {
+        QList<int> rows;
+        for (int i = 0; i < count; ++i) rows << first + i;
+        return rows;
+    };
+
+    // Scrolling by a few rows changes only the slots whose row left the range.
+    QSignalSpy changed(&viewport, &QAbstractItemModel::dataChanged);
+    viewport.set_first(3);
+    QCOMPARE(changed.size(), 3);
+    QCOMPARE(shown_rows(), range(3, 10));
+    changed.clear();
+    viewport.set_first(1);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(shown_rows(), range(1, 10));
+    // A jump refreshes every slot at once.
+    changed.clear();
+    viewport.set_first(500);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(shown_rows(), range(500, 10));
+    // Past the end, slots stay but show nothing.
+    viewport.set_first(995);
+    QCOMPARE(shown_rows(), range(995, 10));
+    QVERIFY(!viewport.index(viewport.rowCount() - 1).data(keyword_role).isValid()
+            || viewport.index(viewport.rowCount() - 1).data(row_role).toInt() < 1000);
+    // A new, shorter result shrinks the total; a resized pool keeps the range.
+    source.set_rows(std::make_shared<GeneratedRows>(5));
+    QCOMPARE(viewport.total(), 5);
+    viewport.set_first(0);
+    viewport.set_pool_size(4);
+    QCOMPARE(shown_rows(), range(0, 4));
+    viewport.set_pool_size(12);
+    QCOMPARE(shown_rows(), range(0, 12));
+    // A source that goes away leaves an empty viewport, not a dangling one.
+    {
+        tvl::ResultsModel temporary;
+        temporary.set_rows(std::make_shared<GeneratedRows>(3));
+        viewport.set_source(&temporary);
+        QCOMPARE(viewport.total(), 3);
+    }
+    QCOMPARE(viewport.total(), 0);
+    QVERIFY(!viewport.index(0).data(keyword_role).isValid());
 }
 
 void ResultsColumnTests::result_buttons_need_results() {

@@ -27,6 +27,7 @@ void ResultsViewport::set_source(QAbstractItemModel* source) {
         connect(source_, &QObject::destroyed, this, [this] {
             beginResetModel();
             roles_.clear();
+            roles_.insert(row_role_, QByteArrayLiteral("row"));
             endResetModel();
             update_total();
         });
