@@ -48,6 +48,17 @@ QString ui_font_for(Language language) {
     }
 }
 
+// The system's icon font where it has one; the window draws its own icons when the family is
+// not installed.
+QString icon_font_family() {
+#if defined(_WIN32)
+    std::error_code error;
+    if (std::filesystem::exists("C:\\Windows\\Fonts\\SegoeIcons.ttf", error))
+        return QStringLiteral("Segoe Fluent Icons");
+#endif
+    return QStringLiteral("Segoe MDL2 Assets");
+}
+
 int language_choice_for(const std::string& code) {
     if (code == "ko") return 1;
     if (code == "en") return 2;
@@ -134,6 +145,7 @@ void Controller::start() {
     settings_folder_ = options_.settings_dir.isEmpty() ? settings_dir() : to_path(options_.settings_dir);
 
     window_.set_version(QStringLiteral("4.1.0"));
+    window_.set_icon_font(icon_font_family());
     settings_ = load_settings_from(settings_folder_);
     apply_language(settings_.language);
     pushed_theme_ = to_window_int(settings_.theme);
