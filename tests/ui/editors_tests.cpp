@@ -601,6 +601,27 @@ private slots:
         QCOMPARE(access(find("separatorChoice"))->role(), QAccessible::ComboBox);
     }
 
+    // A plain mouse wheel scrolls the chip strip and the card strip, which only scroll sideways.
+    void a_vertical_wheel_scrolls_the_sideways_strips() {
+        for (int i = 0; i < 12; ++i) app().add_text_to_pattern(0, QStringLiteral("fixed text %1").arg(i));
+        for (int i = 0; i < 4; ++i) app().append_group();
+        QCoreApplication::processEvents();
+        QQuickItem* chips = find("chipStrip", pattern_row(0));
+        QVERIFY(chips);
+        QQuickItem* cards = prop(find("groupCardsArea"), "contentItem").value<QQuickItem*>();
+        QVERIFY(cards);
+        const QList<QPair<QQuickItem*, QQuickItem*>> cases{{chips, chips}, {cards, card_part(0, "groupCountLabel")}};
+        for (const auto& [flickable, over] : cases) {
+            QTRY_VERIFY(prop(flickable, "contentWidth").toDouble() > flickable->width());
+            QCOMPARE(prop(flickable, "contentX").toDouble(), 0.0);
+            const QPointF at = QPointF(centre(over));
+            QWheelEvent wheel(at, window_->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QGuiApplication::sendEvent(window_, &wheel);
+            QTRY_VERIFY(prop(flickable, "contentX").toDouble() > 0);
+        }
+    }
+
     // Pictures of the column with a realistic work in both schemes, for review by eye.
     void scenes_for_review() {
         if (qEnvironmentVariableIsEmpty("TVL_REVIEW_DIR")) QSKIP("TVL_REVIEW_DIR not set");

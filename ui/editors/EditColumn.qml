@@ -79,6 +79,8 @@ Item {
         clip: true
         ScrollBar.vertical.policy: ScrollBar.AlwaysOff
 
+        SidewaysWheel { flickable: groupsArea.contentItem }
+
         Row {
             id: strip
             objectName: "groupCardStrip"

@@ -65,6 +65,8 @@ Item {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
 
+        SidewaysWheel { flickable: strip }
+
         Row {
             id: chipRow
             y: 6

@@ -15,4 +15,5 @@ list(APPEND TAVOLIN_QML_FILES
   editors/FixedTextDialog.qml
   editors/OptionsPanel.qml
   editors/SeparatorChoice.qml
+  editors/SidewaysWheel.qml
 )
