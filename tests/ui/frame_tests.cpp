@@ -3,6 +3,7 @@
 // action, and colours following the scheme and the accent.
 #include <QAccessible>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "app/main_window.h"
@@ -223,6 +224,51 @@ private slots:
         QVERIFY(ui.item("shortcutScope")->hasActiveFocus());
         ui.type(QStringLiteral("x"));
         QCOMPARE(ui.app().work_name(), QStringLiteral("Spring"));
+    }
+
+    void keyboard_shortcuts() {
+        UiHarness ui;
+        QVERIFY(ui.start());
+        QQuickWindow* w = ui.window();
+        ui.set_language(2);
+        QVERIFY(ui.item("shortcutScope")->hasActiveFocus());
+
+        // Ctrl+D flips de-duplication and reports it; twice restores it.
+        const bool dedup = ui.app().dedup();
+        ui.press(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(ui.app().dedup(), !dedup);
+        ui.press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(ui.app().dedup(), dedup);
+
+        // Ctrl+, opens the settings; Escape clears every dialog flag at once.
+        ui.press(Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(w->property("settings_open").toBool());
+        w->setProperty("about_open", true);
+        ui.press(Qt::Key_Escape);
+        QVERIFY(!w->property("settings_open").toBool());
+        QVERIFY(!w->property("about_open").toBool());
+
+        // Ctrl+Shift+C copies every result, one per line; Ctrl+C alone is no shortcut.
+        ui.app().open_example(0);
+        QVERIFY(ui.wait_until_idle());
+        QTRY_VERIFY(ui.app().results().rowCount() > 0);
+        ui.clipboard().content.reset();
+        ui.press(Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(!ui.clipboard().content.has_value());
+        ui.press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(ui.clipboard().content.has_value());
+        QCOMPARE(ui.clipboard().content->split(QRegularExpression(QStringLiteral("\\r?\\n")), Qt::SkipEmptyParts).size(),
+                 ui.app().results().rowCount());
+
+        // Ctrl+F focuses the search field; Ctrl+O asks for a file (the stand-in dialog answers
+        // "cancelled").
+        ui.press(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(ui.item("searchInput")->hasActiveFocus());
+        const auto asked = ui.dialogs().requests.size();
+        ui.press(Qt::Key_Escape);  // no dialog open: the search field keeps the key's default
+        ui.item("shortcutScope")->forceActiveFocus();
+        ui.press(Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(ui.dialogs().requests.size(), asked + 1);
     }
 
     void status_line_shows_texts_and_version() {

@@ -33,12 +33,67 @@ Window {
     Binding { target: Theme; property: "icon_font"; value: App.icon_font }
     Binding { target: Theme; property: "ui_font"; value: App.ui_font }
 
+    // The keyboard shortcuts. Keys reach this only when the focused element did not take them,
+    // so text inputs keep their own editing keys; anything not listed is left alone.
+    function shortcut(key, modifiers) {
+        const control = (modifiers & Qt.ControlModifier) !== 0
+        const shift = (modifiers & Qt.ShiftModifier) !== 0
+        if (key === Qt.Key_Escape) {
+            if (!settings_open && !about_open && !examples_open) return false
+            settings_open = false
+            about_open = false
+            examples_open = false
+            return true
+        }
+        if (key === Qt.Key_F5) {
+            App.recompute()
+            return true
+        }
+        if (!control) return false
+        switch (key) {
+        case Qt.Key_S:
+            if (shift) App.save_work()
+            else App.save_results()
+            return true
+        case Qt.Key_O:
+            App.open_work()
+            return true
+        case Qt.Key_N:
+            App.start_new_work()
+            return true
+        case Qt.Key_F:
+            results_column.focus_search()
+            return true
+        case Qt.Key_D:
+            App.dedup = !App.dedup
+            App.options_changed()
+            return true
+        case Qt.Key_Comma:
+            settings_open = true
+            return true
+        case Qt.Key_C:
+            if (!shift) return false
+            App.copy_results(0)
+            return true
+        case Qt.Key_V:
+            if (!shift) return false
+            App.paste_as_new_group()
+            return true
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+            App.recompute()
+            return true
+        }
+        return false
+    }
+
     // The top focus scope; Enter in the work-name field hands the keys back to it.
     FocusScope {
         id: shortcut_scope
         objectName: "shortcutScope"
         anchors.fill: parent
         focus: true
+        Keys.onPressed: (event) => { event.accepted = window.shortcut(event.key, event.modifiers) }
 
         // ---- Toolbar -------------------------------------------------------------------------
         Rectangle {
@@ -269,6 +324,7 @@ Window {
                 height: Math.max(0, body_row.height - 32)
 
                 ResultsColumn {
+                    id: results_column
                     objectName: "resultsColumn"
                     anchors.fill: parent
                 }
