@@ -93,6 +93,8 @@ Item {
             icon: root.glyph
             size: root.glyph_size
             color: root.glyph_color
+            // The button itself carries the name; its glyph says nothing.
+            Accessible.ignored: true
         }
 
         Text {
