@@ -1,5 +1,7 @@
 #include "platform/window_backend/window_setup.h"
 
+#include "platform/window_backend/key_log.h"
+
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlEngine>
@@ -28,6 +30,8 @@ void set_up_main_window(QQuickWindow& window) {
     window.setMinimumSize(QSize(980, 620));
     if (!window.isVisible()) window.resize(1320, 820);
     window.setColor(Theme::instance().window_background());
+    // The window owns its key log filter; it writes only while TVL_KEYLOG is set.
+    window.installEventFilter(new KeyLogFilter(&window));
 }
 
 }  // namespace tvl

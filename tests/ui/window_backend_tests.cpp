@@ -1,0 +1,107 @@
+// The window set-up and the key log: the Ctrl+letter rule, log lines, and the log file that
+// appears only while TVL_KEYLOG is set.
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/window_backend/key_log.h"
+#include "platform/window_backend/window_setup.h"
+
+class WindowBackendTests : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir temp_;
+
+    QString log_path() const { return QDir(QDir::tempPath()).filePath(QStringLiteral("tvl_keys.log")); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(temp_.isValid());
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());
+        QCOMPARE(QDir(QDir::tempPath()).canonicalPath(), QDir(temp_.path()).canonicalPath());
+    }
+
+    void init() {
+        qunsetenv("TVL_KEYLOG");
+        QFile::remove(log_path());
+    }
+
+    void ctrl_letter_rule_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("expected");
+        const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier;
+        QTest::newRow("input method, empty text") << "" << int(Qt::Key_S) << ctrl << "s";
+        QTest::newRow("input method, Hangul text") << QStringLiteral("ㄴ") << int(Qt::Key_S) << ctrl << "s";
+        QTest::newRow("Caps Lock") << "S" << int(Qt::Key_S) << ctrl << "s";
+        QTest::newRow("Caps Lock with Shift") << "S" << int(Qt::Key_S) << (ctrl | shift) << "S";
+        QTest::newRow("digit") << "1" << int(Qt::Key_1) << ctrl << "1";
+        QTest::newRow("AltGr keeps its text") << QStringLiteral("€") << int(Qt::Key_E) << (ctrl | alt) << QStringLiteral("€");
+        QTest::newRow("function key") << "" << int(Qt::Key_F5) << ctrl << "";
+        QTest::newRow("no Control") << QStringLiteral("ㄴ") << int(Qt::Key_S) << 0 << QStringLiteral("ㄴ");
+        QTest::newRow("Ctrl+Alt without text") << "" << int(Qt::Key_S) << (ctrl | alt) << "";
+    }
+    void ctrl_letter_rule() {
+        QFETCH(QString, text);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, expected);
+        QCOMPARE(tvl::normalize_shortcut_text(text, key, Qt::KeyboardModifiers(modifiers)), expected);
+    }
+
+    void log_line_reports_the_shortcut_text() {
+        const QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
+        const QString line = tvl::key_log_line(press);
+        QVERIFY2(line.startsWith(QStringLiteral("Pressed logical=")), qPrintable(line));
+        QVERIFY(line.contains(QStringLiteral(" physical=")));
+        QVERIFY(line.contains(QStringLiteral(" text=\"\\u{13}\"")));
+        QVERIFY2(line.endsWith(QStringLiteral(" -> \"s\"\n")), qPrintable(line));
+        const QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QString());
+        const QString released = tvl::key_log_line(release);
+        QVERIFY(released.startsWith(QStringLiteral("Released ")));
+        QVERIFY(released.contains(QStringLiteral(" text=absent")));
+        QVERIFY(released.endsWith(QStringLiteral(" -> \"\"\n")));
+    }
+
+    void the_window_logs_keys_only_while_asked() {
+        QQuickWindow window;
+        tvl::set_up_main_window(window);
+        QCOMPARE(window.minimumSize(), QSize(980, 620));
+        QCOMPARE(window.size(), QSize(1320, 820));
+        QVERIFY(!window.icon().isNull());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QTest::keyClick(&window, Qt::Key_A);
+        QVERIFY(!QFile::exists(log_path()));  // unset: no file is touched
+
+        qputenv("TVL_KEYLOG", "");  // set, even empty: log
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QFile file(log_path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        // Control down, S down, S up, Control up; each line ends with a line feed.
+        QCOMPARE(lines.size(), 5);
+        QVERIFY(lines.at(0).startsWith("Pressed "));
+        QVERIFY2(lines.at(1).startsWith("Pressed ") && lines.at(1).endsWith(" -> \"s\""), lines.at(1).constData());
+        QVERIFY(lines.at(2).startsWith("Released "));
+        QVERIFY(lines.at(3).startsWith("Released "));
+        QVERIFY(lines.at(4).isEmpty());
+    }
+
+    void an_unwritable_log_is_ignored() {
+        qputenv("TVL_KEYLOG", "1");
+        QVERIFY(QDir(temp_.path()).mkdir(QStringLiteral("tvl_keys.log")));  // a folder in the way
+        const QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QStringLiteral("s"));
+        tvl::log_key_event(press);  // no crash, nothing written
+        QVERIFY(QFileInfo(log_path()).isDir());
+        QVERIFY(QDir(temp_.path()).rmdir(QStringLiteral("tvl_keys.log")));
+    }
+};
+
+QTEST_MAIN(WindowBackendTests)
+#include "window_backend_tests.moc"
