@@ -1,6 +1,7 @@
 #include "app/combine_worker.h"
 
 #include <limits>
+#include <new>
 #if defined(__linux__)
 #include <pthread.h>
 #endif
@@ -63,9 +64,30 @@ void CombineWorker::stop() {
     if (thread_.joinable()) thread_.join();
 }
 
+namespace {
+
+// A computation that ran out of memory is shown like a refused one: the work is too large.
+CombineResult refused_for_memory(const CombineRequest& request) {
+    CombineResult result;
+    constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    for (const PatternSlots& slots : request.patterns) {
+        const std::uint64_t count = pattern_combinations(slots);
+        result.total = count > most - result.total ? most : result.total + count;
+    }
+    result.too_large = true;
+    return result;
+}
+
+}  // namespace
+
 void CombineWorker::run() {
     while (std::optional<CombineRequest> request = channel_.receive_newest()) {
-        std::optional<CombineResult> result = engine_(*request, *latest_);
+        std::optional<CombineResult> result;
+        try {
+            result = engine_(*request, *latest_);
+        } catch (const std::bad_alloc&) {
+            result = refused_for_memory(*request);
+        }
         if (!result || stopping_.load()) continue;
         deliver_(std::make_shared<const CombineResult>(std::move(*result)), request->generation);
     }

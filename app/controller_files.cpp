@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 
 #include "app/controller.h"
 #include "app/display_format.h"
@@ -286,7 +287,13 @@ void Controller::on_export_results(int kind) {
         join_finished_export();
         export_running_ = true;
         export_thread_ = std::thread([this, job = std::move(job)]() mutable {
-            ExportOutcome outcome = run_export_job(job);
+            ExportOutcome outcome;
+            try {
+                outcome = run_export_job(job);
+            } catch (const std::exception& error) {  // out of memory and the like: a failed export
+                outcome.failed = true;
+                outcome.text = error.what();
+            }
             job = ExportJob{};  // the thread's share of the result goes now
             QMetaObject::invokeMethod(
                 this,

@@ -16,9 +16,9 @@ int clamp_to_int(std::uint64_t value) {
 }
 
 std::uint64_t saturating_multiply(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t product = 0;
-    if (__builtin_mul_overflow(a, b, &product)) return std::numeric_limits<std::uint64_t>::max();
-    return product;
+    constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    if (a != 0 && b > most / a) return most;
+    return a * b;
 }
 
 std::uint64_t count_with(const std::unordered_map<std::uint32_t, std::uint64_t>& counts, const Pattern& pattern) {

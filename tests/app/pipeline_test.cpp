@@ -241,6 +241,32 @@ private slots:
         qunsetenv("TVL_TIMING");
     }
 
+    void a_computation_out_of_memory_is_shown_as_too_large() {
+        QTemporaryDir settings;
+        ApplicationOptions options;
+        options.settings_dir = settings.path();
+        options.load_window = false;
+        options.read_environment = false;
+        options.services = Services{std::make_shared<FakeDialogs>(), std::make_shared<FakeClipboard>(),
+                                    std::make_shared<FakeDesktop>(), std::make_shared<FakeSystem>()};
+        options.engine = [](const CombineRequest& request, const std::atomic<std::uint64_t>& latest)
+            -> std::optional<CombineResult> {
+            if (!request.patterns.empty() && pattern_combinations(request.patterns[0]) > 1) throw std::bad_alloc();
+            return generate_combinations(request, latest);
+        };
+        Application app(options);
+        QVERIFY(app.start());
+        const auto& rows = app.app().groups().rows();
+        const int a = rows[0].id, b = rows[1].id, c = rows[2].id;
+        app.app().group_text_edited(a, "a\nb");
+        app.app().group_text_edited(b, "x");
+        app.app().toggle_group_optional(c);
+        Controller& controller = app.controller();
+        QVERIFY(QTest::qWaitFor([&] { return controller.applied_generation() == controller.generation(); }, 20000));
+        QVERIFY(app.app().error_text().startsWith(QStringLiteral("조합이 너무 많아요 (약 2개)")));
+        QCOMPARE(app.app().result_count_text(), QStringLiteral("0"));
+    }
+
     void options_are_read_from_the_window() {
         Harness h;
         QVERIFY(h.settle());
