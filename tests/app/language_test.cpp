@@ -1,4 +1,5 @@
 // The language switch, the settings dialog's handler and the theme.
+#include <QCoreApplication>
 #include <QFile>
 #include <QtTest>
 
@@ -58,6 +59,19 @@ private slots:
         h.app().settings_changed();
         QCOMPARE(h.app().language(), 3);
         QVERIFY(previews(h).first().startsWith(QString::fromUtf8(tvl::tr("예: {}")).left(2)));
+    }
+
+    void qt_standard_texts_follow_the_language() {
+        Harness h;
+        QVERIFY(h.settle());
+        const QString korean_cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        QVERIFY2(korean_cancel != QStringLiteral("Cancel"), qPrintable(korean_cancel));
+        h.app().set_language_choice(2);
+        h.app().settings_changed();
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        h.app().set_language_choice(3);
+        h.app().settings_changed();
+        QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != korean_cancel);
     }
 
     void automatic_language_follows_the_system() {
