@@ -173,6 +173,40 @@ private slots:
         QCOMPARE(app().work_name(), app().examples().rows().at(1).name);
     }
 
+    void empty_state_scrolls_in_a_low_window() {
+        ui_->resize(980, 620);
+        app().start_new_work();
+        QVERIFY(ui_->wait_until_idle());
+        QTRY_VERIFY(item(QStringLiteral("exampleCard3")));
+        ui_->settle();
+        QQuickItem* area = item(QStringLiteral("resultsArea"));
+        QQuickItem* empty = item(QStringLiteral("emptyState"));
+        QVERIFY(empty->property("contentHeight").toDouble() > area->height());
+        QCOMPARE(empty->height(), area->height());
+        // The last card is reached by the wheel and then opens its example.
+        const QPointF inside = empty->mapToScene(QPointF(100, 100));
+        for (int i = 0; i < 3; ++i) {
+            QWheelEvent wheel(inside, ui_->window()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QGuiApplication::sendEvent(ui_->window(), &wheel);
+        }
+        QTRY_VERIFY(empty->property("contentY").toDouble() > 0);
+        QTRY_VERIFY(!empty->property("moving").toBool());
+        // A drag takes it the rest of the way; it stops at the last card's bottom edge.
+        const QPoint start = inside.toPoint() + QPoint(0, 120);
+        QTest::mousePress(ui_->window(), Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 20; ++step) QTest::mouseMove(ui_->window(), start - QPoint(0, step * 15), 10);
+        QTest::mouseRelease(ui_->window(), Qt::LeftButton, {}, start - QPoint(0, 300), 10);
+        QQuickItem* last = item(QStringLiteral("exampleCard3"));
+        QTRY_VERIFY(!empty->property("moving").toBool());
+        QTRY_COMPARE(UiHarness::window_rect(last).bottom(), UiHarness::window_rect(area).bottom());
+        QTRY_VERIFY(!empty->property("moving").toBool());
+        ui_->save_scene(QStringLiteral("results_empty_low_window"));
+        ui_->click(last);
+        QVERIFY(ui_->wait_until_idle());
+        QTRY_VERIFY(rows() > 0);
+    }
+
     void exclude_a_keyword_and_restore_all() {
         open_first_example();
         const int all = rows();

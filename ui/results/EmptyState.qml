@@ -3,12 +3,18 @@ import Tavolin
 import Tavolin.Backend
 
 // Before the work holds a keyword: an invitation to start from one of the built-in examples.
-Item {
+// In a low window the cards scroll instead of running over the rows below.
+Flickable {
     id: emptyState
     objectName: "emptyState"
 
     width: 384
     implicitHeight: column.implicitHeight
+    contentWidth: width
+    contentHeight: column.implicitHeight
+    interactive: contentHeight > height
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
 
     Column {
         id: column

@@ -252,6 +252,7 @@ Rectangle {
         y: divider.y + 1 + 12
         width: 384
         height: Math.max(50, hintRow.y - 12 - y)
+        clip: true
 
         Loader {
             anchors.fill: parent
