@@ -28,9 +28,11 @@ Item {
         if (chip_menu)
             chip_menu.close()
         const at = chip.mapToItem(root, 0, 0)
-        chip_menu = chipMenuComponent.createObject(root, { chip: chip, x: at.x })
-        chip_menu.y = Qt.binding(() => at.y - 6 - chip_menu.height)
-        chip_menu.open()
+        const menu = chipMenuComponent.createObject(root, { chip: chip, x: at.x })
+        // Its bottom edge stays 6 px above the chip whatever entries it shows.
+        menu.y = Qt.binding(() => at.y - 6 - menu.height)
+        chip_menu = menu
+        menu.open()
     }
 
     function open_insert_popup(row) {

@@ -9,9 +9,10 @@ import Tavolin.Backend
 ComboBox {
     id: box
 
-    // The entry texts; reading App.language ties every text binding to the language switch.
+    // The entry texts. Reading App.language ties every binding that shows them to the language
+    // switch, also the list entries, whose texts come from this function.
     function choice_text(i) {
-        const language = App.language
+        App.language
         switch (i) {
         case 0: return qsTr("공백")
         case 1: return qsTr("없음")
@@ -20,7 +21,7 @@ ComboBox {
         case 4: return qsTr("밑줄 _")
         case 5: return qsTr("직접 입력")
         }
-        return language < 0 ? "" : ""
+        return ""
     }
 
     model: 6
