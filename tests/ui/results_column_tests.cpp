@@ -500,6 +500,13 @@ void ResultsColumnTests::search_reports_every_edit() {
     app().set_search_text({});
     QCOMPARE(text_of(QStringLiteral("searchInput")), QString());
     QCOMPARE(calls_.log.size(), reported);
+
+    // An accessibility client setting the value reports it like typing.
+    QAccessibleInterface* input = accessible(find(QStringLiteral("searchInput")));
+    QCOMPARE(input->role(), QAccessible::EditableText);
+    input->setText(QAccessible::Value, QStringLiteral("cafe"));
+    QCOMPARE(calls_.log.last(), QStringLiteral("search_changed cafe"));
+    QCOMPARE(calls_.log.size(), reported + 1);
 }
 
 void ResultsColumnTests::toggles_flip_their_options() {

@@ -78,7 +78,9 @@ Rectangle {
             Accessible.role: Accessible.EditableText
             Accessible.editable: true
             Accessible.readOnly: false
-            onTextEdited: App.search_changed(text)
+            // Every change that did not come from `search_text` is the user's: typing, cutting,
+            // pasting, or an accessibility client setting the value.
+            onTextChanged: if (text !== App.search_text) App.search_changed(text)
         }
     }
 }
