@@ -111,6 +111,13 @@ private slots:
         QTRY_VERIFY(rows() < all);
         QVERIFY(rows() >= 1);
         for (int i = 0; i < rows(); ++i) QVERIFY(app().results().keyword(i).contains(wanted));
+        QCOMPARE(app().search_text(), wanted);
+
+        // Opening another example empties the search, in the field too.
+        app().open_example(1);
+        QVERIFY(ui_->wait_until_idle());
+        QTRY_COMPARE(item(QStringLiteral("searchInput"))->property("text").toString(), QString());
+        QVERIFY(item(QStringLiteral("searchPlaceholder"))->isVisible());
     }
 
     void filters_change_the_list() {

@@ -80,7 +80,14 @@ Rectangle {
             Accessible.readOnly: false
             // Every change that did not come from `search_text` is the user's: typing, cutting,
             // pasting, or an accessibility client setting the value.
-            onTextChanged: if (text !== App.search_text) App.search_changed(text)
+            // The text and `search_text` are one value: the edit is stored there first, so the
+            // controller emptying the search later always reaches the field.
+            onTextChanged: {
+                if (text === App.search_text)
+                    return
+                App.search_text = text
+                App.search_changed(text)
+            }
         }
     }
 }
