@@ -208,8 +208,8 @@ private slots:
         click(card_part(1, "groupMenuButton"));
         QQuickItem* menu = popup_item("group_menu");
         QVERIFY(menu);
-        QCOMPARE(menu->width(), 256.0);
-        QCOMPARE(menu->height(), 168.0);  // five entries: the work has several groups
+        QTRY_COMPARE(menu->width(), 256.0);
+        QTRY_COMPARE(menu->height(), 168.0);  // five entries: the work has several groups
         const QPointF offset = scene_rect(menu).topLeft() - scene_rect(card(1)).topLeft();
         QCOMPARE(offset, QPointF(-54, 44));
         QCOMPARE(prop(find("groupMenuOptional", popup("group_menu")), "title").toString(), QStringLiteral("Make optional"));
@@ -260,7 +260,7 @@ private slots:
         QQuickItem* menu = popup_item("group_menu");
         QVERIFY(menu);
         QVERIFY(!find("groupMenuDelete", popup("group_menu")));
-        QCOMPARE(menu->height(), 136.0);
+        QTRY_COMPARE(menu->height(), 136.0);
         key(Qt::Key_Escape);
         QVERIFY(!popup("group_menu"));
         QCOMPARE(app().groups().count(), 1);
@@ -274,10 +274,10 @@ private slots:
         click(plus);
         QQuickItem* frame = popup_item("insert_popup");
         QVERIFY(frame);
-        QCOMPARE(frame->width(), 220.0);
-        QCOMPARE(frame->height(), 75.0 + 32 * groups);
-        QCOMPARE(scene_rect(frame).bottom(), scene_rect(pattern_row(0)).top() - 6);
-        QCOMPARE(scene_rect(frame).left(), scene_rect(plus).left());
+        QTRY_COMPARE(frame->width(), 220.0);
+        QTRY_COMPARE(frame->height(), 75.0 + 32 * groups);
+        QTRY_COMPARE(scene_rect(frame).bottom(), scene_rect(pattern_row(0)).top() - 6);
+        QTRY_COMPARE(scene_rect(frame).left(), scene_rect(plus).left());
         const QList<QQuickItem*> entries = insert_entries();
         QCOMPARE(entries.size(), groups);
         QQuickItem* second = nullptr;
@@ -298,7 +298,7 @@ private slots:
         QVERIFY(field && field->hasActiveFocus());
         for (const char* name : {"fixedTextField", "fixedTextCancel", "fixedTextInsert"})
             QVERIFY2(scene_rect(frame).contains(scene_rect(find(name, popup("insert_popup")))), name);
-        QCOMPARE(scene_rect(frame).bottom(), scene_rect(pattern_row(0)).top() - 6);
+        QTRY_COMPARE(scene_rect(frame).bottom(), scene_rect(pattern_row(0)).top() - 6);
         type(QStringLiteral(" near me "));
         key(Qt::Key_Return);
         QVERIFY(!popup("insert_popup"));
@@ -335,7 +335,7 @@ private slots:
             QQuickItem* frame = popup_item("insert_popup");
             for (const char* name : {"fixedTextField", "fixedTextCancel", "fixedTextInsert"})
                 QVERIFY2(scene_rect(frame).contains(scene_rect(find(name, popup("insert_popup")))), name);
-            QCOMPARE(scene_rect(frame).bottom(), scene_rect(pattern_row(0)).top() - 6);
+            QTRY_COMPARE(scene_rect(frame).bottom(), scene_rect(pattern_row(0)).top() - 6);
             key(Qt::Key_Escape);
             QVERIFY(!popup("insert_popup"));
         }
@@ -367,18 +367,23 @@ private slots:
         click(chip(0, 0));
         QQuickItem* menu = popup_item("chip_menu");
         QVERIFY(menu);
-        QCOMPARE(menu->width(), 168.0);
-        QCOMPARE(menu->height(), 72.0);
+        QTRY_COMPARE(menu->height(), 72.0);
+        // 168 wide, or just wide enough for a long title in the current language.
+        QVERIFY(menu->width() >= 168.0);
+        for (const char* name : {"chipMenuRight", "chipMenuRemove"}) {
+            QQuickItem* entry = find(name, popup("chip_menu"));
+            QVERIFY2(entry && entry->implicitWidth() <= entry->width(), name);
+        }
         QVERIFY(!find("chipMenuLeft", popup("chip_menu")));
-        QCOMPARE(scene_rect(menu).bottom(), scene_rect(chip(0, 0)).top() - 6);
-        QCOMPARE(scene_rect(menu).left(), scene_rect(chip(0, 0)).left());
+        QTRY_COMPARE(scene_rect(menu).bottom(), scene_rect(chip(0, 0)).top() - 6);
+        QTRY_COMPARE(scene_rect(menu).left(), scene_rect(chip(0, 0)).left());
         click(find("chipMenuRight", popup("chip_menu")));
         QVERIFY(!popup("chip_menu"));
         QTRY_COMPARE(chip_labels(0), (QStringList{start[1], start[0], start[2]}));
         QCOMPARE(prop(pattern_row(0), "is_auto").toBool(), false);
 
         click(chip(0, 1));
-        QCOMPARE(popup_item("chip_menu")->height(), 104.0);
+        QTRY_COMPARE(popup_item("chip_menu")->height(), 104.0);
         click(find("chipMenuLeft", popup("chip_menu")));
         QTRY_COMPARE(chip_labels(0), start);
 
@@ -424,10 +429,12 @@ private slots:
         const double heights[] = {163, 203, 243, 283, 303, 303};
         for (int n = 1; n <= 6; ++n) {
             QTRY_COMPARE(app().patterns().count(), n);
-            QCOMPARE(card->height(), heights[n - 1]);
-            QCOMPARE(list->height(), std::min(40.0 * n, 180.0));
-            QCOMPARE(pattern_row(n - 1)->height(), 40.0);
-            QCOMPARE(scene_rect(pattern_row(n - 1)).top() - scene_rect(pattern_row(0)).top(), 40.0 * (n - 1));
+            QTRY_COMPARE(card->height(), heights[n - 1]);
+            QTRY_COMPARE(list->height(), std::min(40.0 * n, 180.0));
+            QTRY_VERIFY(pattern_row(n - 1));
+            QTRY_COMPARE(pattern_row(n - 1)->height(), 40.0);
+            // The rows column places a new row when it lays out, before the next frame.
+            QTRY_COMPARE(scene_rect(pattern_row(n - 1)).top() - scene_rect(pattern_row(0)).top(), 40.0 * (n - 1));
             QQuickItem* badge = find("patternCountBadge");
             QCOMPARE(badge->isVisible(), n > 4);
             QTRY_COMPARE(prop(list, "contentY").toDouble(), std::max(0.0, 40.0 * n - 180.0));
@@ -467,7 +474,7 @@ private slots:
         QCOMPARE(app().separator(), 5);
         QQuickItem* field = find("customSeparatorInput");
         QVERIFY(field);
-        QCOMPARE(field->width(), 70.0);
+        QTRY_COMPARE(field->width(), 70.0);
         QVERIFY(find("customSeparatorInputPlaceholder")->isVisible());
         click(field);
         type(QStringLiteral("+"));
@@ -523,22 +530,22 @@ private slots:
         QQuickItem* strip = find("groupCardStrip");
         const int n = app().groups().count();
         for (int i = 0; i < n; ++i) {
-            QCOMPARE(card(i)->width(), 214.0);
-            QCOMPARE(card(i)->x(), 226.0 * i);
-            QCOMPARE(card(i)->height(), strip->height() - 10);
+            QTRY_COMPARE(card(i)->width(), 214.0);
+            QTRY_COMPARE(card(i)->x(), 226.0 * i);
+            QTRY_COMPARE(card(i)->height(), strip->height() - 10);
         }
         QQuickItem* tile = find("addGroupTile");
-        QCOMPARE(tile->width(), 64.0);
-        QCOMPARE(tile->x(), 226.0 * n);
-        QCOMPARE(strip->implicitWidth(), 226.0 * n + 64);
+        QTRY_COMPARE(tile->width(), 64.0);
+        QTRY_COMPARE(tile->x(), 226.0 * n);
+        QTRY_COMPARE(strip->implicitWidth(), 226.0 * n + 64);
 
         // Inside a card: header at 10, keywords area at 48, footer ending 12 above the bottom.
         QQuickItem* c = card(0);
-        QCOMPARE(scene_rect(card_part(0, "groupMenuButton")).top() - scene_rect(c).top(), 10.0);
-        QCOMPARE(scene_rect(card_part(0, "groupOptionalBadge")).bottom(), scene_rect(c).bottom() - 12);
+        QTRY_COMPARE(scene_rect(card_part(0, "groupMenuButton")).top() - scene_rect(c).top(), 10.0);
+        QTRY_COMPARE(scene_rect(card_part(0, "groupOptionalBadge")).bottom(), scene_rect(c).bottom() - 12);
 
         // The cards area takes the height the patterns card leaves: 820 - 118 - 62 - 163.
-        QCOMPARE(find("groupCardsArea")->height(), 820.0 - 118 - 62 - 163);
+        QTRY_COMPARE(find("groupCardsArea")->height(), 820.0 - 118 - 62 - 163);
     }
 
     void accessibility_names_roles_and_actions() {

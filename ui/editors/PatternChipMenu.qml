@@ -13,7 +13,10 @@ EditorPopup {
     readonly property bool can_move_left: chip ? chip.index !== 0 : false
     readonly property bool can_move_right: chip ? !chip.last : false
 
-    width: 168
+    // 168 px, or wider when a title in the current language would otherwise be cut short.
+    width: Math.max(168, removeEntry.implicitWidth + 8,
+                    leftLoader.item ? leftLoader.item.implicitWidth + 8 : 0,
+                    rightLoader.item ? rightLoader.item.implicitWidth + 8 : 0)
     height: entries.implicitHeight
 
     onChipChanged: if (!chip) close()
@@ -28,37 +31,40 @@ EditorPopup {
         Column {
             id: entries
             x: 4
-            width: 160
+            width: menu.width - 8
             topPadding: 4
             bottomPadding: 4
 
             Loader {
+                id: leftLoader
                 active: menu.can_move_left
                 visible: active
-                width: 160
+                width: menu.width - 8
                 sourceComponent: MenuRow {
                     objectName: "chipMenuLeft"
-                    width: 160
+                    width: menu.width - 8
                     icon: Icons.left
                     title: qsTr("앞으로 옮기기")
                     onClicked: menu.run(0)
                 }
             }
             Loader {
+                id: rightLoader
                 active: menu.can_move_right
                 visible: active
-                width: 160
+                width: menu.width - 8
                 sourceComponent: MenuRow {
                     objectName: "chipMenuRight"
-                    width: 160
+                    width: menu.width - 8
                     icon: Icons.right
                     title: qsTr("뒤로 옮기기")
                     onClicked: menu.run(1)
                 }
             }
             MenuRow {
+                id: removeEntry
                 objectName: "chipMenuRemove"
-                width: 160
+                width: menu.width - 8
                 icon: Icons.close
                 title: qsTr("패턴에서 빼기")
                 danger: true
