@@ -473,6 +473,22 @@ void ResultsColumnTests::copy_in_three_formats() {
     click(find(QStringLiteral("copyFormatButton")));
     QTRY_COMPARE(window()->findChildren<QObject*>(QStringLiteral("copyMenu")).size(), 1);
     QCOMPARE(calls_.log.size(), 3);
+
+    // An entry's accessible default action copies in its format and closes the menu too.
+    QTRY_VERIFY(shown(QStringLiteral("copyMenuEntry1")));
+    QAccessibleInterface* entry = accessible(find(QStringLiteral("copyMenuEntry1")));
+    QCOMPARE(entry->role(), QAccessible::Button);
+    QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("쉼표로 이어서 복사"));
+    entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(calls_.log.last(), QStringLiteral("copy_results 1"));
+    QTRY_VERIFY(!find_object(QStringLiteral("copyMenu")));
+
+    // Escape closes the menu without copying.
+    click(find(QStringLiteral("copyFormatButton")));
+    QTRY_VERIFY(shown(QStringLiteral("copyMenuEntry0")));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QTRY_VERIFY(!find_object(QStringLiteral("copyMenu")));
+    QCOMPARE(calls_.log.size(), 4);
 }
 
 void ResultsColumnTests::every_export_kind_from_the_save_menu() {
