@@ -12,6 +12,7 @@
 #include "app/controller.h"
 #include "app/main_window.h"
 #include "app/message_translator.h"
+#include "app/self_test.h"
 #include "app/timing_probe.h"
 #include "core/translations.h"
 #include "platform/window_backend/window_setup.h"
@@ -77,12 +78,14 @@ struct Application::Parts {
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
     std::unique_ptr<TimingProbe> timing;
+    std::unique_ptr<SelfTest> self_test;
     std::unique_ptr<CloseWatcher> close_watcher;
 
     ~Parts() {
         // The window reads `App` until it is gone; the controller joins its worker after that.
         if (window != nullptr && close_watcher) window->removeEventFilter(close_watcher.get());
         window = nullptr;
+        self_test.reset();
         engine.reset();
         controller.reset();
         if (current_app == &app) current_app = nullptr;
@@ -135,6 +138,11 @@ bool Application::start() {
     parts.app.handlers().close_requested.install([&parts] { parts.controller->on_close_requested(); });
     parts.controller->start();
 
+    if (options_.read_environment && qEnvironmentVariableIsSet("TVL_SELFTEST")) {
+        parts.self_test = std::make_unique<SelfTest>(parts.app, *parts.controller, parts.window, parts.services,
+                                                     qEnvironmentVariable("TVL_SELFTEST"));
+        parts.self_test->start();
+    }
     if (options_.read_environment) {
         const QByteArray report = qgetenv("TVL_TIMING");
         if (qEnvironmentVariableIsSet("TVL_TIMING")) {
@@ -150,6 +158,7 @@ Controller& Application::controller() { return *parts_->controller; }
 QQmlApplicationEngine* Application::engine() { return parts_ ? parts_->engine.get() : nullptr; }
 QQuickWindow* Application::window() { return parts_ ? parts_->window : nullptr; }
 const Services& Application::services() const { return parts_->services; }
+SelfTest* Application::self_test() { return parts_ ? parts_->self_test.get() : nullptr; }
 
 int Application::exec() {
     if (!start()) return 1;

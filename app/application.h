@@ -20,6 +20,7 @@ namespace tvl {
 
 class Controller;
 class MainWindow;
+class SelfTest;
 
 struct ApplicationOptions {
     // Folder of settings.json and the automatic save; empty: the user's settings folder.
@@ -28,7 +29,7 @@ struct ApplicationOptions {
     Services services;
     // Load the QML window. Controller tests leave it off and drive `App` directly.
     bool load_window = true;
-    // Read TVL_TIMING from the environment.
+    // Read TVL_TIMING and TVL_SELFTEST from the environment.
     bool read_environment = true;
     // When start-up began, for the timing report.
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
@@ -56,6 +57,7 @@ public:
     QQmlApplicationEngine* engine();  // null when the window is not loaded
     QQuickWindow* window();           // the root window; null when not loaded
     const Services& services() const;
+    SelfTest* self_test();  // the running self-test, if TVL_SELFTEST started one
 
     // Shows the window and runs the event loop; the exit status.
     int exec();

@@ -340,6 +340,21 @@ void Controller::replace_work_with_undo(Work work, const std::string& message) {
     show_toast(message, std::move(undo));
 }
 
+bool Controller::replace_work(Work work) {
+    if (!state_available()) return false;
+    with_state([&] {
+        work_ = std::move(work);
+        push_work_to_window();
+    });
+    return true;
+}
+
+bool Controller::run_pending_action_now() {
+    if (!state_available()) return false;
+    with_state([&] { run_pending_action(); });
+    return true;
+}
+
 // ---- settings, theme, language
 
 void Controller::apply_theme() {

@@ -52,6 +52,15 @@ public:
     // The window is closing: stop the automatic-save timer and save once more.
     void on_close_requested();
 
+    // What the scripted self-test uses. Each acts only while the state is free and says whether it
+    // did.
+    bool state_available() const { return started_ && !in_use_; }
+    bool settled() const { return state_available() && applied_generation_ == generation_; }
+    // Replaces the work without undo, notice or automatic save and shows it.
+    bool replace_work(Work work);
+    // Runs the action the visible notice offers.
+    bool run_pending_action_now();
+
     // Read-only views for tests, the benchmark and the start-up report.
     const Work& work() const { return work_; }
     const Settings& settings() const { return settings_; }

@@ -1,10 +1,14 @@
 // The whole start-up with the real window: the QML reaches the interface object, the first result
 // is shown, and closing the window saves the work once more.
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include "app/self_test.h"
 #include "files/work_json.h"
 #include "tests/app/test_support.h"
 
@@ -37,6 +41,46 @@ private slots:
         const std::optional<Work> saved = read_work_json((settings.path() + "/autosave.json").toStdString());
         QVERIFY(saved);
         QCOMPARE(saved->name, std::string("Before closing"));
+    }
+
+    void the_self_test_runs_the_whole_script_and_writes_its_report() {
+        QTemporaryDir settings;
+        const QString report = settings.filePath("report.txt");
+        qputenv("TVL_SELFTEST", report.toLocal8Bit());
+        // The text areas copy and paste through the system clipboard, so the script uses it too.
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        ApplicationOptions options;
+        options.settings_dir = settings.path();
+        options.services = Services{std::make_shared<FakeDialogs>(), nullptr, std::make_shared<FakeDesktop>(),
+                                    std::make_shared<FakeSystem>()};
+        Application app(options);
+        const bool started = app.start();
+        qunsetenv("TVL_SELFTEST");
+        QVERIFY(started);
+        app.window()->show();
+        QVERIFY(app.self_test() != nullptr);
+        QVERIFY(QTest::qWaitFor([&] { return app.self_test()->finished(); }, 240000));
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QStringList lines = text.split(u'\n');
+        QCOMPARE(lines.size(), 40);  // 39 lines, each ended by a line feed
+        QVERIFY(lines.last().isEmpty());
+        QVERIFY2(lines[7].startsWith(QStringLiteral("[붙여넣기] 엑셀 3열 표를 첫 그룹에 Ctrl+V → ")), qPrintable(lines[7]));
+        QCOMPARE(lines[8], QStringLiteral("[붙여넣기] '첫 줄을 이름으로' → 그룹 이름: 지역, 서비스, 수식어"));
+        // The shown counts agree with the engine's own.
+        const QRegularExpression check(QStringLiteral(": (\\d+)개 \\(기대 (\\d+)\\)$"));
+        for (int i : {9, 10}) {
+            const QRegularExpressionMatch match = check.match(lines[i]);
+            QVERIFY2(match.hasMatch() && match.captured(1) == match.captured(2), qPrintable(lines[i]));
+        }
+        QCOMPARE(lines[13], QStringLiteral("[기능] 정리하기: \"가평\\n부산\\n서울\""));
+        QVERIFY2(lines.filter(QStringLiteral("[속도] 2000만 조합")).first().contains(QStringLiteral("결과 0개")), qPrintable(text));
+        QVERIFY2(lines[38].endsWith(QStringLiteral("Ok(100)개 파일")), qPrintable(lines[38]));
+        QCOMPARE(lines[2], QStringLiteral("[입력] Ctrl+A, Ctrl+V: \"붙여넣기테스트\""));
+        QCOMPARE(lines[3], QStringLiteral("[입력] Ctrl+Z 두 번 → 원래대로: true"));
+        QCOMPARE(lines[4], QStringLiteral("[입력] 전체 선택 후 입력: \"가나다\""));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));  // restored
     }
 };
 
