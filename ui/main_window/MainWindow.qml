@@ -192,6 +192,7 @@ Window {
                     width: parent.width - 20
                     height: 32
                     clip: true
+                    activeFocusOnTab: true
                     text: App.work_name
                     verticalAlignment: TextInput.AlignVCenter
                     selectByMouse: true
