@@ -40,6 +40,18 @@ private slots:
         }
         ui.resize(980, 620);
         QVERIFY(ui.save_scene(QStringLiteral("window-minimum-size")));
+        // Focused work-name field, a hovered toolbar button with its tooltip, a long notice.
+        ui.resize(1320, 820);
+        ui.click(ui.item("workNameBox"));
+        ui.hover(ui.item("aboutButton"));
+        ui.settle(800);
+        ui.app().set_toast_text(QString(40, QChar(0xAC00)) + QStringLiteral(" — a notice with an action"));
+        ui.app().set_toast_action_text(QStringLiteral("Undo"));
+        ui.app().set_toast_visible(true);
+        QVERIFY(ui.save_scene(QStringLiteral("window-states-dark")));
+        ui.set_theme(1);
+        ui.hover(ui.item("openButton"));
+        QVERIFY(ui.save_scene(QStringLiteral("window-states-light")));
     }
 
     void frame_geometry_data() {
