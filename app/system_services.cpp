@@ -73,10 +73,10 @@ class SystemFacts final : public SystemInfo {
 public:
     std::uint64_t process_memory() override {
 #if defined(Q_OS_LINUX)
+        // /proc files report no size, so read to the end instead of asking atEnd().
         QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly)) return 0;
-        while (!status.atEnd()) {
-            const QByteArray line = status.readLine();
+        if (!status.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
             if (line.startsWith("VmRSS:")) {
                 const QByteArray kib = line.mid(6).trimmed().split(' ').value(0);
                 return kib.toULongLong() * 1024u;

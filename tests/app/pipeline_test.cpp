@@ -267,6 +267,15 @@ private slots:
         QCOMPARE(app.app().result_count_text(), QStringLiteral("0"));
     }
 
+    void the_system_reports_this_process_memory() {
+#if defined(Q_OS_LINUX)
+        const Services services = make_system_services();
+        QVERIFY(services.system->process_memory() > 1024 * 1024);
+#else
+        QSKIP("read from /proc on Linux only");
+#endif
+    }
+
     void options_are_read_from_the_window() {
         Harness h;
         QVERIFY(h.settle());
