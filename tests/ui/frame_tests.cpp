@@ -164,6 +164,16 @@ private slots:
         QCOMPARE(ui.item("settingsButton")->property("accessible_name").toString(), labels.at(4));
         QCOMPARE(ui.item("aboutButton")->property("label").toString(), QString());
         QCOMPARE(ui.item("aboutButton")->property("accessible_name").toString(), labels.at(5));
+        // Korean and English draw in the bundled Pretendard, Japanese and Chinese in a CJK font
+        // of their own (the Windows system fonts, or Noto Sans CJK where those are missing).
+        const QFont font = ui.item("programName")->property("font").value<QFont>();
+        const QString family = QFontInfo(font).family();
+        if (choice <= 2)
+            QCOMPARE(family, QStringLiteral("Pretendard"));
+        else
+            QVERIFY2(family.contains(choice == 3 ? QStringLiteral("JP") : QStringLiteral("SC")) ||
+                         family.contains(choice == 3 ? QStringLiteral("Yu Gothic") : QStringLiteral("YaHei")),
+                     qPrintable(family));
         // The strip still ends at the right edge with the new label widths.
         QCOMPARE(UiHarness::window_rect(ui.item("toolbarButtonStrip")).right(), ui.window()->width() - 12.0);
     }
