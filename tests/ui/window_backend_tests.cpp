@@ -9,6 +9,7 @@
 
 #include "platform/window_backend/key_log.h"
 #include "platform/window_backend/window_setup.h"
+#include "ui/globals/style_palette.h"
 
 class WindowBackendTests : public QObject {
     Q_OBJECT
@@ -69,7 +70,10 @@ private slots:
 
     void the_window_logs_keys_only_while_asked() {
         QQuickWindow window;
+        // The first frame is drawn in the theme's background, never white.
+        tvl::StylePalette::instance().set_color_scheme(tvl::StylePalette::dark);
         tvl::set_up_main_window(window);
+        QCOMPARE(window.color().rgb(), QColor(0x16, 0x17, 0x19).rgb());
         QCOMPARE(window.minimumSize(), QSize(980, 620));
         QCOMPARE(window.size(), QSize(1320, 820));
         QVERIFY(!window.icon().isNull());
