@@ -289,6 +289,10 @@ void ResultsColumnTests::length_limit_reading_data() {
     QTest::newRow("trailing unit") << "12px" << 0;
     QTest::newRow("fraction cut") << "12.9" << 12;
     QTest::newRow("leading point") << ".5" << 0;
+    QTest::newRow("trailing point") << "5." << 5;
+    QTest::newRow("minus zero") << "-0" << 0;
+    QTest::newRow("sign alone") << "+" << 0;
+    QTest::newRow("huge exponent") << "1e999999999999" << 2147483647;
     QTest::newRow("exponent") << "1e3" << 1000;
     QTest::newRow("exponent without digits") << "1e" << 0;
     QTest::newRow("plus sign") << "+7" << 7;
