@@ -19,6 +19,7 @@
 #include "core/unicode_text.h"
 #include "core/work_rules.h"
 #include "files/clipboard_texts.h"
+#include "files/export_names.h"
 #include "files/export_writers.h"
 #include "platform/file_services.h"
 
@@ -412,7 +413,7 @@ void SelfTest::queue_steps() {
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
         for (const char* extension : {"txt", "csv", "xlsx"}) {
-            const std::filesystem::path file = folder / std::filesystem::u8path(std::string("결과.") + extension);
+            const std::filesystem::path file = folder / path_from_utf8(std::string("결과.") + extension);
             start = Clock::now();
             const FileResult saved = save_results_file(*result, file, true, true);
             std::error_code size_error;
@@ -422,7 +423,7 @@ void SelfTest::queue_steps() {
                  "MB " + saved.message);
         }
         start = Clock::now();
-        const SplitSaveResult split = save_split_files(*result, folder / std::filesystem::u8path("나눔.txt"), 10'000, true);
+        const SplitSaveResult split = save_split_files(*result, folder / path_from_utf8("나눔.txt"), 10'000, true);
         const std::string outcome = split.status.ok() ? "Ok(" + std::to_string(split.files) + ")"
                                                       : "Err(" + self_test_quote(split.status.message) + ")";
         line("[내보내기] 100만 개 10,000개씩 나눠 저장: " + whole(ms_since(start)) + "ms, " + outcome + "개 파일");
