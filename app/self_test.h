@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QString>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -22,7 +23,7 @@ class MainWindow;
 
 // A quoted report value: quotes, backslashes and control characters escaped, one line always.
 std::string self_test_quote(std::string_view text);
-// A count of keywords for the report's numbered lines: "prefix0\nprefix1…".
+// `count` lines "prefix0", "prefix1", … joined by line feeds, without a final one.
 std::string numbered_lines(std::size_t count, std::string_view prefix);
 // The scale work: three groups of a, b and c numbered keywords.
 Work make_scale_work(std::size_t a, std::size_t b, std::size_t c);
