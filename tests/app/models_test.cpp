@@ -8,6 +8,7 @@
 #include "app/result_rows.h"
 #include "app/result_texts.h"
 #include "app/results_model.h"
+#include "app/self_test.h"
 #include "app/window_rows.h"
 #include "core/translations.h"
 #include "core/work_rules.h"
@@ -240,6 +241,16 @@ private slots:
             }
         }
         QCOMPARE(QString::fromStdString(text), expected);
+    }
+
+    void report_values_stay_on_one_line() {
+        QCOMPARE(self_test_quote("a\"b\\c"), std::string("\"a\\\"b\\\\c\""));
+        QCOMPARE(self_test_quote("x\ny\r\t"), std::string("\"x\\ny\\r\\t\""));
+        QCOMPARE(self_test_quote(std::string("\0z", 2)), std::string("\"\\0z\""));
+        QCOMPARE(self_test_quote("\x01\xCC\x81"), std::string("\"\\u{1}\\u{301}\""));  // control, combining mark
+        QCOMPARE(self_test_quote("서울"), std::string("\"서울\""));
+        QCOMPARE(numbered_lines(3, "k"), std::string("k0\nk1\nk2"));
+        QCOMPARE(numbered_lines(0, "k"), std::string());
     }
 
     void examples_model_holds_its_rows() {
