@@ -332,6 +332,10 @@ private slots:
         const double message = std::ceil(ui.item("toastMessage")->implicitWidth());
         const double action = std::ceil(ui.item("toastActionLabel")->implicitWidth()) + 24;
         QCOMPARE(box.width(), 16 + message + 12 + action + 6);
+        // Hovering the action tints it: white at 14 % on the dark card of the light scheme.
+        ui.set_theme(1);
+        ui.hover(ui.item("toastActionButton"));
+        QCOMPARE(color_of(ui.item("toastActionButton")).rgba(), qRgba(255, 255, 255, 36));
         QVERIFY(ui.save_scene(QStringLiteral("notice-with-action")));
 
         ui.click(ui.item("toastActionButton"));
