@@ -264,6 +264,22 @@ private slots:
         QCOMPARE(h.app().toast_text(), QStringLiteral("작업 파일 형식을 알 수 없어요"));
     }
 
+    void a_path_that_cannot_be_read_is_an_unknown_file() {
+        Harness h;
+        QVERIFY(h.settle());
+        // A folder opens as a stream but fails on the first read.
+        const QString folder = h.temp_path("a folder.txt");
+        QVERIFY(QDir().mkpath(folder));
+        const Work before = h.controller().work();
+        h.dialogs->answers = {folder};
+        h.app().open_work();
+        QCOMPARE(h.app().toast_text(), QStringLiteral("작업 파일 형식을 알 수 없어요"));
+        QVERIFY(h.controller().work() == before);
+        QVERIFY(!h.controller().current_file());
+        h.app().start_new_work();  // the state was handed back
+        QCOMPARE(h.app().toast_text(), QStringLiteral("새 작업을 시작했어요"));
+    }
+
     void saving_into_a_missing_place_reports_the_error_and_keeps_asking() {
         Harness h;
         QVERIFY(h.settle());
