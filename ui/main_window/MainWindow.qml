@@ -414,6 +414,11 @@ Window {
             id: dialog_layer
             objectName: "dialogLayer"
             anchors.fill: parent
+
+            DialogLayer {
+                anchors.fill: parent
+                host: window
+            }
         }
     }
 }
