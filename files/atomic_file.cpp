@@ -278,7 +278,10 @@ FileResult AtomicFile::open(const fs::path& requested, const AtomicOptions& opti
     if (options.create_folder && !folder.empty()) {
         std::error_code ec;
         fs::create_directories(folder, ec);
-        if (ec) return FileResult::from_os_error(ec.value());
+        // Depending on the standard library the code is the system's or a C runtime errno.
+        if (ec)
+            return ec.category() == std::system_category() ? FileResult::from_os_error(ec.value())
+                                                           : FileResult::from_errno(ec.value());
     }
     const DWORD attributes = GetFileAttributesW(target_path_.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
@@ -324,6 +327,18 @@ FileResult AtomicFile::commit() {
         result = FileResult::from_os_error(static_cast<int>(GetLastError()));
     CloseHandle(static_cast<HANDLE>(handle_));
     handle_ = nullptr;
+    if (result.ok()) {
+        // A library may have written the file through its own handle, even recreated it.
+        HANDLE again = CreateFileW(temp_path_.c_str(), GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (again == INVALID_HANDLE_VALUE) {
+            result = FileResult::from_os_error(static_cast<int>(GetLastError()));
+        } else {
+            if (!FlushFileBuffers(again)) result = FileResult::from_os_error(static_cast<int>(GetLastError()));
+            CloseHandle(again);
+        }
+    }
     if (result.ok()) {
         if (!MoveFileExW(temp_path_.c_str(), target_path_.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

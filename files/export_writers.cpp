@@ -183,7 +183,7 @@ public:
 private:
     static FileResult error_from_errno() {
         const int code = errno != 0 ? errno : EIO;
-        return FileResult::from_os_error(code);
+        return FileResult::from_errno(code);
     }
 
     std::filesystem::path path_;

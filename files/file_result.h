@@ -15,6 +15,10 @@ struct FileResult {
     static FileResult success() { return {}; }
     // "Permission denied (os error 13)"
     static FileResult from_os_error(int code);
+    // A failure the C library reported through errno (fopen, fwrite, std::filesystem). The same
+    // as from_os_error where errno values are the system's codes; on Windows they are not, and
+    // the nearest system code is reported instead, so that the text matches the number.
+    static FileResult from_errno(int code);
     // A failure that has no operating-system code (for example a library's own error text).
     static FileResult failure(std::string text) { return FileResult{0, std::move(text)}; }
 };

@@ -70,7 +70,7 @@ FileResult save_error(lxw_error error, int saved_errno) {
         case LXW_ERROR_ZIP_FILE_OPERATION:
         case LXW_ERROR_ZIP_FILE_ADD:
         case LXW_ERROR_ZIP_CLOSE:
-            if (saved_errno != 0) return FileResult::from_os_error(saved_errno);
+            if (saved_errno != 0) return FileResult::from_errno(saved_errno);
             break;
         default:
             break;
@@ -86,7 +86,7 @@ FileResult sheet_stream_error(lxw_worksheet* sheet) {
     std::FILE* stream = sheet->optimize_tmpfile;
     if (!stream) return FileResult::success();
     if (!std::ferror(stream)) return FileResult::success();
-    return FileResult::from_os_error(errno != 0 ? errno : EIO);
+    return FileResult::from_errno(errno != 0 ? errno : EIO);
 }
 
 bool is_write_failure(int code) {
@@ -204,7 +204,7 @@ FileResult save_results_xlsx(const CombineResult& results, const std::filesystem
     const lxw_error saved = workbook.close();
     const int saved_errno = errno;
     if (saved != LXW_NO_ERROR) return save_error(saved, saved_errno);
-    if (is_write_failure(saved_errno)) return FileResult::from_os_error(saved_errno);
+    if (is_write_failure(saved_errno)) return FileResult::from_errno(saved_errno);
     return file.commit();
 }
 
