@@ -91,6 +91,22 @@ BENCHMARK(BM_GiveUpAfterNewerGeneration)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// A large group in every pattern of an all-orders work, beside an empty group: nothing is made,
+// so the time is what the engine spends reading the request. It should grow with the words, not
+// with the words times the patterns.
+void BM_ManyPatternsOverOneLargeGroup(benchmark::State& state) {
+    WordList words;
+    for (int i = 0; i < 1'000'000; ++i) words.push_back("keyword " + std::to_string(i));
+    const auto large = std::make_shared<const WordList>(std::move(words));
+    const auto empty = std::make_shared<const WordList>();
+    CombineRequest request;
+    for (std::int64_t i = 0; i < state.range(0); ++i) request.patterns.push_back({large, empty});
+    request.generation = 1;
+    std::atomic<std::uint64_t> latest{request.generation};
+    for (auto _ : state) benchmark::DoNotOptimize(generate_combinations(request, latest));
+}
+BENCHMARK(BM_ManyPatternsOverOneLargeGroup)->ArgName("patterns")->Arg(1)->Arg(120)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

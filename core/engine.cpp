@@ -58,19 +58,28 @@ struct Prepared {
 Prepared prepare(const CombineRequest& request) {
     Prepared p;
     std::unordered_map<const WordList*, std::size_t> first_word;  // shared lists are laid out once
-    std::size_t word_count = 0;
+    // Measured once per list too: one large group in many patterns must not be walked per slot.
+    std::unordered_map<const WordList*, std::size_t> longest_word;
+    std::size_t word_count = 0, word_bytes = 0;
     for (const PatternSlots& slots : request.patterns)
         for (const SharedWordList& list : slots)
-            if (list && first_word.emplace(list.get(), word_count).second) word_count += list->size();
+            if (list && first_word.emplace(list.get(), word_count).second) {
+                word_count += list->size();
+                for (const std::string& w : *list) word_bytes += w.size();
+            }
     p.words.reserve(word_count);
+    p.pool.reserve(word_bytes);
     first_word.clear();
     for (const PatternSlots& slots : request.patterns)
         for (const SharedWordList& list : slots) {
             if (!list || !first_word.emplace(list.get(), p.words.size()).second) continue;
+            std::size_t longest = 0;
             for (const std::string& w : *list) {
                 p.words.push_back(Word{p.pool.size(), w.size(), count_chars(w)});
                 p.pool += w;
+                longest = std::max(longest, w.size());
             }
+            longest_word.emplace(list.get(), longest);
         }
 
     static const WordList no_words;
@@ -85,9 +94,7 @@ Prepared prepare(const CombineRequest& request) {
             const Word* first = p.words.data() + (list ? first_word.at(list.get()) : 0);
             pattern.slots.push_back(Slot{first, words.size()});
             pattern.count = saturating_mul(pattern.count, words.size());
-            std::size_t longest = 0;
-            for (const std::string& w : words) longest = std::max(longest, w.size());
-            pattern.max_bytes += longest + request.separator.size();
+            pattern.max_bytes += (list ? longest_word.at(list.get()) : 0) + request.separator.size();
         }
         p.patterns.push_back(std::move(pattern));
     }
