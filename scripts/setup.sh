@@ -17,6 +17,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   fonts-noto-cjk
   unzip time
+  g++-mingw-w64-x86-64-posix
 )
 
 missing=()

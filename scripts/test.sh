@@ -20,6 +20,7 @@ cmake --build build-asan --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE slow
 
+bash scripts/check-windows-build.sh  # the Qt-free code compiled for Windows
 if [ -f fuzz/run.sh ]; then
   echo "== fuzzing the file readers"
   bash fuzz/run.sh "${TAVOLIN_FUZZ_SECONDS:-30}"
