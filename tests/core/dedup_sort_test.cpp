@@ -131,13 +131,14 @@ TEST(SortRows, StableAZOrderOnBothPaths) {
 
 TEST(SortRows, LargeSortAgreesWithAPlainStableSort) {
     // Keywords that are prefixes of each other, hold NUL and high bytes, repeat, and share
-    // beginnings longer than the radix passes go (300 bytes).
+    // beginnings longer than the radix passes go (300 bytes). Enough of them, and enough sharing
+    // the long beginning, that the large-range steps split their work over the pool.
     const std::string alphabet[] = {std::string(1, '\0'), "a", "b", "\xFF", "가", "ab"};
     const std::string long_start(300, 'x');
     std::mt19937 rng(7);
     Words words;
-    for (int i = 0; i < 40'000; ++i) {
-        std::string w = (i % 5 == 0) ? long_start : std::string();
+    for (int i = 0; i < 100'000; ++i) {
+        std::string w = (i % 10 < 7) ? long_start : std::string();
         for (int n = static_cast<int>(rng() % 12); n > 0; --n) w += alphabet[rng() % 6];
         words.push_back(w);
     }
