@@ -524,6 +524,28 @@ private slots:
         QCOMPARE(app().suffix(), QStringLiteral(" tooabx y"));
         key(Qt::Key_Return);
         QCOMPARE(reports, 3);
+        // After a pasted line break the field still shows what the controller writes later
+        // (another work opened), without reporting it.
+        app().set_suffix(QStringLiteral(" later"));
+        QCoreApplication::processEvents();
+        QCOMPARE(text_of(find("suffixInputInput")), QStringLiteral(" later"));
+        QCOMPARE(reports, 3);
+
+        // An assistive tool setting a value is reported exactly like typing, once.
+        const QList<QPair<const char*, QString (tvl::MainWindow::*)() const>> fields{
+            {"prefixInputInput", &tvl::MainWindow::prefix},
+            {"suffixInputInput", &tvl::MainWindow::suffix},
+            {"customSeparatorInputInput", &tvl::MainWindow::custom_separator}};
+        for (const auto& [name, getter] : fields) {
+            QAccessibleInterface* input = QAccessible::queryAccessibleInterface(find(name));
+            QVERIFY2(input, name);
+            QCOMPARE(input->role(), QAccessible::EditableText);
+            const int before = reports;
+            input->setText(QAccessible::Value, QStringLiteral("+"));
+            QCoreApplication::processEvents();
+            QVERIFY2(reports == before + 1, name);
+            QCOMPARE((app().*getter)(), QStringLiteral("+"));
+        }
     }
 
     void cards_and_tile_are_laid_out_side_by_side() {

@@ -15,6 +15,10 @@ Rectangle {
     // What a line break in inserted text becomes; word lists use ", " so pasted lines stay
     // separate words.
     property string line_break_text: " "
+    // For a field whose text mirrors a property: a function returning that property's current
+    // value. With it, any change that does not match the property is the user's, also a value
+    // set by an assistive tool, which the text input reports without a textEdited.
+    property var source: null
 
     // After every change the user makes, with the whole new text.
     signal edited(string text)
@@ -86,21 +90,23 @@ Rectangle {
 
             property bool mending: false
 
-            onTextEdited: {
-                if (mending)
-                    return
+            function report() {
                 // A single-line field keeps one line: pasted line breaks become spaces, the
-                // cursor staying behind what was inserted.
+                // cursor staying behind what was inserted. Removed and inserted rather than
+                // assigned, so a host's binding of `text` stays in place for later writes.
                 if (/[\r\n]/.test(text)) {
                     const before = text.substring(0, cursorPosition).replace(/\r\n|\r|\n/g, root.line_break_text)
                     const mended = text.replace(/\r\n|\r|\n/g, root.line_break_text)
                     mending = true
-                    text = mended
+                    remove(0, length)
+                    insert(0, mended)
                     cursorPosition = before.length
                     mending = false
                 }
                 root.edited(text)
             }
+            onTextChanged: if (!mending && root.source && text !== root.source()) report()
+            onTextEdited: if (!mending && !root.source) report()
             onAccepted: root.accepted(text)
 
             TextInputContextMenu { target: input }

@@ -70,6 +70,7 @@ Item {
             objectName: "customSeparatorInput"
             width: 70
             text: App.custom_separator
+            source: () => App.custom_separator
             placeholder: qsTr("예: +")
             onEdited: (text) => {
                 App.custom_separator = text
@@ -88,6 +89,7 @@ Item {
         x: prefixLabel.x + prefixLabel.width + 10
         width: panel.box_widths[0]
         text: App.prefix
+        source: () => App.prefix
         placeholder: qsTr("모든 결과 앞에")
         onEdited: (text) => {
             App.prefix = text
@@ -105,6 +107,7 @@ Item {
         x: suffixLabel.x + suffixLabel.width + 10
         width: panel.box_widths[1]
         text: App.suffix
+        source: () => App.suffix
         placeholder: qsTr("모든 결과 뒤에")
         onEdited: (text) => {
             App.suffix = text
