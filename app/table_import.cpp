@@ -49,15 +49,37 @@ Sequence next_sequence(std::string_view s, std::size_t i) {
 }  // namespace
 
 TableSplit split_table_text(Work& work, TableTarget target, std::string_view text) {
-    std::vector<std::vector<std::string>> rows;
-    std::size_t position = 0;
-    while (std::optional<std::vector<std::string>> row = next_table_row(text, position))
-        rows.push_back(std::move(*row));
     TableSplit split;
-    if (rows.empty()) return split;
+    if (text.empty()) return split;  // no line at all
 
-    std::size_t columns = 0;
-    for (const auto& row : rows) columns = std::max(columns, row.size());
+    // Each cell goes straight into its column's text: a table of millions of lines costs the
+    // size of its text, not an allocation per line or cell. The lines and cells are those of
+    // next_table_row: lines at LF (a CR before it dropped, no line after a final LF), cells at
+    // TAB; a column is as wide as the widest row.
+    std::vector<std::string> columns;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t lf = text.find('\n', position);
+        std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+        if (lf != std::string_view::npos && end > position && text[end - 1] == '\r') --end;
+        const std::string_view line = text.substr(position, end - position);
+        position = lf == std::string_view::npos ? text.size() : lf + 1;
+
+        std::size_t start = 0;
+        for (std::size_t c = 0;; ++c) {
+            const std::size_t tab = line.find('\t', start);
+            const std::string_view cell =
+                trim_white_space(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+            if (c >= columns.size()) columns.resize(c + 1);
+            if (!cell.empty()) {
+                std::string& column = columns[c];
+                if (!column.empty()) column.push_back('\n');
+                column.append(cell);
+            }
+            if (tab == std::string_view::npos) break;
+            start = tab + 1;
+        }
+    }
 
     std::size_t start = work.groups.size();
     if (target.group_id) {
@@ -68,25 +90,18 @@ TableSplit split_table_text(Work& work, TableTarget target, std::string_view tex
             }
     }
 
-    for (std::size_t c = 0; c < columns; ++c) {
-        std::string column;
-        for (const auto& row : rows) {
-            if (c >= row.size()) continue;
-            const std::string_view cell = trim_white_space(row[c]);
-            if (cell.empty()) continue;
-            if (!column.empty()) column.push_back('\n');
-            column.append(cell);
-        }
+    const std::size_t count = columns.size();
+    for (std::size_t c = 0; c < count; ++c) {
         const std::size_t at = start + c;
         if (at < work.groups.size()) {
-            work.groups[at].text = std::move(column);
+            work.groups[at].text = std::move(columns[c]);
             split.filled.push_back(work.groups[at].id);
         } else {
-            split.filled.push_back(add_group(work, std::nullopt, std::move(column)));
+            split.filled.push_back(add_group(work, std::nullopt, std::move(columns[c])));
         }
     }
     sync_auto_patterns(work);
-    split.columns = columns;
+    split.columns = count;
     return split;
 }
 
