@@ -11,6 +11,7 @@
 
 #include "bench/engine_workload.h"
 #include "core/engine.h"
+#include "core/work_rules.h"
 
 namespace {
 
@@ -106,6 +107,32 @@ void BM_ManyPatternsOverOneLargeGroup(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(generate_combinations(request, latest));
 }
 BENCHMARK(BM_ManyPatternsOverOneLargeGroup)->ArgName("patterns")->Arg(1)->Arg(120)->Unit(benchmark::kMillisecond);
+
+// The status line's walk for empty groups over all 120 orders of five groups, four of them with
+// 200,000 keywords and one empty: it answers every pattern without reading the large groups.
+void BM_EmptyGroupWalkOverAllOrders(benchmark::State& state) {
+    Work work;
+    std::string keywords;
+    for (int i = 0; i < 200'000; ++i) keywords += "keyword " + std::to_string(i) + "\n";
+    for (int g = 0; g < 4; ++g) add_group(work, std::nullopt, keywords);
+    add_group(work, std::nullopt, "");
+    std::vector<std::uint32_t> ids;
+    for (const Group& g : work.groups) ids.push_back(g.id);
+    work.patterns.clear();
+    for (const auto& order : group_permutations(ids)) {
+        Pattern pattern{false, {}};
+        for (std::uint32_t id : order) pattern.tokens.push_back(Token::group(id));
+        work.patterns.push_back(std::move(pattern));
+    }
+    std::size_t names = 0;
+    for (auto _ : state) {
+        EmptyGroupWalk walk;
+        names = 0;
+        while (first_empty_group(work, walk)) ++names;
+    }
+    state.counters["names"] = static_cast<double>(names);
+}
+BENCHMARK(BM_EmptyGroupWalkOverAllOrders)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

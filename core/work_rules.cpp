@@ -83,6 +83,12 @@ std::size_t unique_word_count(std::string_view text) {
     return n;
 }
 
+bool has_keywords(std::string_view text) {
+    // Lines are cut at LF, itself white space, so some line keeps a character after trimming
+    // exactly when the whole text does; only the white space at its two ends is read.
+    return !trim_white_space(text).empty();
+}
+
 std::unordered_map<std::uint32_t, std::uint64_t> group_word_counts(std::span<const Group> groups) {
     std::unordered_map<std::uint32_t, std::uint64_t> counts;
     for (const Group& g : groups) counts[g.id] = unique_word_count(g.text) + (g.optional ? 1 : 0);
@@ -102,7 +108,7 @@ std::optional<std::string> first_empty_group(const Work& work, EmptyGroupWalk& p
                     break;
                 }
             if (group == nullptr || group->optional) continue;
-            if (unique_word_count(group->text) == 0) return group->name;
+            if (!has_keywords(group->text)) return group->name;
         }
     }
     return std::nullopt;

@@ -33,6 +33,10 @@ std::vector<std::string> unique_words(std::string_view text);
 // The number of keywords of `text` as `unique_words` counts them, without copying any of them.
 std::size_t unique_word_count(std::string_view text);
 
+// Whether `unique_words(text)` would give any keyword, without cutting the text into lines: a
+// status check that runs per pattern token must not read a large group's text each time.
+bool has_keywords(std::string_view text);
+
 // Group id -> number of alternatives its pattern slots offer (keywords, plus the empty one for an
 // optional group). When two groups share an id, the later one stands.
 std::unordered_map<std::uint32_t, std::uint64_t> group_word_counts(std::span<const Group> groups);
