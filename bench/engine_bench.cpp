@@ -134,6 +134,17 @@ void BM_EmptyGroupWalkOverAllOrders(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyGroupWalkOverAllOrders)->Unit(benchmark::kMicrosecond);
 
+// The keyword counts of the group cards and pattern rows, redone on every edit: four groups of
+// 200,000 keywords.
+void BM_GroupWordCounts(benchmark::State& state) {
+    Work work;
+    std::string keywords;
+    for (int i = 0; i < 200'000; ++i) keywords += "keyword " + std::to_string(i) + "\n";
+    for (int g = 0; g < 4; ++g) add_group(work, std::nullopt, keywords);
+    for (auto _ : state) benchmark::DoNotOptimize(group_word_counts(work.groups));
+}
+BENCHMARK(BM_GroupWordCounts)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -63,6 +63,8 @@ namespace {
 template <class F>
 void for_each_unique_word(std::string_view text, F&& f) {
     std::unordered_set<std::string_view> seen;
+    // Sized for every line at once: growing step by step rehashes a large paste many times over.
+    seen.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     for_each_line(text, [&](std::string_view line) {
         std::string_view word = trim_white_space(line);
         if (!word.empty() && seen.insert(word).second) f(word);
