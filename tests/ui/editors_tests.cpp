@@ -584,6 +584,9 @@ private slots:
 
         QVERIFY(badge);
         QCOMPARE(badge->role(), QAccessible::CheckBox);
+        // The checkbox is named by the words shown on it.
+        QCOMPARE(badge->text(QAccessible::Name), prop(card(0), "badgeText").toString());
+        QVERIFY(!badge->text(QAccessible::Name).isEmpty());
         QVERIFY(badge->state().checkable);
         const bool was = badge->state().checked;
         QVERIFY(press(badge));
@@ -627,7 +630,10 @@ private slots:
         const int groups = app().groups().count();
         QVERIFY(press(tile));
         QTRY_COMPARE(app().groups().count(), groups + 1);
-        QCOMPARE(access(find("separatorChoice"))->role(), QAccessible::ComboBox);
+        QAccessibleInterface* choice = access(find("separatorChoice"));
+        QCOMPARE(choice->role(), QAccessible::ComboBox);
+        // Qt Quick reports no value for a combo box; its name reads the chosen entry.
+        QCOMPARE(choice->text(QAccessible::Name), prop(find("separatorChoice"), "displayText").toString());
     }
 
     // A plain mouse wheel scrolls the chip strip and the card strip, which only scroll sideways.

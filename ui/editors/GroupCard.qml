@@ -258,6 +258,8 @@ Rectangle {
             onClicked: card.optional_toggled(card.groupId)
         }
         Accessible.role: Accessible.CheckBox
+        // Named by the words shown on it, so a screen reader says what the box switches.
+        Accessible.name: card.badgeText
         Accessible.checkable: true
         Accessible.checked: card.isOptional
         Accessible.onPressAction: card.optional_toggled(card.groupId)
