@@ -130,6 +130,7 @@ bool Application::start() {
             return false;
         }
         set_up_main_window(*parts.window);
+        parts.services.dialogs->set_parent(parts.window);
         new_ms = TimingProbe::since(options_.started);
         parts.close_watcher = std::make_unique<CloseWatcher>(parts.app);
         parts.window->installEventFilter(parts.close_watcher.get());

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class QWindow;
+
 namespace tvl {
 
 struct FileFilter {
@@ -30,6 +32,8 @@ public:
     // The chosen path, or an empty text when the user cancelled.
     virtual QString open_file(const FileDialogRequest& request) = 0;
     virtual QString save_file(const FileDialogRequest& request) = 0;
+    // The window the dialogs belong to: they open over it and are modal to it.
+    virtual void set_parent(QWindow* window) { (void)window; }
 };
 
 // Why the clipboard refused: the kinds of failure the user is told apart.

@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
+#include <QWindow>
 
 #include "app/services.h"
 #include "platform/file_services.h"
@@ -31,13 +33,29 @@ QString start_path(const FileDialogRequest& request) {
 class NativeFileDialogs final : public FileDialogs {
 public:
     QString open_file(const FileDialogRequest& request) override {
-        return QFileDialog::getOpenFileName(nullptr, request.title, request.folder,
-                                            filter_string(request.filters));
+        return run(request, QFileDialog::AcceptOpen, request.folder);
     }
     QString save_file(const FileDialogRequest& request) override {
-        return QFileDialog::getSaveFileName(nullptr, request.title, start_path(request),
-                                            filter_string(request.filters));
+        return run(request, QFileDialog::AcceptSave, start_path(request));
     }
+    void set_parent(QWindow* window) override { parent_ = window; }
+
+private:
+    // The main window is a Qt Quick window, no widget, so the dialog is tied to it through its
+    // native window: it opens over the main window and the window manager keeps it in front.
+    QString run(const FileDialogRequest& request, QFileDialog::AcceptMode mode, const QString& start) {
+        QFileDialog dialog(nullptr, request.title, start, filter_string(request.filters));
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        if (parent_) {
+            dialog.winId();
+            if (QWindow* handle = dialog.windowHandle()) handle->setTransientParent(parent_);
+        }
+        if (dialog.exec() != QDialog::Accepted) return {};
+        return dialog.selectedFiles().value(0);
+    }
+
+    QPointer<QWindow> parent_;
 };
 
 class SystemClipboard final : public ClipboardService {
