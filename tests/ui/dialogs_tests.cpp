@@ -2,6 +2,7 @@
 // closing them, each setting reaching the interface and the settings file, the maker's links, a
 // picked example, their place in the smallest window, and what assistive technology sees.
 #include <QAccessible>
+#include <cmath>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,6 +26,14 @@ bool press_action(QQuickItem* item) {
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     UiHarness::settle(0);
     return true;
+}
+
+// Runs the layout pass of the next frame and drops items that were replaced, so that a list rebuilt
+// by a change of scheme or language stands in its place before the next click.
+void lay_out(UiHarness& ui) {
+    ui.window()->grabWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    UiHarness::settle(0);
 }
 
 QString text_of(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
@@ -175,6 +184,7 @@ private slots:
         ui.app().set_crlf(false);
         ui.app().set_csv_bom(false);
         ui.set_accent(1);
+        lay_out(ui);
         QVERIFY(ui.item(QStringLiteral("themeChoiceOption1"))->property("is_current").toBool());
         QVERIFY(!ui.item(QStringLiteral("themeChoiceOption2"))->property("is_current").toBool());
         QVERIFY(ui.item(QStringLiteral("lineEndingsChoiceOption1"))->property("is_current").toBool());
@@ -191,6 +201,7 @@ private slots:
         QVERIFY(open_settings(ui));
 
         ui.click(ui.item(QStringLiteral("themeChoiceOption2")));
+        lay_out(ui);
         QCOMPARE(ui.app().theme(), 2);
         QCOMPARE(settings_file(ui).value("theme").toInt(), 2);
         QVERIFY(tvl::Theme::instance().dark());
@@ -243,6 +254,7 @@ private slots:
         QVERIFY(open_settings(ui));
         QCOMPARE(text_of(ui.item(QStringLiteral("settingsTitle"))), QStringLiteral("설정"));
         ui.click(ui.item(QStringLiteral("languageChoiceOption2")));
+        lay_out(ui);
         QCOMPARE(ui.app().language_choice(), 2);
         QCOMPARE(settings_file(ui).value("language").toString(), QStringLiteral("en"));
         QVERIFY(is_open(ui, "settings_open"));
@@ -258,6 +270,7 @@ private slots:
         QCOMPARE(access(ui.item(QStringLiteral("settingsCloseButton")))->text(QAccessible::Name), QStringLiteral("Close"));
 
         ui.click(ui.item(QStringLiteral("languageChoiceOption3")));
+        lay_out(ui);
         QCOMPARE(text_of(ui.item(QStringLiteral("settingsTitle"))), QStringLiteral("設定"));
         QCOMPARE(text_of(ui.item(QStringLiteral("shortcutsTitle"))), QStringLiteral("ショートカット"));
         // The key texts never change.
@@ -376,7 +389,8 @@ private slots:
             const QRectF r = UiHarness::window_rect(ui.item(QLatin1String(d.panel)));
             QCOMPARE(r.width(), d.width);
             QCOMPARE(r.left(), (980 - d.width) / 2);
-            QCOMPARE(r.top(), (620 - r.height()) / 2);
+            // Centred on whole pixels, so the 1 px lines stay sharp.
+            QCOMPARE(r.top(), std::round((620 - r.height()) / 2));
             QVERIFY2(r.top() >= 0 && r.bottom() <= 620,
                      qPrintable(QStringLiteral("%1 is %2 high").arg(QLatin1String(d.panel)).arg(r.height())));
             ui.window()->setProperty(d.flag, false);

@@ -37,8 +37,8 @@ Item {
         objectName: "aboutPanel"
         width: 520
         height: 22 + content.height + 22
-        x: (dialog.width - width) / 2
-        y: (dialog.height - height) / 2
+        x: Math.round((dialog.width - width) / 2)
+        y: Math.round((dialog.height - height) / 2)
         radius: 14
         color: Theme.panel
         border.width: 1

@@ -32,8 +32,8 @@ Item {
         objectName: "examplePickerCard"
         width: 480
         height: 22 + content.height + 22
-        x: (picker.width - width) / 2
-        y: (picker.height - height) / 2
+        x: Math.round((picker.width - width) / 2)
+        y: Math.round((picker.height - height) / 2)
         radius: 14
         color: Theme.panel
         border.width: 1

@@ -39,8 +39,8 @@ Item {
         objectName: "settingsPanel"
         width: 520
         height: 22 + content.height + 22
-        x: (dialog.width - width) / 2
-        y: (dialog.height - height) / 2
+        x: Math.round((dialog.width - width) / 2)
+        y: Math.round((dialog.height - height) / 2)
         radius: 14
         color: Theme.panel
         border.width: 1
@@ -131,16 +131,18 @@ Item {
                 SettingRow {
                     objectName: "accentRow"
                     label: qsTr("강조 색")
-                    Row {
+                    // Swatches placed by their index, so a rebuilt list (another scheme) is in
+                    // place at once, without waiting for a layout pass.
+                    Item {
                         objectName: "accentSwatches"
                         width: 196
                         height: 26
-                        spacing: 8
                         Repeater {
                             model: Theme.accent_choices
                             delegate: AccentSwatch {
                                 required property var modelData
                                 objectName: "accentSwatch" + index
+                                x: index * (26 + 8)
                                 colour: modelData
                                 chosen: index === Theme.accent_index
                                 onPicked: {
