@@ -548,6 +548,45 @@ private slots:
         }
     }
 
+    // The options row: a 128 px selector, 34 px high fields, the custom separator input 70 px
+    // wide right after the selector, pushing the prefix 80 px to the right; two empty boxes share
+    // the free width equally, at most 200 px each.
+    void options_row_lays_out_its_cells() {
+        app().set_prefix({});
+        app().set_suffix({});
+        app().set_separator(0);
+        QCoreApplication::processEvents();
+        QQuickItem* choice = find("separatorChoice");
+        QQuickItem* prefix = find("prefixInput");
+        QQuickItem* suffix = find("suffixInput");
+        QVERIFY(choice && prefix && suffix);
+        QTRY_COMPARE(choice->width(), 128.0);
+        QCOMPARE(choice->height(), 34.0);
+        QCOMPARE(prefix->height(), 34.0);
+        QCOMPARE(suffix->height(), 34.0);
+        QCOMPARE(prefix->width(), suffix->width());
+        QVERIFY(prefix->width() > 20.0 && prefix->width() <= 200.0);
+        QVERIFY(!find("customSeparatorInput"));
+        const double prefix_left = scene_rect(prefix).left();
+
+        app().set_separator(5);
+        QCoreApplication::processEvents();
+        QQuickItem* custom = find("customSeparatorInput");
+        QVERIFY(custom);
+        QTRY_COMPARE(custom->width(), 70.0);
+        QCOMPARE(scene_rect(custom).left(), scene_rect(choice).right() + 10);
+        QCOMPARE(scene_rect(prefix).left(), prefix_left + 80);
+        QCOMPARE(prefix->width(), suffix->width());
+
+        // A typed prefix widens its own box by its text; the suffix box gives way.
+        click(prefix);
+        type(QStringLiteral("wwwwwwww"));
+        QTRY_VERIFY(prefix->width() > suffix->width() || prefix->width() == 200.0);
+        QVERIFY(prefix->width() >= prop(prefix, "implicitWidth").toDouble() || prefix->width() == 200.0);
+        // The text area is the box less its two 10 px paddings.
+        QCOMPARE(find("prefixInputInput")->width(), prefix->width() - 20);
+    }
+
     void cards_and_tile_are_laid_out_side_by_side() {
         QQuickItem* strip = find("groupCardStrip");
         const int n = app().groups().count();
