@@ -81,8 +81,9 @@ FileResult FileResult::from_errno(int code) {
     if (const DWORD system_code = system_code_for_errno(code); system_code != 0)
         return from_os_error(static_cast<int>(system_code));
     // No system code fits: the runtime's own text, with the number it goes with.
-    const char* text = std::strerror(code);
-    return FileResult{code, std::string(text ? text : "Unknown error") + " (os error " + std::to_string(code) + ")"};
+    char text[256] = {};
+    if (strerror_s(text, sizeof text, code) != 0 || !text[0]) return from_os_error(ERROR_GEN_FAILURE);
+    return FileResult{code, std::string(text) + " (os error " + std::to_string(code) + ")"};
 #else
     return from_os_error(code);
 #endif
