@@ -187,6 +187,8 @@ private slots:
             QCOMPARE(w->property(flag).toBool(), false);
             ui.click(ui.item(QString::fromLatin1(name) + QStringLiteral("Button")));
             QCOMPARE(w->property(flag).toBool(), true);
+            // The open dialog covers the toolbar.
+            ui.press(Qt::Key_Escape);
         }
     }
 
@@ -201,6 +203,7 @@ private slots:
         QVERIFY(settings->actionInterface());
         settings->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(ui.window()->property("settings_open").toBool());
+        ui.press(Qt::Key_Escape);
         // Icon-only buttons name themselves in a tooltip; labelled ones need none.
         ui.hover(ui.item("aboutButton"));
         QObject* tip = ui.item("aboutButton")->findChild<QObject*>(QStringLiteral("toolTip"));
