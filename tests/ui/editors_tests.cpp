@@ -524,12 +524,20 @@ private slots:
         QCOMPARE(app().suffix(), QStringLiteral(" tooabx y"));
         key(Qt::Key_Return);
         QCOMPARE(reports, 3);
+        // Undo takes the mended paste back as one step, to the text before it.
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text_of(find("suffixInputInput")), QStringLiteral(" tooab"));
+        QCOMPARE(app().suffix(), QStringLiteral(" tooab"));
+        QCOMPARE(reports, 4);
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(app().suffix(), QStringLiteral(" tooabx y"));
+        QCOMPARE(reports, 5);
         // After a pasted line break the field still shows what the controller writes later
         // (another work opened), without reporting it.
         app().set_suffix(QStringLiteral(" later"));
         QCoreApplication::processEvents();
         QCOMPARE(text_of(find("suffixInputInput")), QStringLiteral(" later"));
-        QCOMPARE(reports, 3);
+        QCOMPARE(reports, 5);
 
         // An assistive tool setting a value is reported exactly like typing, once.
         const QList<QPair<const char*, QString (tvl::MainWindow::*)() const>> fields{
