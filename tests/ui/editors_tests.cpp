@@ -465,6 +465,11 @@ private slots:
         QCOMPARE(prop(choice, "currentIndex").toInt(), 3);
         QCOMPARE(prop(choice, "displayText").toString(), QStringLiteral("하이픈 -"));
         use_language(2);
+        // After the user's pick the choice still follows the controller's value.
+        app().set_separator(2);
+        QCoreApplication::processEvents();
+        QCOMPARE(prop(choice, "currentIndex").toInt(), 2);
+        QCOMPARE(prop(choice, "displayText").toString(), QStringLiteral("Comma ,"));
 
         click(choice);
         QTRY_VERIFY(prop(list_popup, "opened").toBool());
