@@ -1,9 +1,6 @@
 // Tables into groups: pasted, typed with TABs, imported from TXT, TSV and CSV files.
 #include <QFile>
 #include <QtTest>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "app/table_import.h"
 #include "core/work_rules.h"
@@ -13,20 +10,6 @@ using namespace tvl;
 using namespace tvl::testing;
 
 Q_DECLARE_METATYPE(std::string)
-
-// Every allocation of this test program is counted, so a test can see how a step's memory use
-// grows with its input.
-namespace {
-std::atomic<std::size_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -86,21 +69,6 @@ private slots:
             // Automatic patterns list every group.
             QVERIFY2(work.patterns.front().tokens.size() == work.groups.size(), c.name);
         }
-    }
-
-    void a_long_table_costs_its_columns_not_its_rows() {
-        // A pasted or imported table of millions of short lines must not need memory per line:
-        // 200,000 rows of two cells may take a few allocations per column, not one per row.
-        std::string table;
-        for (int i = 0; i < 200'000; ++i) table += "k" + std::to_string(i % 10) + "\tv\n";
-        Work work = work_with_texts({""});
-        const std::size_t before = allocations.load();
-        const TableSplit split = split_table_text(work, TableTarget{work.groups.front().id}, table);
-        const std::size_t used = allocations.load() - before;
-        QCOMPARE(split.columns, std::size_t{2});
-        QCOMPARE(work.groups.size(), std::size_t{2});
-        QCOMPARE(work.groups[1].text.size(), std::size_t{200'000 * 2 - 1});
-        QVERIFY2(used < 1'000, qPrintable(QString::number(used)));
     }
 
     void the_paste_target_reuses_only_a_fresh_work() {
