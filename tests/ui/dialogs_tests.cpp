@@ -198,7 +198,10 @@ private slots:
     void settings_reach_app_and_file() {
         UiHarness ui;
         QVERIFY(ui.start());
+        // Opening applies nothing.
+        QFile::remove(QDir(ui.settings_dir()).filePath(QStringLiteral("settings.json")));
         QVERIFY(open_settings(ui));
+        QVERIFY(!QFile::exists(QDir(ui.settings_dir()).filePath(QStringLiteral("settings.json"))));
 
         ui.click(ui.item(QStringLiteral("themeChoiceOption2")));
         lay_out(ui);
@@ -411,6 +414,23 @@ private slots:
         QCOMPARE(UiHarness::window_rect(ui.item(QStringLiteral("languageChoiceOption0"))).topLeft(),
                  choice.topLeft() + QPointF(3, 3));
         QVERIFY(choice.left() > panel.left() + 22 + 60);
+        // Each track is exactly as wide as its options need: 3 px inside, 2 px between them, each
+        // option its text's whole-pixel width plus 12 on either side.
+        for (const char* name : {"languageChoice", "themeChoice", "lineEndingsChoice"}) {
+            const QRectF track = UiHarness::window_rect(ui.item(QLatin1String(name)));
+            double x = track.left() + 3;
+            const int count = ui.item(QLatin1String(name))->property("options").toList().size();
+            for (int i = 0; i < count; ++i) {
+                QQuickItem* option = ui.item(QLatin1String(name) + QStringLiteral("Option%1").arg(i));
+                const QRectF r = UiHarness::window_rect(option);
+                QCOMPARE(r.left(), x);
+                QCOMPARE(r.height(), 28.0);
+                QCOMPARE(r.top(), track.top() + 3);
+                QCOMPARE(r.width(), option->property("implicitWidth").toDouble());
+                x += r.width() + (i + 1 < count ? 2 : 0);
+            }
+            QCOMPARE(track.right(), x + 3);
+        }
         // The window lower than the panel: still centred, cut off equally.
         ui.window()->setProperty("settings_open", false);
     }

@@ -33,6 +33,7 @@ Item {
             text: row.label
             textFormat: Text.PlainText
             maximumLineCount: 1
+            elide: Text.ElideRight
             font.family: Theme.font_family
             font.pointSize: Theme.pt(13.5)
             color: Theme.text
@@ -47,6 +48,7 @@ Item {
             text: row.note
             textFormat: Text.PlainText
             maximumLineCount: 1
+            elide: Text.ElideRight
             font.family: Theme.font_family
             font.pointSize: Theme.pt(11.5)
             color: Theme.text_faint
