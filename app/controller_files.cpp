@@ -63,7 +63,7 @@ FileBytes read_whole_file(const std::filesystem::path& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
 #endif
     if (file == nullptr) {
-        out.error = FileResult::from_os_error(errno);
+        out.error = FileResult::from_errno(errno);
         return out;
     }
     char buffer[1 << 16];
@@ -71,13 +71,13 @@ FileBytes read_whole_file(const std::filesystem::path& path) {
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         if (out.bytes.size() + n > import_limit_bytes) {
             out.bytes = std::string();
-            out.error = FileResult::from_os_error(EFBIG);
+            out.error = FileResult::from_errno(EFBIG);
             std::fclose(file);
             return out;
         }
         out.bytes.append(buffer, n);
     }
-    if (std::ferror(file)) out.error = FileResult::from_os_error(errno != 0 ? errno : EIO);
+    if (std::ferror(file)) out.error = FileResult::from_errno(errno != 0 ? errno : EIO);
     std::fclose(file);
     return out;
 }
