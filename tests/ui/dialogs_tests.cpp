@@ -163,6 +163,24 @@ private slots:
         QTRY_VERIFY(!ui.item(dialog));
     }
 
+    // With the keyboard in a group's text, Ctrl+, still opens the settings and Escape closes them.
+    void keys_reach_the_window_from_a_text_field() {
+        UiHarness ui;
+        QVERIFY(ui.start());
+        QQuickItem* area = ui.item(QStringLiteral("groupKeywordsArea"));
+        QVERIFY(area);
+        ui.click(area);
+        QVERIFY(area->hasActiveFocus());
+        ui.press(Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(is_open(ui, "settings_open"));
+        ui.press(Qt::Key_Escape);
+        QVERIFY(!is_open(ui, "settings_open"));
+        // Escape with every dialog open closes them all at once.
+        for (const char* flag : {"examples_open", "settings_open", "about_open"}) ui.window()->setProperty(flag, true);
+        ui.press(Qt::Key_Escape);
+        for (const char* flag : {"examples_open", "settings_open", "about_open"}) QVERIFY(!is_open(ui, flag));
+    }
+
     // A fresh dialog shows the settings in effect, and a change from elsewhere moves the controls.
     void settings_show_current_values() {
         tvl::testing::HarnessOptions options;
