@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <memory>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -34,6 +38,14 @@ void lay_out(UiHarness& ui) {
     ui.window()->grabWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     UiHarness::settle(0);
+}
+
+QQuickItem* find_item(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = find_item(child, name)) return found;
+    return nullptr;
 }
 
 QString text_of(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
@@ -179,6 +191,38 @@ private slots:
         for (const char* flag : {"examples_open", "settings_open", "about_open"}) ui.window()->setProperty(flag, true);
         ui.press(Qt::Key_Escape);
         for (const char* flag : {"examples_open", "settings_open", "about_open"}) QVERIFY(!is_open(ui, flag));
+    }
+
+    // The selector alone: an empty list, a current index out of range, a pick of the current one.
+    void segmented_choice_edges() {
+        UiHarness ui;
+        QVERIFY(ui.start());
+        QQmlEngine* engine = qmlEngine(ui.item(QStringLiteral("dialogLayer")));
+        QVERIFY(engine);
+        QQmlComponent component(engine);
+        component.setData("import QtQuick\nimport Tavolin\nSegmentedChoice { objectName: \"probe\" }", QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto* choice = qobject_cast<QQuickItem*>(object.get());
+        choice->setParentItem(ui.item(QStringLiteral("dialogLayer")));
+        QCOMPARE(choice->implicitWidth(), 6.0);
+
+        choice->setProperty("options", QStringList{"A", "BB", "CCC"});
+        choice->setProperty("current", 7);
+        UiHarness::settle(0);
+        QList<QQuickItem*> options;
+        for (int i = 0; i < 3; ++i) options << find_item(choice, QStringLiteral("probeOption%1").arg(i));
+        for (QQuickItem* option : options) {
+            QVERIFY(option);
+            QVERIFY(!option->property("is_current").toBool());
+        }
+        QSignalSpy selected(choice, SIGNAL(selected(int)));
+        QVERIFY(press_action(options[1]));
+        QCOMPARE(choice->property("current").toInt(), 1);
+        QVERIFY(options[1]->property("is_current").toBool());
+        QVERIFY(press_action(options[1]));
+        QCOMPARE(selected.count(), 2);
+        QCOMPARE(selected.at(1).at(0).toInt(), 1);
     }
 
     // A fresh dialog shows the settings in effect, and a change from elsewhere moves the controls.
