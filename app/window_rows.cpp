@@ -51,9 +51,10 @@ std::uint64_t pattern_count(const Work& work, const Pattern& pattern) {
     return count_with(group_word_counts(work.groups), pattern);
 }
 
-PatternListModel::Row pattern_row(const Work& work, const Pattern& pattern) {
+PatternListModel::Row pattern_row(const Work& work, const Pattern& pattern,
+                                  const std::unordered_map<std::uint32_t, std::uint64_t>& group_counts) {
     PatternListModel::Row row;
-    row.count_text = to_qt(format_count(pattern_count(work, pattern)));
+    row.count_text = to_qt(format_count(count_with(group_counts, pattern)));
     row.auto_ = pattern.auto_;
     for (const Token& token : pattern.tokens) {
         if (token.is_text()) {
@@ -75,7 +76,8 @@ void rebuild_group_rows(GroupListModel& model, const Work& work) {
 void rebuild_pattern_rows(PatternListModel& model, const Work& work) {
     std::vector<PatternListModel::Row> rows;
     rows.reserve(work.patterns.size());
-    for (const Pattern& pattern : work.patterns) rows.push_back(pattern_row(work, pattern));
+    const auto counts = group_word_counts(work.groups);
+    for (const Pattern& pattern : work.patterns) rows.push_back(pattern_row(work, pattern, counts));
     model.reset_rows(std::move(rows));
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "app/list_models.h"
 #include "core/work.h"
@@ -18,7 +19,11 @@ GroupRow group_row_from_group(const Group& group);
 // The number of combinations of one pattern, saturating; 0 when no token names an existing group.
 std::uint64_t pattern_count(const Work& work, const Pattern& pattern);
 
-PatternListModel::Row pattern_row(const Work& work, const Pattern& pattern);
+// The row of one pattern. The group counts are those of group_word_counts(work.groups), computed
+// once by the caller: reading every group's keywords again per pattern made a rebuild after
+// "all orders" over large groups take seconds.
+PatternListModel::Row pattern_row(const Work& work, const Pattern& pattern,
+                                  const std::unordered_map<std::uint32_t, std::uint64_t>& group_counts);
 
 // Replace every row (one reset each).
 void rebuild_group_rows(GroupListModel& model, const Work& work);

@@ -155,7 +155,7 @@ private slots:
         for (int i = 0; i < 10'000; ++i) many += "w" + std::to_string(i) + "\n";
         for (int g = 0; g < 5; ++g) add_group(work, std::nullopt, many);
         QCOMPARE(pattern_count(work, work.patterns[0]), std::numeric_limits<std::uint64_t>::max());
-        QCOMPARE(pattern_row(work, work.patterns[0]).count_text, QStringLiteral("18,446,744,073,709,551,615"));
+        QCOMPARE(pattern_row(work, work.patterns[0], group_word_counts(work.groups)).count_text, QStringLiteral("18,446,744,073,709,551,615"));
     }
 
     void counts_and_shortened_texts() {
