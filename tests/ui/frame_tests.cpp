@@ -108,6 +108,9 @@ private slots:
         ui.resize(980, 620);
         QQuickItem* box = ui.item("workNameBox");
         QQuickItem* field = ui.item("workNameField");
+        // The name is set in 14 px, as large as the program name beside it.
+        QCOMPARE(field->property("font").value<QFont>().pixelSize(), 14);
+        QCOMPARE(ui.item("programName")->property("font").value<QFont>().pixelSize(), 14);
         const auto spare_after_box = [&] {
             return UiHarness::window_rect(ui.item("toolbarButtonStrip")).left() - 12 -
                    UiHarness::window_rect(box).right();

@@ -197,7 +197,7 @@ Window {
                     verticalAlignment: TextInput.AlignVCenter
                     selectByMouse: true
                     font.family: Theme.font_family
-                    font.pointSize: Theme.pt(13.5)
+                    font.pixelSize: 14
                     color: Theme.text
                     selectedTextColor: Theme.text
                     selectionColor: Theme.alpha(Theme.accent, 0.3)
