@@ -246,6 +246,7 @@ private slots:
     void toggles_flip_their_options();
     void length_limits_typed_by_chip_and_cleared();
     void word_filters_with_the_button_state();
+    void assistive_values_count_as_typing();
     void error_banner_replaces_the_list();
     void example_cards_open_an_example();
     void row_actions_send_the_keyword_they_show();
@@ -681,6 +682,57 @@ void ResultsColumnTests::word_filters_with_the_button_state() {
     // A press outside closes the panel.
     click(find(QStringLiteral("summaryLine")));
     QTRY_VERIFY(!find_object(QStringLiteral("filterPanel")));
+}
+
+// A screen reader or other assistive tool sets a field's whole value at once, without key events;
+// the filter fields treat it as typing, and the panel's own writes still count as no edit.
+void ResultsColumnTests::assistive_values_count_as_typing() {
+    app().set_min_len(0);
+    app().set_max_len(0);
+    app().set_include_words({});
+    app().set_exclude_words({});
+    auto set_value = [this](const char* input, const QString& value) {
+        QAccessibleInterface* access = accessible(find(QString::fromLatin1(input)));
+        QVERIFY2(access, input);
+        QCOMPARE(access->role(), QAccessible::EditableText);
+        access->setText(QAccessible::Value, value);
+    };
+
+    click(find(QStringLiteral("lengthButton")));
+    QTRY_VERIFY(shown(QStringLiteral("maxLengthField")));
+    set_value("maxLengthFieldInput", QStringLiteral("30"));
+    QCOMPARE(app().max_len(), 30);
+    QCOMPARE(calls_.log.size(), 1);
+    QVERIFY(find(QStringLiteral("lengthChip30"))->property("selected").toBool());
+    set_value("minLengthFieldInput", QStringLiteral("5"));
+    QCOMPARE(app().min_len(), 5);
+    QCOMPARE(calls_.log.size(), 2);
+    // A chip writes both fields itself: one report, not three.
+    click(find(QStringLiteral("lengthChip20")));
+    QCOMPARE(calls_.log.size(), 3);
+    QCOMPARE(text_of(QStringLiteral("minLengthField")), QString());
+    // Back to the text the field showed before is still an edit.
+    set_value("minLengthFieldInput", QStringLiteral("7"));
+    set_value("minLengthFieldInput", QString());
+    QCOMPARE(app().min_len(), 0);
+    QCOMPARE(calls_.log.size(), 5);
+    click(find(QStringLiteral("noLimitButton")));
+    QCOMPARE(calls_.log.size(), 6);
+    QTRY_VERIFY(!find_object(QStringLiteral("lengthFilterPanel")));
+
+    click(find(QStringLiteral("wordFilterButton")));
+    QTRY_VERIFY(shown(QStringLiteral("includeWordsField")));
+    set_value("includeWordsFieldInput", QStringLiteral("best\nnear me"));
+    QCOMPARE(app().include_words(), QStringLiteral("best, near me"));
+    QCOMPARE(text_of(QStringLiteral("includeWordsField")), QStringLiteral("best, near me"));
+    QCOMPARE(calls_.log.size(), 7);
+    set_value("excludeWordsFieldInput", QStringLiteral("free"));
+    QCOMPARE(app().exclude_words(), QStringLiteral("free"));
+    QCOMPARE(calls_.log.size(), 8);
+    // A list changed elsewhere shows in its field without a report.
+    app().set_exclude_words(QStringLiteral("used"));
+    QCOMPARE(text_of(QStringLiteral("excludeWordsField")), QStringLiteral("used"));
+    QCOMPARE(calls_.log.size(), 8);
 }
 
 void ResultsColumnTests::error_banner_replaces_the_list() {

@@ -69,6 +69,7 @@ T.Popup {
                 width: 312
                 placeholder: qsTr("쉼표로 구분 · 예: 추천, 업체")
                 line_break_text: ", "
+                source: () => App.include_words
                 onEdited: (text) => {
                     App.include_words = text
                     App.options_changed()
@@ -90,6 +91,7 @@ T.Popup {
                 width: 312
                 placeholder: qsTr("쉼표로 구분 · 예: 무료, 중고")
                 line_break_text: ", "
+                source: () => App.exclude_words
                 onEdited: (text) => {
                     App.exclude_words = text
                     App.options_changed()

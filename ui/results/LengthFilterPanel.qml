@@ -14,6 +14,13 @@ T.Popup {
     // A field shows the window's limit until the user edits it or the panel sets it.
     property bool min_touched: false
     property bool max_touched: false
+    // What each field shows as far as the panel knows: the window's limit while the field follows
+    // it, else the text last typed or set. Any other change of the text is the user's, also one
+    // made by an assistive tool.
+    property string min_known: ""
+    property string max_known: ""
+    function known_min() { return min_touched ? min_known : ResultsText.length_limit_text(App.min_len) }
+    function known_max() { return max_touched ? max_known : ResultsText.length_limit_text(App.max_len) }
 
     x: 18
     y: 160
@@ -34,6 +41,8 @@ T.Popup {
         App.max_len = limit_from_value(value)
         min_touched = true
         max_touched = true
+        min_known = ""
+        max_known = String(value)
         minField.text = ""
         maxField.text = String(value)
         App.options_changed()
@@ -43,6 +52,8 @@ T.Popup {
         App.max_len = 0
         min_touched = true
         max_touched = true
+        min_known = ""
+        max_known = ""
         minField.text = ""
         maxField.text = ""
         App.options_changed()
@@ -91,7 +102,9 @@ T.Popup {
                     x: 0
                     width: Math.max(20, implicitWidth + fieldRow.spare / 2)
                     placeholder: qsTr("최소")
+                    source: () => panel.known_min()
                     onEdited: (text) => {
+                        panel.min_known = text
                         panel.min_touched = true
                         App.min_len = ResultsText.parse_length_limit(text)
                         App.options_changed()
@@ -114,7 +127,9 @@ T.Popup {
                     x: tilde.x + tilde.width + 8
                     width: Math.max(20, fieldRow.width - x)
                     placeholder: qsTr("최대")
+                    source: () => panel.known_max()
                     onEdited: (text) => {
+                        panel.max_known = text
                         panel.max_touched = true
                         App.max_len = ResultsText.parse_length_limit(text)
                         App.options_changed()
