@@ -17,12 +17,6 @@ namespace tvl {
 
 namespace {
 
-Group* find_group(Work& work, std::uint32_t id) {
-    for (Group& group : work.groups)
-        if (group.id == id) return &group;
-    return nullptr;
-}
-
 // Lines of a text as the tidy-up counts them: pieces between line feeds; a final line feed opens
 // no further line.
 std::size_t line_count(std::string_view text) {

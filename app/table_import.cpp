@@ -9,12 +9,6 @@ namespace tvl {
 
 namespace {
 
-Group* find_group(Work& work, std::uint32_t id) {
-    for (Group& group : work.groups)
-        if (group.id == id) return &group;
-    return nullptr;
-}
-
 // The UTF-8 sequence starting at `i`: its length and whether it is valid. An invalid one covers
 // its maximal prefix that could still have begun a character, so each such prefix (or a single
 // stray byte) becomes one U+FFFD.

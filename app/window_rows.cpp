@@ -34,12 +34,6 @@ std::uint64_t count_with(const std::unordered_map<std::uint32_t, std::uint64_t>&
     return matched ? product : 0;
 }
 
-const Group* find_group(const Work& work, std::uint32_t id) {
-    for (const Group& group : work.groups)
-        if (group.id == id) return &group;
-    return nullptr;
-}
-
 }  // namespace
 
 GroupRow group_row_from_group(const Group& group) {

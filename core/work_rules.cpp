@@ -97,18 +97,23 @@ std::unordered_map<std::uint32_t, std::uint64_t> group_word_counts(std::span<con
     return counts;
 }
 
+const Group* find_group(const Work& work, std::uint32_t id) {
+    for (const Group& group : work.groups)
+        if (group.id == id) return &group;
+    return nullptr;
+}
+
+Group* find_group(Work& work, std::uint32_t id) {
+    return const_cast<Group*>(find_group(static_cast<const Work&>(work), id));
+}
+
 std::optional<std::string> first_empty_group(const Work& work, EmptyGroupWalk& position) {
     for (; position.pattern < work.patterns.size(); ++position.pattern, position.token = 0) {
         const auto& tokens = work.patterns[position.pattern].tokens;
         while (position.token < tokens.size()) {
             const Token& token = tokens[position.token++];
             if (!token.is_group()) continue;
-            const Group* group = nullptr;
-            for (const Group& g : work.groups)
-                if (g.id == token.group_id) {
-                    group = &g;
-                    break;
-                }
+            const Group* group = find_group(work, token.group_id);
             if (group == nullptr || group->optional) continue;
             if (!has_keywords(group->text)) return group->name;
         }

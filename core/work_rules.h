@@ -23,6 +23,10 @@ Work new_work();
 // brings the automatic patterns up to date and returns the new id.
 std::uint32_t add_group(Work& work, std::optional<std::string> name, std::string text);
 
+// The first group with this id, or nullptr; ids are unique as long as add_group hands them out.
+Group* find_group(Work& work, std::uint32_t id);
+const Group* find_group(const Work& work, std::uint32_t id);
+
 // Rewrites the tokens of every automatic pattern: one group token per group, in group order.
 void sync_auto_patterns(Work& work);
 
