@@ -647,6 +647,10 @@ void ResultsColumnTests::word_filters_with_the_button_state() {
     click(button);
     QTRY_VERIFY(shown(QStringLiteral("includeWordsField")));
     save_scene(QStringLiteral("word_filter_panel"));
+    set_dark(true);
+    QTest::qWait(300);  // lets the 120 ms colour fades finish before the picture
+    save_scene(QStringLiteral("word_filter_panel_dark"));
+    set_dark(false);
     QCOMPARE(find(QStringLiteral("includeWordsField"))->property("text").toString(), QStringLiteral("best, near me"));
 
     click(find(QStringLiteral("excludeWordsField")));

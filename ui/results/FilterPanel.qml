@@ -38,12 +38,7 @@ T.Popup {
         function onExclude_words_changed() { panel.show_lists() }
     }
 
-    background: Rectangle {
-        color: Theme.panel
-        border.width: 1
-        border.color: Theme.border
-        radius: 10
-    }
+    background: PopupCard {}
 
     contentItem: Item {
         Column {

@@ -60,12 +60,7 @@ T.Popup {
         panel.close()
     }
 
-    background: Rectangle {
-        color: Theme.panel
-        border.width: 1
-        border.color: Theme.border
-        radius: 10
-    }
+    background: PopupCard {}
 
     contentItem: Item {
         Column {

@@ -24,12 +24,7 @@ T.Popup {
         menu.close()
     }
 
-    background: Rectangle {
-        color: Theme.panel
-        border.width: 1
-        border.color: Theme.border
-        radius: 10
-    }
+    background: PopupCard {}
 
     contentItem: Item {
         MouseArea {

@@ -16,6 +16,7 @@ list(APPEND TAVOLIN_QML_FILES
   results/LengthChip.qml
   results/FilterPanel.qml
   results/FilterPanelButton.qml
+  results/PopupCard.qml
 )
 list(APPEND TAVOLIN_QML_SOURCES
   results/length_limit.h results/length_limit.cpp
