@@ -1,6 +1,9 @@
 #include "app/combine_worker.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <system_error>
 #include <new>
 #if defined(__linux__)
 #include <pthread.h>
@@ -45,7 +48,14 @@ CombineWorker::CombineWorker(std::shared_ptr<std::atomic<std::uint64_t>> latest_
     if (!engine_) engine_ = [](const CombineRequest& request, const std::atomic<std::uint64_t>& latest) {
         return generate_combinations(request, latest);
     };
-    thread_ = std::thread([this] { run(); });
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        // Without the worker no result would ever arrive; the program cannot work at all.
+        std::fputs("worker 스레드 생성\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
 #if defined(__linux__)
     pthread_setname_np(thread_.native_handle(), "combine");
 #endif
