@@ -16,7 +16,7 @@ packages=(
   qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qt-labs-folderlistmodel
   libgl-dev libxkbcommon-dev
   fonts-noto-cjk
-  unzip time
+  unzip time dbus
   g++-mingw-w64-x86-64-posix
 )
 
