@@ -205,7 +205,10 @@ Window {
                     // Any change that did not come from `App.work_name` is the user's: typing,
                     // the context menu, an input method or an accessibility client setting the
                     // value. It writes the property first, then reports the whole name.
+                    // Unfocused, a long name shows its beginning, not its end.
+                    onActiveFocusChanged: if (!activeFocus) cursorPosition = 0
                     onTextChanged: {
+                        if (!activeFocus) cursorPosition = 0
                         if (text === App.work_name) return
                         App.work_name = text
                         App.work_name_edited(text)
