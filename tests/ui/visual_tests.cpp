@@ -515,13 +515,6 @@ private slots:
             // The strip hovered, the card menu of the optional group, a hovered automatic row.
             ui_->hover(item("groupCardsArea"), QPointF(100, 60));
             QVERIFY(ui_->save_scene(QStringLiteral("visual-en-%1-strip-hovered").arg(scheme)));
-            const QList<QQuickItem*> buttons = all_named(ui_->window()->contentItem(), QStringLiteral("groupMenuButton"));
-            ui_->click(buttons.value(0));
-            QVERIFY(ui_->save_scene(QStringLiteral("visual-en-%1-card-menu").arg(scheme)));
-            ui_->press(Qt::Key_Escape);
-            ui_->click(buttons.value(2));
-            QVERIFY(ui_->save_scene(QStringLiteral("visual-en-%1-card-menu-optional").arg(scheme)));
-            ui_->press(Qt::Key_Escape);
             ui_->hover(item("patternAutoPill"));
             QVERIFY(ui_->save_scene(QStringLiteral("visual-en-%1-auto-row-hovered").arg(scheme)));
             ui_->click(visible_plus());
@@ -529,6 +522,20 @@ private slots:
             ui_->press(Qt::Key_Escape);
             ui_->click(item("examplesButton"));
             QVERIFY(ui_->save_scene(QStringLiteral("visual-en-%1-example-picker").arg(scheme)));
+            ui_->press(Qt::Key_Escape);
+            // Long prefix and suffix with the custom separator: the row squeezed into its card.
+            ui_->app().set_prefix(QStringLiteral("best price "));
+            ui_->app().set_suffix(QStringLiteral(" with free shipping today"));
+            ui_->app().set_separator(5);
+            QVERIFY(ui_->save_scene(QStringLiteral("visual-en-%1-options-squeezed").arg(scheme)));
+            // The card menus of a plain and an optional group, where all three cards show.
+            ui_->resize(1320, 820);
+            const QList<QQuickItem*> buttons = all_named(ui_->window()->contentItem(), QStringLiteral("groupMenuButton"));
+            ui_->click(buttons.value(0));
+            QVERIFY(ui_->save_scene(QStringLiteral("visual-en-%1-card-menu").arg(scheme)));
+            ui_->press(Qt::Key_Escape);
+            ui_->click(buttons.value(2));
+            QVERIFY(ui_->save_scene(QStringLiteral("visual-en-%1-card-menu-optional").arg(scheme)));
             ui_->press(Qt::Key_Escape);
         }
     }
