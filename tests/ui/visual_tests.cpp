@@ -402,8 +402,16 @@ private slots:
     void dark_window_starts_dark() {
         HarnessOptions options;
         options.settings_json = settings_json("en", 2);
+        // What the first frame will show: every fill already at its dark colour.
+        QColor chip_at_first_frame, sort_chip_at_first_frame;
+        options.before_show = [&](QQuickWindow* window) {
+            chip_at_first_frame = prop(named(window->contentItem(), QStringLiteral("dedupChip")), "color").value<QColor>();
+            sort_chip_at_first_frame = prop(named(window->contentItem(), QStringLiteral("sortChip")), "color").value<QColor>();
+        };
         ui_ = std::make_unique<UiHarness>(options);
         QVERIFY(ui_->start());
+        QCOMPARE(chip_at_first_frame, tvl::Theme::instance().accent_soft());
+        QCOMPARE(sort_chip_at_first_frame, tvl::Theme::instance().panel());
         const QImage frame = ui_->window()->grabWindow();
         for (const char* name : {"dedupChip", "searchField", "copyFormatButton"}) {
             const QRectF r = scene_rect(item(name));
@@ -522,7 +530,7 @@ private slots:
             ui_->press(Qt::Key_Escape);
             ui_->click(item("examplesButton"));
             QVERIFY(ui_->save_scene(QStringLiteral("visual-en-%1-example-picker").arg(scheme)));
-            ui_->press(Qt::Key_Escape);
+            ui_->window()->setProperty("examples_open", false);
             // Long prefix and suffix with the custom separator: the row squeezed into its card.
             ui_->app().set_prefix(QStringLiteral("best price "));
             ui_->app().set_suffix(QStringLiteral(" with free shipping today"));
