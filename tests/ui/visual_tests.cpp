@@ -147,6 +147,10 @@ class VisualTests : public QObject {
     }
     // The state that strains the results header most: the largest count, computing.
     void show_largest_count_busy() {
+        // After the last computation's result, which would replace the count.
+        QVERIFY(ui_->wait_until_idle());
+        UiHarness::settle(300);
+        QVERIFY(ui_->wait_until_idle());
         ui_->app().set_result_count_text(QStringLiteral("10,000,000"));
         ui_->app().set_busy(true);
         UiHarness::settle(100);
