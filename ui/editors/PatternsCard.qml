@@ -104,6 +104,10 @@ Rectangle {
             objectName: "patternsHint"
             x: (badge.item ? badge.x + badge.item.width : title.width) + 6
             width: Math.max(0, allOrders.x - 6 - x)
+            // With room for no more than a letter or two (a narrow window in Japanese), a lone
+            // "…" says nothing: the hint steps aside.
+            visible: width >= 40 || !truncated
+            Accessible.ignored: !visible
             height: 32
             text: qsTr("칩을 눌러 순서를 바꾸고, + 로 그룹이나 고정 문구를 넣어요")
             font.family: Theme.font_family
