@@ -459,6 +459,12 @@ private slots:
         QTRY_VERIFY(thumb->opacity() > 0.4);
         ui_->hover(item("resultsColumn"));
         QTRY_COMPARE(thumb->opacity(), 0.0);
+        // The pattern list's likewise.
+        QQuickItem* list_thumb = item("patternListScrollThumb");
+        QVERIFY(list_thumb);
+        QCOMPARE(list_thumb->opacity(), 0.0);
+        ui_->hover(item("patternList"), QPointF(200, 20));
+        QTRY_VERIFY(list_thumb->opacity() > 0.4);
     }
 
     // In a low window the empty state's example cards show a scroll bar beside them.
@@ -527,6 +533,8 @@ private slots:
             // The strip hovered, the card menu of the optional group, a hovered automatic row.
             ui_->hover(item("groupCardsArea"), QPointF(100, 60));
             QVERIFY(ui_->save_scene(QStringLiteral("visual-en-%1-strip-hovered").arg(scheme)));
+            ui_->hover(item("patternList"), QPointF(200, 60));
+            QVERIFY(ui_->save_scene(QStringLiteral("visual-en-%1-pattern-list-hovered").arg(scheme)));
             ui_->hover(item("patternAutoPill"));
             QVERIFY(ui_->save_scene(QStringLiteral("visual-en-%1-auto-row-hovered").arg(scheme)));
             ui_->click(visible_plus());

@@ -154,7 +154,30 @@ Rectangle {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         flickableDirection: Flickable.VerticalFlick
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        // Like the group strip's: shown while the pointer is over the list or it scrolls, a thin
+        // thumb at the rows' right edge.
+        ScrollBar.vertical: ScrollBar {
+            id: listBar
+            objectName: "patternListScrollBar"
+            parent: list
+            x: list.width - width
+            y: 0
+            width: 8
+            height: list.height
+            padding: 2
+            policy: ScrollBar.AsNeeded
+            readonly property bool shown: size < 1 && (listHover.hovered || active || pressed || hovered)
+            contentItem: Rectangle {
+                objectName: "patternListScrollThumb"
+                implicitWidth: 4
+                radius: 2
+                color: Theme.text_faint
+                opacity: listBar.shown ? (listBar.pressed || listBar.hovered ? 0.8 : 0.5) : 0
+                Behavior on opacity { NumberAnimation { duration: 150 } }
+            }
+            background: Item {}
+        }
+        HoverHandler { id: listHover }
 
         Column {
             width: list.width
