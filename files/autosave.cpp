@@ -25,7 +25,10 @@ FileResult write_autosave(const Work& work) { return write_autosave(settings_dir
 
 Work restore_autosave(const std::filesystem::path& folder) {
     const std::filesystem::path path = autosave_path(folder);
-    if (auto work = read_work_json(path); work && !work->groups.empty()) return std::move(*work);
+    if (auto work = read_work_json(path); work && !work->groups.empty()) {
+        make_group_ids_unique(*work);  // every card must edit its own group
+        return std::move(*work);
+    }
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
         std::filesystem::rename(path, broken_autosave_path(path), ec);  // a failed move is ignored

@@ -20,7 +20,8 @@ std::filesystem::path broken_autosave_path(const std::filesystem::path& path);
 FileResult write_autosave(const std::filesystem::path& folder, const Work& work);
 FileResult write_autosave(const Work& work);  // in settings_dir()
 
-// The work to start with: autosave.json when it reads and holds at least one group; otherwise
+// The work to start with: autosave.json when it reads and holds at least one group (repeated
+// group ids made unique); otherwise
 // an existing file is set aside as autosave.broken.json (replacing an older one) and a new work
 // is started.
 Work restore_autosave(const std::filesystem::path& folder);
