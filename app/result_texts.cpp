@@ -57,8 +57,9 @@ bool has_no_keywords(const Work& work) {
 }
 
 std::string error_text(const Work& work, const CombineResult& result) {
-    // Text past 4 GiB has its own cause; running out of memory is told like too many.
-    if (result.too_large && !result.out_of_memory)
+    // Text past 4 GiB has its own cause. Running out of memory, and more patterns than a row can
+    // number, are told like too many: fewer groups or patterns is what helps there.
+    if (result.too_large && !result.out_of_memory && work.patterns.size() <= max_pattern_index + 1)
         return fill_placeholders(too_large_message(), {format_count(result.total)});
     if (refused(result)) {
         return fill_placeholders(

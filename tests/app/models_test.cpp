@@ -250,6 +250,11 @@ private slots:
                 refused.total = 1'000'000;
                 refused.too_large = true;
                 text = error_text(work, refused);
+                // Refused for more patterns than a row can number: not a matter of long keywords.
+                Work many = work;
+                many.patterns.resize(max_pattern_index + 2, Pattern{false, {}});
+                if (error_text(many, refused).rfind(which == 4 ? "Too many combinations" : "조합이 너무 많아요", 0) != 0)
+                    text = "wrong message for too many patterns";
                 break;
             }
             case 2: {
