@@ -41,17 +41,14 @@ inline std::string_view too_large_message() {
 inline std::string_view work_saved_without_message() {
     switch (current_language()) {
         case Language::english:
-            return "Work saved without {} values the text format cannot hold, such as '{}'. "
-                   "Save as JSON to keep everything.";
+            return "Saved without {} values the text format cannot hold, such as '{}'. Save as JSON to keep everything.";
         case Language::japanese:
-            return "テキスト形式に保存できない {}個の値 ('{}' など) を除いて作業を保存しました。"
-                   "すべて残すには JSON で保存してください。";
+            return "テキスト形式に入らない {}個 ('{}' など) を除いて保存しました。すべて残すには JSON で保存してください。";
         case Language::chinese:
-            return "已保存工作，但文本格式无法保存的 {} 个值 (如 '{}') 未包含在内。要全部保留，请保存为 JSON。";
+            return "已保存，但略去了文本格式无法保存的 {} 项 (如 '{}')。要全部保留，请保存为 JSON。";
         case Language::korean:
         default:
-            return "텍스트 형식에 담을 수 없는 {}개 값('{}' 등)을 빼고 작업을 저장했어요. "
-                   "모두 남기려면 JSON으로 저장해 주세요.";
+            return "텍스트 형식에 담을 수 없는 {}개('{}' 등)를 빼고 저장했어요. 모두 남기려면 JSON으로 저장해 주세요.";
     }
 }
 

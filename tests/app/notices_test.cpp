@@ -255,7 +255,7 @@ private slots:
         h.dialogs->answers = {h.temp_path("tv.txt")};
         h.app().save_work();
         QCOMPARE(h.app().toast_text(),
-                 QStringLiteral("텍스트 형식에 담을 수 없는 2개 값('55\" screen' 등)을 빼고 작업을 저장했어요. "
+                 QStringLiteral("텍스트 형식에 담을 수 없는 2개('55\" screen' 등)를 빼고 저장했어요. "
                                 "모두 남기려면 JSON으로 저장해 주세요."));
         const QByteArray saved = read_file(h.temp_path("tv.txt"));
         QVERIFY(!saved.contains("\xE2\x80\x9D"));
