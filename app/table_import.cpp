@@ -155,13 +155,18 @@ bool only_text_controls(std::string_view bytes) {
     return true;
 }
 
-bool valid_utf8(std::string_view bytes) {
+// Text worth trying in a legacy code page: not valid UTF-8, and not UTF-8 with a few damaged
+// bytes either. Legacy text forms a valid multi-byte UTF-8 sequence only now and then, by
+// accident, so it holds fewer of them than faults; UTF-8 with damage holds more.
+bool mostly_not_utf8(std::string_view bytes) {
+    std::size_t multibyte = 0, invalid = 0;
     for (std::size_t i = 0; i < bytes.size();) {
         const Sequence sequence = next_sequence(bytes, i);
-        if (!sequence.valid) return false;
+        if (!sequence.valid) ++invalid;
+        else if (sequence.length > 1) ++multibyte;
         i += sequence.length;
     }
-    return true;
+    return invalid > 0 && multibyte < invalid;
 }
 
 std::string without_carriage_returns(std::string text) {
@@ -184,9 +189,9 @@ LegacyCodePage legacy_code_page(Language language) {
 std::string decode_import_bytes(std::string_view bytes, std::optional<LegacyCodePage> legacy) {
     const bool marked = bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF";
     if (marked) bytes.remove_prefix(3);
-    // A byte order mark says UTF-8, and so does text that is valid UTF-8; only other text is
-    // tried in the code page, and taken only when it decodes without a single fault.
-    if (legacy && !marked && only_text_controls(bytes) && !valid_utf8(bytes))
+    // A byte order mark says UTF-8, and so does text that is valid UTF-8 or nearly so; only
+    // other text is tried in the code page, and taken only when it decodes without a single fault.
+    if (legacy && !marked && only_text_controls(bytes) && mostly_not_utf8(bytes))
         if (std::optional<std::string> decoded = decode_code_page(bytes, *legacy))
             return without_carriage_returns(std::move(*decoded));
     std::string out;

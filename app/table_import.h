@@ -41,8 +41,9 @@ std::string csv_to_tsv(std::string_view csv);
 
 // An imported file's bytes as text: without a UTF-8 byte order mark, invalid sequences replaced
 // by U+FFFD, every carriage return removed. When `legacy` is given and the bytes have no byte
-// order mark, are not valid UTF-8 and decode cleanly in that code page (no invalid byte, no
-// control character but TAB, LF and CR), they are read in it instead.
+// order mark, are not UTF-8 (invalid, with fewer valid multi-byte sequences than faults) and
+// decode cleanly in that code page (no invalid byte, no control character but TAB, LF and CR),
+// they are read in it instead.
 std::string decode_import_bytes(std::string_view bytes, std::optional<LegacyCodePage> legacy = std::nullopt);
 
 // The code page that spreadsheet programs of the UI language save text files in by default.

@@ -219,6 +219,9 @@ private slots:
         QCOMPARE(decode_import_bytes("\xBC\xAD\xBC", korean), std::string("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"));  // cut off
         QCOMPARE(decode_import_bytes("\xBC\xAD\x01", korean), std::string("\xEF\xBF\xBD\xEF\xBF\xBD\x01"));  // a control
         QCOMPARE(decode_import_bytes("a\x81" "b", legacy_code_page(Language::english)), std::string("a\xEF\xBF\xBD" "b"));  // unassigned
+        // UTF-8 with one damaged byte stays UTF-8, although Windows-1252 could read every byte.
+        QCOMPARE(decode_import_bytes("caf\xC3\xA9 \xC3\xA9t\xC3\xA9 \xFF", legacy_code_page(Language::english)),
+                 std::string("café été \xEF\xBF\xBD"));
     }
 
     void a_korean_spreadsheet_file_imports_readably() {
