@@ -88,20 +88,18 @@ void check(const StopCheck& stop) {
     if (stop.stale()) throw Stale{};
 }
 
-// One entry of a shard list: a row and its probe bits.
-struct ShardEntry {
-    std::uint32_t row;
-    std::uint32_t bits;
-};
-
-void shard_duplicates(std::string_view text, std::span<const ResultRow> rows, std::span<const ShardEntry> shard,
-                      const StopCheck& stop, std::vector<std::uint64_t>& storage, std::vector<std::uint32_t>& out) {
+// Searches one shard list (row indices in row order); `bits_at(i)` gives the probe bits of the
+// list's i-th row. The lists hold row indices only, so that their scratch is a third of the rows'.
+template <class BitsAt>
+void shard_duplicates(std::string_view text, std::span<const ResultRow> rows, std::span<const std::uint32_t> shard,
+                      BitsAt bits_at, const StopCheck& stop, std::vector<std::uint64_t>& storage,
+                      std::vector<std::uint32_t>& out) {
     KeywordSet set(text, rows, shard.size(), storage);
     constexpr std::size_t ahead = 16;
     for (std::size_t i = 0; i < shard.size(); ++i) {
         check(stop, i);
-        if (i + ahead < shard.size()) set.prefetch(shard[i + ahead].bits);
-        if (!set.insert(rows[shard[i].row], shard[i].bits, shard[i].row)) out.push_back(shard[i].row);
+        if (i + ahead < shard.size()) set.prefetch(bits_at(i + ahead));
+        if (!set.insert(rows[shard[i]], bits_at(i), shard[i])) out.push_back(shard[i]);
     }
 }
 
@@ -144,11 +142,11 @@ std::vector<std::uint8_t> assign_dedup_shards(std::string_view text, std::span<c
 
 std::vector<std::uint32_t> find_shard_duplicates(std::string_view text, std::span<const ResultRow> rows,
                                                  std::span<const std::uint32_t> shard) {
-    std::vector<ShardEntry> entries;
-    for (std::uint32_t row : shard) entries.push_back({row, probe_bits(keyword_hash(row_text(text, rows[row])))});
+    std::vector<std::uint32_t> bits;
+    for (std::uint32_t row : shard) bits.push_back(probe_bits(keyword_hash(row_text(text, rows[row]))));
     std::vector<std::uint64_t> storage;
     std::vector<std::uint32_t> duplicates;
-    shard_duplicates(text, rows, entries, StopCheck{}, storage, duplicates);
+    shard_duplicates(text, rows, shard, [&](std::size_t i) { return bits[i]; }, StopCheck{}, storage, duplicates);
     return duplicates;
 }
 
@@ -195,15 +193,14 @@ bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopC
             }
             start[s + 1] = sum;
         }
-        auto lists = scratch_array<ShardEntry>(n);
+        auto lists = scratch_array<std::uint32_t>(n);
         tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
             check(stop);
             std::vector<std::size_t> fill(parts);
             for (std::size_t s = 0; s < parts; ++s) fill[s] = at[s * blocks + b];
             for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i)
-                lists[fill[part_of(i)]++] = ShardEntry{static_cast<std::uint32_t>(i), bits_of[i]};
+                lists[fill[part_of(i)]++] = static_cast<std::uint32_t>(i);
         });
-        bits_of.reset();
         if (stop.stale()) return false;
 
         // Each thread reuses one table for the parts it takes.
@@ -211,12 +208,14 @@ bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopC
         std::vector<std::vector<std::uint32_t>> duplicates(parts);
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, parts, 1), [&](const auto& range) {
             for (std::size_t s = range.begin(); s != range.end(); ++s) {
-                std::span<const ShardEntry> list(lists.get() + start[s], start[s + 1] - start[s]);
-                shard_duplicates(text, rows, list, stop, tables.local(), duplicates[s]);
+                std::span<const std::uint32_t> list(lists.get() + start[s], start[s + 1] - start[s]);
+                shard_duplicates(text, rows, list, [&](std::size_t i) { return bits_of[list[i]]; }, stop,
+                                 tables.local(), duplicates[s]);
             }
         });
         tables.clear();
         lists.reset();
+        bits_of.reset();
 
         // Reuse the shard numbers as keep flags.
         std::uint8_t* keep = shard_of.get();
@@ -278,6 +277,7 @@ inline unsigned bucket_of(const SortKey& k, std::size_t pos, unsigned digit) {
 }
 
 constexpr std::size_t buckets = 257;
+using Count = std::size_t;
 constexpr std::size_t small_range = 48;
 constexpr std::size_t parallel_range = std::size_t{1} << 16;
 // Past this many equal leading bytes, or this many nested splits, whole comparisons finish the job.
@@ -397,10 +397,19 @@ struct RadixSort {
             // Counts per bucket, per block of keys so that large ranges scatter in parallel.
             const std::size_t blocks = n >= parallel_range ? std::min<std::size_t>(64, n / (parallel_range / 4)) : 1;
             const std::size_t per_block = (n + blocks - 1) / blocks;
-            std::vector<std::size_t> at(blocks * buckets, 0);  // [block][bucket]
+            // A single block's counts live on the stack: no heap block per range.
+            Count single[buckets];
+            std::vector<Count> block_counts;
+            Count* at = single;  // [block][bucket]
+            if (blocks == 1) {
+                std::fill(single, single + buckets, Count{0});
+            } else {
+                block_counts.assign(blocks * buckets, 0);
+                at = block_counts.data();
+            }
             auto count = [&](std::size_t b) {
                 check(stop);
-                std::size_t* c = at.data() + b * buckets;
+                Count* c = at + b * buckets;
                 for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i)
                     ++c[bucket_of(keys[i], pos, digit)];
             };
@@ -435,7 +444,7 @@ struct RadixSort {
 
             auto scatter = [&](std::size_t b) {
                 check(stop);
-                std::size_t* next = at.data() + b * buckets;
+                Count* next = at + b * buckets;
                 for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i)
                     other[next[bucket_of(keys[i], pos, digit)]++] = keys[i];
             };
@@ -487,6 +496,8 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
                 load_chunk(keys[i], text, 0);
             }
         });
+        // The keys hold every row field: the rows' own pages are idle until written back.
+        release_pages(rows.data(), n * sizeof(ResultRow));
         RadixSort{text, stop}.sort(keys, tmp, 0, 0, 0, true);
         tmp_array.reset();
 

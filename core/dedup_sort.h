@@ -33,7 +33,8 @@ std::vector<std::uint32_t> find_shard_duplicates(std::string_view text, std::spa
 // True when row a's keyword sorts before row b's: unsigned bytes, a prefix before the longer text.
 bool compare_rows(std::string_view text, const ResultRow& a, const ResultRow& b);
 
-// Stable A-Z sort of the rows. Returns false when `stop` reports the request stale part-way.
+// Stable A-Z sort of the rows. Returns false, the rows' contents lost, when `stop` reports the
+// request stale part-way.
 bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCheck& stop = {});
 
 }  // namespace tvl
