@@ -402,7 +402,7 @@ std::optional<CombineResult> generate_combinations(const CombineRequest& request
 
     if (request.dedup) {
         const std::size_t before = result.rows.size();
-        if (!dedup_rows(result.text, result.rows, shared.stop)) return std::nullopt;
+        if (!dedup_rows(result.text, result.rows, shared.stop, true)) return std::nullopt;
         result.duplicates = before - result.rows.size();
         if (result.duplicates > 0 && !compact_text(result.text, result.rows, shared.stop)) return std::nullopt;
         if (shared.stop.stale()) return std::nullopt;

@@ -54,6 +54,30 @@ TEST(DedupRows, ShardedPassAgreesWithTheSingleSet) {
     EXPECT_EQ(g.rows, first_half);
 }
 
+TEST(DedupRows, BackToBackRowsGetTheirLengthsBack) {
+    // Rows laid back to back may lend their length fields to the search: every kept row, the
+    // last one included, must come back whole, with its own length, characters and pattern.
+    Words words;
+    for (int i = 0; i < 60'000; ++i) {
+        const int k = i % 25'000;
+        words.push_back(std::string(static_cast<std::size_t>(k % 7), 'x') + std::to_string(k));
+    }
+    words.push_back("");
+    words.push_back("끝");
+    Fixture f(words);
+    for (std::size_t i = 0; i < f.rows.size(); ++i) {
+        f.rows[i].chars = static_cast<std::uint16_t>(i % 1000);
+        f.rows[i].pattern = static_cast<std::uint16_t>(i % 3);
+    }
+    Fixture plain = f;
+    ASSERT_GE(f.rows.size(), parallel_dedup_threshold);
+    ASSERT_TRUE(dedup_rows(plain.text, plain.rows));
+    ASSERT_TRUE(dedup_rows(f.text, f.rows, StopCheck{}, true));
+    EXPECT_EQ(f.rows, plain.rows);
+    EXPECT_EQ(f.rows.size(), 25'002u);
+    EXPECT_EQ(f.rows.back(), (ResultRow{static_cast<std::uint32_t>(f.text.size() - 3), 3, 1, 1}));
+}
+
 TEST(DedupRows, StopsWhenStale) {
     Words words(60'000, "same");
     Fixture f(words);
