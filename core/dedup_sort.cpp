@@ -93,12 +93,13 @@ void check(const StopCheck& stop) {
 }
 
 // Searches one shard list (row indices in row order); `bits_at(i)` gives the probe bits of the
-// list's i-th row and `len_of(r)` the byte length of rows[r]. The lists hold row indices only,
+// list's i-th row and `len_of(r)` the byte length of rows[r]; `mark(r, kept)` hears whether row
+// r is kept (its keyword's first occurrence). The lists hold row indices only,
 // so that their scratch is a third of the rows'.
-template <class BitsAt, class LenOf>
+template <class BitsAt, class LenOf, class Mark>
 void shard_duplicates(std::string_view text, std::span<const ResultRow> rows, std::span<const std::uint32_t> shard,
                       BitsAt bits_at, LenOf len_of, const StopCheck& stop, std::vector<std::uint64_t>& storage,
-                      std::vector<std::uint32_t>& out) {
+                      Mark mark) {
     KeywordSet set(text, rows, shard.size(), storage, len_of);
     constexpr std::size_t ahead = 16;
     for (std::size_t piece = 0; piece < shard.size(); piece += stale_test_rows) {
@@ -106,7 +107,7 @@ void shard_duplicates(std::string_view text, std::span<const ResultRow> rows, st
         for (std::size_t i = piece, end = std::min(shard.size(), piece + stale_test_rows); i < end; ++i) {
             if (i + ahead < shard.size()) set.prefetch(bits_at(i + ahead));
             const std::uint32_t r = shard[i];
-            if (!set.insert(rows[r].offset, [&] { return len_of(r); }, bits_at(i), r)) out.push_back(r);
+            mark(r, set.insert(rows[r].offset, [&] { return len_of(r); }, bits_at(i), r));
         }
     }
 }
@@ -157,7 +158,9 @@ std::vector<std::uint32_t> find_shard_duplicates(std::string_view text, std::spa
     std::vector<std::uint32_t> duplicates;
     shard_duplicates(
         text, rows, shard, [&](std::size_t i) { return bits[i]; }, [&](std::uint32_t r) { return rows[r].len; },
-        StopCheck{}, storage, duplicates);
+        StopCheck{}, storage, [&](std::uint32_t r, bool kept) {
+            if (!kept) duplicates.push_back(r);
+        });
     return duplicates;
 }
 
@@ -244,29 +247,25 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
     });
     check(stop);
 
-    // Each thread reuses one table for the parts it takes.
+    // Each thread reuses one table for the parts it takes. The shard numbers, read only while
+    // listing, become the keep flags: every row is in exactly one list, so each flag is written
+    // once, by the thread that searches that row's part.
     tbb::enumerable_thread_specific<std::vector<std::uint64_t>> tables;
-    std::vector<std::vector<std::uint32_t>> duplicates(parts);
+    std::uint8_t* keep = shard_of.get();
     const std::span<const ResultRow> all(rows);
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, parts, 1), [&](const auto& range) {
         for (std::size_t s = range.begin(); s != range.end(); ++s) {
             std::span<const std::uint32_t> list(lists.get() + start[s], start[s + 1] - start[s]);
             shard_duplicates(
                 text, all, list, [&](std::size_t i) { return bits.bits_of(list[i]); },
-                [&](std::uint32_t r) { return bits.len_of(r); }, stop, tables.local(), duplicates[s]);
+                [&](std::uint32_t r) { return bits.len_of(r); }, stop, tables.local(),
+                [keep](std::uint32_t r, bool kept) { keep[r] = kept; });
         }
     });
     tables.clear();
     lists.reset();
     bits.done_searching();
 
-    // Reuse the shard numbers as keep flags.
-    std::uint8_t* keep = shard_of.get();
-    std::fill(keep, keep + n, std::uint8_t{1});
-    for (const auto& list : duplicates) {
-        check(stop);
-        for (std::uint32_t i : list) keep[i] = 0;
-    }
     std::size_t kept = 0;
     for (std::size_t piece = 0; piece < n; piece += stale_test_rows) {
         check(stop);
@@ -543,20 +542,64 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
         return true;
     }
     try {
-        auto key_array = scratch_array<SortKey>(n);
-        auto tmp_array = scratch_array<SortKey>(n);
-        const std::span<SortKey> keys(key_array.get(), n), tmp(tmp_array.get(), n);
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
+        // The first split, on the first byte, is made while the keys are built from the rows:
+        // the keys land in their bucket at once, and each bucket then needs scratch only for
+        // itself. Buckets are sorted a group at a time, each group fitting one scratch array of
+        // a quarter of the keys (or the largest bucket), instead of one as large as all keys.
+        const std::size_t blocks = std::min<std::size_t>(64, std::max<std::size_t>(1, n / (parallel_range / 4)));
+        const std::size_t per_block = (n + blocks - 1) / blocks;
+        auto first_bucket = [text](const ResultRow& r) -> std::size_t {
+            return r.len == 0 ? 0 : std::size_t{static_cast<unsigned char>(text[r.offset])} + 1;
+        };
+        std::vector<std::size_t> at(blocks * buckets, 0);  // [block][bucket]
+        tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
             check(stop);
-            for (std::size_t i = range.begin(); i != range.end(); ++i) {
+            std::size_t* c = at.data() + b * buckets;
+            for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) ++c[first_bucket(rows[i])];
+        });
+        std::size_t start[buckets + 1];
+        std::size_t largest = 0;
+        for (std::size_t k = 0, sum = 0; k < buckets; ++k) {
+            start[k] = sum;
+            for (std::size_t b = 0; b < blocks; ++b) {
+                const std::size_t c = at[b * buckets + k];
+                at[b * buckets + k] = sum;
+                sum += c;
+            }
+            start[k + 1] = sum;
+            if (k > 0) largest = std::max(largest, sum - start[k]);
+        }
+
+        auto key_array = scratch_array<SortKey>(n);
+        const std::span<SortKey> keys(key_array.get(), n);
+        tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+            check(stop);
+            std::size_t* next = at.data() + b * buckets;
+            for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) {
                 const ResultRow& r = rows[i];
-                keys[i].row = SortKey::Row{r.offset, r.len, r.chars, r.pattern};
-                load_chunk(keys[i], text, 0);
+                SortKey& k = keys[next[first_bucket(r)]++];
+                k.row = SortKey::Row{r.offset, r.len, r.chars, r.pattern};
+                load_chunk(k, text, 0);
             }
         });
         // The keys hold every row field: the rows' own pages are idle until written back.
         release_pages(rows.data(), n * sizeof(ResultRow));
-        RadixSort{text, stop}.sort(keys, tmp, 0, 0, 0, true);
+
+        // Bucket 0 holds the empty keywords, equal and in order; the others agree on one byte.
+        const std::size_t room = std::max(largest, n / 4);
+        auto tmp_array = scratch_array<SortKey>(room);
+        const std::span<SortKey> tmp(tmp_array.get(), room);
+        const RadixSort sorter{text, stop};
+        for (std::size_t first = 1; first < buckets;) {
+            std::size_t last = first, used = 0;
+            for (; last < buckets && used + (start[last + 1] - start[last]) <= room; ++last) used += start[last + 1] - start[last];
+            const std::size_t base = start[first];
+            tbb::parallel_for(first, last, [&](std::size_t k) {
+                const std::size_t size = start[k + 1] - start[k];
+                if (size > 1) sorter.sort(keys.subspan(start[k], size), tmp.subspan(start[k] - base, size), 0, 1, 1, true);
+            });
+            first = last;
+        }
         tmp_array.reset();
 
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {

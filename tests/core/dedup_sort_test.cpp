@@ -178,6 +178,36 @@ TEST(SortRows, LargeSortAgreesWithAPlainStableSort) {
     }
 }
 
+TEST(SortRows, AnySpreadOfFirstBytesAgreesWithAPlainStableSort) {
+    // The keys are split on their first byte before the rest is sorted a group of buckets at a
+    // time: many small buckets, one bucket only, and many empty keywords must all come out as a
+    // plain stable sort orders them, repeats in their original order.
+    struct Spread {
+        const char* what;
+        unsigned first_bytes;  // distinct first bytes (0: every keyword empty or one shared byte)
+        int empty_percent;
+    } spreads[] = {{"250 first bytes", 250, 0}, {"one first byte", 1, 0}, {"half empty", 3, 50}, {"all empty", 0, 100}};
+    for (const Spread& spread : spreads) {
+        std::mt19937 rng(11);
+        Words words;
+        for (int i = 0; i < 40'000; ++i) {
+            std::string w;
+            if (static_cast<int>(rng() % 100) >= spread.empty_percent) {
+                w += static_cast<char>(spread.first_bytes > 1 ? 1 + rng() % spread.first_bytes : 'k');
+                for (int n = static_cast<int>(rng() % 4); n > 0; --n) w += static_cast<char>('a' + rng() % 3);
+            }
+            words.push_back(w);
+        }
+        Fixture f(words);
+        for (std::size_t i = 0; i < f.rows.size(); ++i) f.rows[i].pattern = static_cast<std::uint16_t>(i % 5);
+        std::vector<ResultRow> expected = f.rows;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const ResultRow& a, const ResultRow& b) { return compare_rows(f.text, a, b); });
+        ASSERT_TRUE(sort_rows(f.text, f.rows)) << spread.what;
+        EXPECT_EQ(f.rows, expected) << spread.what;
+    }
+}
+
 TEST(SortRows, StopsWhenStale) {
     Words words;
     for (int i = 0; i < 40'000; ++i) words.push_back(std::to_string((i * 7919) % 40'000));
