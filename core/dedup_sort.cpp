@@ -237,31 +237,40 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
         }
         start[s + 1] = sum;
     }
-    auto lists = scratch_array<std::uint32_t>(n);
-    tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
-        check(stop);
-        std::vector<std::size_t> fill(parts);
-        for (std::size_t s = 0; s < parts; ++s) fill[s] = at[s * blocks + b];
-        for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i)
-            lists[fill[part_of(i)]++] = static_cast<std::uint32_t>(i);
-    });
-    check(stop);
-
-    // Each thread reuses one table for the parts it takes. The shard numbers, read only while
-    // listing, become the keep flags: every row is in exactly one list, so each flag is written
-    // once, by the thread that searches that row's part.
-    tbb::enumerable_thread_specific<std::vector<std::uint64_t>> tables;
+    // The parts are listed and searched in two rounds, so that the lists need room for about
+    // half of the rows at a time. The shard numbers become the keep flags as rows are searched:
+    // a flag (0 or 1) reads as a part of the first round, which is done by then, so the second
+    // round never lists a searched row again.
+    constexpr std::size_t rounds = 2, round_parts = parts / rounds;
+    std::size_t room = 0;
+    for (std::size_t r = 0; r < rounds; ++r) room = std::max(room, start[(r + 1) * round_parts] - start[r * round_parts]);
+    auto lists = scratch_array<std::uint32_t>(room);
+    tbb::enumerable_thread_specific<std::vector<std::uint64_t>> tables;  // one per thread, reused
     std::uint8_t* keep = shard_of.get();
     const std::span<const ResultRow> all(rows);
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, parts, 1), [&](const auto& range) {
-        for (std::size_t s = range.begin(); s != range.end(); ++s) {
-            std::span<const std::uint32_t> list(lists.get() + start[s], start[s + 1] - start[s]);
-            shard_duplicates(
-                text, all, list, [&](std::size_t i) { return bits.bits_of(list[i]); },
-                [&](std::uint32_t r) { return bits.len_of(r); }, stop, tables.local(),
-                [keep](std::uint32_t r, bool kept) { keep[r] = kept; });
-        }
-    });
+    for (std::size_t r = 0; r < rounds; ++r) {
+        const std::size_t first = r * round_parts, base = start[first];
+        tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+            check(stop);
+            std::size_t fill[round_parts];
+            for (std::size_t s = 0; s < round_parts; ++s) fill[s] = at[(first + s) * blocks + b] - base;
+            for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i)
+                if (const std::size_t s = part_of(i) - first; s < round_parts) lists[fill[s]++] = static_cast<std::uint32_t>(i);
+        });
+        check(stop);
+
+        // Every row is in exactly one list, so each flag is written once, by the thread that
+        // searches that row's part.
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(first, first + round_parts, 1), [&](const auto& range) {
+            for (std::size_t s = range.begin(); s != range.end(); ++s) {
+                std::span<const std::uint32_t> list(lists.get() + (start[s] - base), start[s + 1] - start[s]);
+                shard_duplicates(
+                    text, all, list, [&](std::size_t i) { return bits.bits_of(list[i]); },
+                    [&](std::uint32_t row) { return bits.len_of(row); }, stop, tables.local(),
+                    [keep](std::uint32_t row, bool kept) { keep[row] = kept; });
+            }
+        });
+    }
     tables.clear();
     lists.reset();
     bits.done_searching();
