@@ -71,7 +71,8 @@ void PieceDeflater::deflate(std::string_view raw, bool last, DeflatedPiece& piec
 }
 
 void DeflatedStream::append(DeflatedPiece&& piece) {
-    crc = static_cast<std::uint32_t>(crc32_combine64(crc, piece.crc, static_cast<z_off64_t>(piece.raw_size)));
+    // zlib takes the length as its z_off_t, 32 bits on Windows: pieces stay far below 2 GiB.
+    crc = static_cast<std::uint32_t>(crc32_combine(crc, piece.crc, static_cast<z_off_t>(piece.raw_size)));
     raw_size += piece.raw_size;
     packed_size += piece.bytes.size();
     pieces.push_back(std::move(piece.bytes));

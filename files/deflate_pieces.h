@@ -36,7 +36,8 @@ private:
     std::string scratch_;  // room for the worst case, kept between pieces
 };
 
-// One member's compressed data as it is gathered piece by piece, in order.
+// One member's compressed data as it is gathered piece by piece, in order. Each piece is below
+// 2 GiB uncompressed; the whole stream may be larger.
 struct DeflatedStream {
     std::vector<std::string> pieces;
     std::uint32_t crc = 0;  // CRC-32 of the whole uncompressed stream

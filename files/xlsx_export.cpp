@@ -55,11 +55,11 @@ std::string sheet_name(std::size_t number) {
     return fill_placeholders(tr("키워드{}"), {std::to_string(number)});
 }
 
-std::vector<Piece> plan_pieces(const CombineResult& results, std::vector<Sheet>& sheets) {
+std::vector<Piece> plan_pieces(const CombineResult& results, std::size_t rows_per_sheet, std::vector<Sheet>& sheets) {
     std::vector<Piece> pieces;
     const std::size_t rows = results.rows.size();
-    for (std::size_t first_of_sheet = 0; first_of_sheet < rows; first_of_sheet += xlsx_rows_per_sheet) {
-        const std::size_t end = std::min(rows, first_of_sheet + xlsx_rows_per_sheet);
+    for (std::size_t first_of_sheet = 0; first_of_sheet < rows; first_of_sheet += rows_per_sheet) {
+        const std::size_t end = std::min(rows, first_of_sheet + rows_per_sheet);
         sheets.push_back({sheet_name(sheets.size() + 1), end - first_of_sheet});
         for (std::size_t first = first_of_sheet; first < end;) {
             std::size_t last = first;
@@ -147,9 +147,9 @@ FileResult add_part(ZipArchive& zip, std::string_view name, std::string_view xml
     return zip.add(name, deflate_whole(xml, part_level));
 }
 
-FileResult write_workbook(AtomicFile& file, const CombineResult& results) {
+FileResult write_workbook(AtomicFile& file, const CombineResult& results, std::size_t rows_per_sheet) {
     std::vector<Sheet> sheets;
-    std::vector<Piece> pieces = plan_pieces(results, sheets);
+    std::vector<Piece> pieces = plan_pieces(results, rows_per_sheet, sheets);
     // A workbook without rows still needs one sheet: an empty one under the name spreadsheet
     // programs give a new sheet.
     const bool empty = sheets.empty();
@@ -178,6 +178,12 @@ FileResult write_workbook(AtomicFile& file, const CombineResult& results) {
 }  // namespace
 
 FileResult save_results_xlsx(const CombineResult& results, const std::filesystem::path& path) {
+    return save_results_xlsx(results, path, xlsx_rows_per_sheet);
+}
+
+FileResult save_results_xlsx(const CombineResult& results, const std::filesystem::path& path,
+                             std::size_t rows_per_sheet) {
+    rows_per_sheet = std::clamp<std::size_t>(rows_per_sheet, 1, xlsx_rows_per_sheet);
     // Refused before anything is written. The row's count is capped at 65,535, well above the
     // limit, so it decides alone.
     for (const ResultRow& row : results.rows)
@@ -186,7 +192,7 @@ FileResult save_results_xlsx(const CombineResult& results, const std::filesystem
     AtomicFile file;
     if (FileResult opened = file.open(path); !opened.ok()) return opened;
     try {
-        if (FileResult written = write_workbook(file, results); !written.ok()) return written;
+        if (FileResult written = write_workbook(file, results, rows_per_sheet); !written.ok()) return written;
     } catch (const std::bad_alloc&) {
         return FileResult::from_errno(ENOMEM);
     }

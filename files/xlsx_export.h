@@ -24,4 +24,9 @@ inline constexpr std::size_t xlsx_max_cell_chars = 32'767;
 // text "String exceeds Excel's limit of 32,767 characters." before anything is written.
 FileResult save_results_xlsx(const CombineResult& results, const std::filesystem::path& path);
 
+// The same with sheets of another size, so that the spreading over sheets can be tried on a few
+// rows.
+FileResult save_results_xlsx(const CombineResult& results, const std::filesystem::path& path,
+                             std::size_t rows_per_sheet);
+
 }  // namespace tvl
