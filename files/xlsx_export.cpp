@@ -30,8 +30,8 @@ constexpr const char* over_long_cell_text = "String exceeds Excel's limit of 32,
 // enormous keywords cannot make one piece huge.
 constexpr std::size_t piece_rows = 8'192;
 constexpr std::size_t piece_text_bytes = std::size_t{1} << 20;
-// The sheets are nearly all of the file: the fastest level compresses their repetitive markup
-// almost as well as the default level at a fraction of its time. The small parts use the default.
+// The sheets are nearly all of the file. On their repetitive markup the fastest level takes about
+// a third of the default level's time for a file about 30% larger; the small parts use the default.
 constexpr int sheet_level = 1;
 constexpr int part_level = 6;
 
@@ -102,43 +102,43 @@ FileResult write_sheets(ZipArchive& zip, const CombineResult& results, std::vect
     std::size_t next = 0;
     DeflatedStream member;
 
+    // In order: hands out the next piece, or stops after the last one or a failed write.
+    const auto next_piece = [&](tbb::flow_control& control) -> Piece* {
+        if (next == pieces.size() || failed.load()) {
+            control.stop();
+            return nullptr;
+        }
+        return &pieces[next++];
+    };
+    // On any thread: the piece's XML, compressed.
+    const auto compress_piece = [&](Piece* piece) {
+        if (failed.load()) return piece;
+        PieceWorker& worker = workers.local();
+        worker.xml.clear();
+        if (piece->opens) append_sheet_opening(worker.xml, piece->sheet == 0, sheets[piece->sheet].rows, header);
+        append_sheet_rows(worker.xml, results, piece->first, piece->last, piece->line);
+        if (piece->closes) append_sheet_closing(worker.xml);
+        worker.deflater->deflate(worker.xml, piece->closes, piece->data);
+        return piece;
+    };
+    // In order: gathers the sheet's pieces and writes the sheet once its last piece is there.
+    const auto store_piece = [&](Piece* piece) {
+        if (failed.load()) return;
+        member.append(std::move(piece->data));
+        piece->data = DeflatedPiece{};
+        if (!piece->closes) return;
+        FileResult added = zip.add(sheet_part_name(piece->sheet + 1), member);
+        member = DeflatedStream{};
+        if (!added.ok()) {
+            failure = std::move(added);
+            failed.store(true);
+        }
+    };
     arena.execute([&] {
-        const auto tokens = static_cast<std::size_t>(2 * arena.max_concurrency());
-        tbb::parallel_pipeline(
-            tokens,
-            tbb::make_filter<void, Piece*>(tbb::filter_mode::serial_in_order,
-                                           [&](tbb::flow_control& control) -> Piece* {
-                                               if (next == pieces.size() || failed.load()) {
-                                                   control.stop();
-                                                   return nullptr;
-                                               }
-                                               return &pieces[next++];
-                                           }) &
-                tbb::make_filter<Piece*, Piece*>(
-                    tbb::filter_mode::parallel,
-                    [&](Piece* piece) {
-                        if (failed.load()) return piece;
-                        PieceWorker& worker = workers.local();
-                        worker.xml.clear();
-                        if (piece->opens)
-                            append_sheet_opening(worker.xml, piece->sheet == 0, sheets[piece->sheet].rows, header);
-                        append_sheet_rows(worker.xml, results, piece->first, piece->last, piece->line);
-                        if (piece->closes) append_sheet_closing(worker.xml);
-                        worker.deflater->deflate(worker.xml, piece->closes, piece->data);
-                        return piece;
-                    }) &
-                tbb::make_filter<Piece*, void>(tbb::filter_mode::serial_in_order, [&](Piece* piece) {
-                    if (failed.load()) return;
-                    member.append(std::move(piece->data));
-                    piece->data = DeflatedPiece{};
-                    if (!piece->closes) return;
-                    FileResult added = zip.add(sheet_part_name(piece->sheet + 1), member);
-                    member = DeflatedStream{};
-                    if (!added.ok()) {
-                        failure = std::move(added);
-                        failed.store(true);
-                    }
-                }));
+        tbb::parallel_pipeline(static_cast<std::size_t>(2 * arena.max_concurrency()),
+                               tbb::make_filter<void, Piece*>(tbb::filter_mode::serial_in_order, next_piece) &
+                                   tbb::make_filter<Piece*, Piece*>(tbb::filter_mode::parallel, compress_piece) &
+                                   tbb::make_filter<Piece*, void>(tbb::filter_mode::serial_in_order, store_piece));
     });
     return failure;
 }
