@@ -15,6 +15,11 @@
 #include "files/xlsx_export.h"
 #include "temp_folder.h"
 
+#ifdef _WIN32
+#define popen _popen
+#define pclose _pclose
+#endif
+
 namespace tvl {
 namespace {
 

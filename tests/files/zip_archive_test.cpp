@@ -7,6 +7,11 @@
 
 #include "temp_folder.h"
 
+#ifdef _WIN32
+#define popen _popen
+#define pclose _pclose
+#endif
+
 namespace tvl {
 namespace {
 
