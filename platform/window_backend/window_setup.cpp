@@ -1,5 +1,6 @@
 #include "platform/window_backend/window_setup.h"
 
+#include "platform/window_backend/focus_reveal.h"
 #include "platform/window_backend/key_log.h"
 
 #include <QGuiApplication>
@@ -32,6 +33,8 @@ void set_up_main_window(QQuickWindow& window) {
     window.setColor(Theme::instance().window_background());
     // The window owns its key log filter; it writes only while TVL_KEYLOG is set.
     window.installEventFilter(new KeyLogFilter(&window));
+    // The keyboard focus never rests on an item scrolled out of view.
+    new FocusReveal(window);
 }
 
 }  // namespace tvl

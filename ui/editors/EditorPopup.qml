@@ -18,4 +18,18 @@ Popup {
         radius: 10
     }
     onClosed: popup.destroy()
+
+    // What assistive tools read the popup as: a menu by default, named by its opener.
+    property string access_name: ""
+    property int access_role: Accessible.PopupMenu
+    Binding {
+        target: popup.contentItem ? popup.contentItem.parent : null
+        property: "Accessible.name"
+        value: popup.access_name
+    }
+    Binding {
+        target: popup.contentItem ? popup.contentItem.parent : null
+        property: "Accessible.role"
+        value: popup.access_role
+    }
 }

@@ -38,6 +38,18 @@ T.Popup {
         function onExclude_words_changed() { panel.show_lists() }
     }
 
+    // Assistive tools read the popup by this name (a popup is otherwise an unnamed dialog).
+    Binding {
+        target: panel.contentItem ? panel.contentItem.parent : null
+        property: "Accessible.name"
+        value: qsTr("포함·제외")
+    }
+    Binding {
+        target: panel.contentItem ? panel.contentItem.parent : null
+        property: "Accessible.role"
+        value: Accessible.Dialog
+    }
+
     background: PopupCard {}
 
     contentItem: Item {

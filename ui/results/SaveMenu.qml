@@ -24,6 +24,18 @@ T.Popup {
         menu.close()
     }
 
+    // Assistive tools read the popup by this name (a popup is otherwise an unnamed dialog).
+    Binding {
+        target: menu.contentItem ? menu.contentItem.parent : null
+        property: "Accessible.name"
+        value: qsTr("내보내기")
+    }
+    Binding {
+        target: menu.contentItem ? menu.contentItem.parent : null
+        property: "Accessible.role"
+        value: Accessible.PopupMenu
+    }
+
     background: PopupCard {}
 
     contentItem: Item {
