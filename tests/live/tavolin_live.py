@@ -13,6 +13,7 @@ A test module calls live.main() instead of unittest.main(): it exits with 77 (sk
 Xvfb is installed or the program is not given. See README.md in this folder.
 """
 
+import atexit
 import os
 import shutil
 import signal
@@ -46,6 +47,45 @@ def wait_until(predicate, timeout=5.0, interval=0.05):
         if value or time.monotonic() >= end:
             return value
         time.sleep(interval)
+
+
+_bus = {}
+
+
+def _private_bus(env):
+    """One private D-Bus session per test process, shared by its sessions: pyatspi binds to the bus
+    of its first use and cannot move to another."""
+    if "address" not in _bus:
+        # No display: the accessibility bus must outlive each session's X server.
+        # Its own runtime folder: the accessibility bus puts its socket there.
+        env = {k: v for k, v in env.items() if k != "DISPLAY"}
+        _bus["dir"] = tempfile.mkdtemp(prefix="tvl-live-bus-")
+        env["XDG_RUNTIME_DIR"] = _bus["dir"]
+        p = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, start_new_session=True)
+        address = p.stdout.readline().decode().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon did not start")
+        _bus["address"] = address
+        _bus["process"] = p
+        atexit.register(_stop_bus)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+    return _bus["address"]
+
+
+def _stop_bus():
+    p = _bus.get("process")
+    if p is not None and p.poll() is None:
+        try:
+            os.killpg(p.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        try:
+            p.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            os.killpg(p.pid, signal.SIGKILL)
+    shutil.rmtree(_bus.get("dir", ""), ignore_errors=True)
 
 
 class Node:
@@ -155,16 +195,7 @@ class Session:
         self.setxkbmap("us")
 
     def _start_dbus(self):
-        p = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=self.env)
-        address = p.stdout.readline().decode().strip()
-        if not address:
-            raise RuntimeError("dbus-daemon did not start")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        # pyatspi connects on import to the bus named in this process's environment.
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-        os.environ["DISPLAY"] = self.display
-        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = _private_bus(self.env)
 
     def start(self, args=(), keylog=True, language=None):
         """Starts the program and waits until its window is focused and its AT-SPI tree is readable."""
@@ -173,8 +204,8 @@ class Session:
             env["TVL_KEYLOG"] = "1"
         if language:
             env["LANGUAGE"] = language
-        self.app_log = open(os.path.join(self.dir, "app.log"), "w")
-        self.app = self._spawn([binary(), *args], env=env, stdout=self.app_log, stderr=subprocess.STDOUT)
+        with open(os.path.join(self.dir, "app.log"), "w") as log:
+            self.app = self._spawn([binary(), *args], env=env, stdout=log, stderr=subprocess.STDOUT)
         wid = wait_until(lambda: self._main_window(), timeout=20)
         if not wid:
             raise RuntimeError("the program's window did not appear; log: " + self.log_text())
@@ -290,6 +321,12 @@ class Session:
     # ---- AT-SPI ------------------------------------------------------------------------------
     def _find_root(self):
         import pyatspi
+        from gi.repository import GLib
+        # The desktop's list of applications follows the registry's signals, which arrive only
+        # while the main loop runs.
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
