@@ -19,17 +19,12 @@ Popup {
     }
     onClosed: popup.destroy()
 
-    // What assistive tools read the popup as: a menu by default, named by its opener.
+    // The name assistive tools read for the popup, after its opener (Qt leaves a popup an
+    // unnamed dialog).
     property string access_name: ""
-    property int access_role: Accessible.PopupMenu
     Binding {
         target: popup.contentItem ? popup.contentItem.parent : null
         property: "Accessible.name"
         value: popup.access_name
-    }
-    Binding {
-        target: popup.contentItem ? popup.contentItem.parent : null
-        property: "Accessible.role"
-        value: popup.access_role
     }
 }

@@ -38,16 +38,11 @@ T.Popup {
         function onExclude_words_changed() { panel.show_lists() }
     }
 
-    // Assistive tools read the popup by this name (a popup is otherwise an unnamed dialog).
+    // Assistive tools read the popup by this name (Qt leaves a popup an unnamed dialog).
     Binding {
         target: panel.contentItem ? panel.contentItem.parent : null
         property: "Accessible.name"
         value: qsTr("포함·제외")
-    }
-    Binding {
-        target: panel.contentItem ? panel.contentItem.parent : null
-        property: "Accessible.role"
-        value: Accessible.Dialog
     }
 
     background: PopupCard {}

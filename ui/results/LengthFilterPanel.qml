@@ -60,16 +60,11 @@ T.Popup {
         panel.close()
     }
 
-    // Assistive tools read the popup by this name (a popup is otherwise an unnamed dialog).
+    // Assistive tools read the popup by this name (Qt leaves a popup an unnamed dialog).
     Binding {
         target: panel.contentItem ? panel.contentItem.parent : null
         property: "Accessible.name"
         value: qsTr("글자수")
-    }
-    Binding {
-        target: panel.contentItem ? panel.contentItem.parent : null
-        property: "Accessible.role"
-        value: Accessible.Dialog
     }
 
     background: PopupCard {}

@@ -24,16 +24,11 @@ T.Popup {
         menu.close()
     }
 
-    // Assistive tools read the popup by this name (a popup is otherwise an unnamed dialog).
+    // Assistive tools read the popup by this name (Qt leaves a popup an unnamed dialog).
     Binding {
         target: menu.contentItem ? menu.contentItem.parent : null
         property: "Accessible.name"
         value: qsTr("내보내기")
-    }
-    Binding {
-        target: menu.contentItem ? menu.contentItem.parent : null
-        property: "Accessible.role"
-        value: Accessible.PopupMenu
     }
 
     background: PopupCard {}
