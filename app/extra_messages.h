@@ -20,8 +20,9 @@ inline std::string_view export_busy_message() {
 }
 
 // Window texts that the shared message table does not hold, keyed like it by their Korean form:
-// the text in the current language, or nothing for a key that is not one of these.
-inline std::optional<std::string_view> extra_window_text(std::string_view key) {
+// the text in the language (the current one by default), or nothing for a key not among these.
+inline std::optional<std::string_view> extra_window_text(std::string_view key,
+                                                         Language language = current_language()) {
     struct Row {
         std::string_view korean, english, japanese, chinese;
     };
@@ -31,7 +32,7 @@ inline std::optional<std::string_view> extra_window_text(std::string_view key) {
     };
     for (const Row& row : rows) {
         if (row.korean != key) continue;
-        switch (current_language()) {
+        switch (language) {
             case Language::english: return row.english;
             case Language::japanese: return row.japanese;
             case Language::chinese: return row.chinese;

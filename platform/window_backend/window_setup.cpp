@@ -1,5 +1,6 @@
 #include "platform/window_backend/window_setup.h"
 
+#include "platform/window_backend/access_overrides.h"
 #include "platform/window_backend/focus_reveal.h"
 #include "platform/window_backend/key_log.h"
 
@@ -14,7 +15,11 @@
 
 namespace tvl {
 
-void use_software_renderer() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+void use_software_renderer() {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Before any window exists, so that our accessible interfaces are asked before Qt Quick's.
+    install_access_overrides();
+}
 
 void prepare_qml_engine(QQmlEngine& engine) {
     // Qt 6.4 does not look in the resource root for modules; ours lives at qrc:/Tavolin.

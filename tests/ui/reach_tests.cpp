@@ -346,6 +346,135 @@ private slots:
         QCOMPARE(int(iface->role()), role);
     }
 
+    // Our accessible interfaces add what Qt Quick's lack: the disabled state, the separator
+    // selector's value and expand action, a field's text and selection set by an assistive tool.
+    void disabled_controls_say_so_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("with_results");
+        QTest::addColumn<bool>("disabled");
+        QTest::newRow("Copy, no results") << "copyButton" << false << true;
+        QTest::newRow("Export, no results") << "exportButton" << false << true;
+        QTest::newRow("Copy, results") << "copyButton" << true << false;
+        QTest::newRow("single pattern's delete") << "patternDeleteButton" << true << true;
+        QTest::newRow("a toggle") << "dedupChip" << false << false;
+    }
+    void disabled_controls_say_so() {
+        QFETCH(QString, control);
+        QFETCH(bool, with_results);
+        QFETCH(bool, disabled);
+        if (with_results) open_example();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item(control));
+        QVERIFY(iface);
+        QCOMPARE(bool(iface->state().disabled), disabled);
+    }
+
+    void separator_selector_value_and_expand() {
+        ui_->set_language(2);
+        QQuickItem* choice = item(QStringLiteral("separatorChoice"));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(choice);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::ComboBox);
+        QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("Space"));
+        QVERIFY(iface->state().expandable && iface->state().collapsed && !iface->state().expanded);
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        QVERIFY(actions && actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        actions->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(iface->state().expanded);
+        QObject* popup = choice->property("popup").value<QObject*>();
+        QVERIFY(popup->property("visible").toBool());
+        QMetaObject::invokeMethod(popup, "close");
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QVERIFY(iface->state().collapsed);
+        choice->setEnabled(false);
+        QVERIFY(iface->state().disabled);
+        actions->doAction(QAccessibleActionInterface::showMenuAction());
+        UiHarness::settle(50);
+        QVERIFY(!popup->property("visible").toBool());
+    }
+
+    // Setting a field's text counts as typing: the window hears the same callback.
+    void fields_take_text_set_by_assistive_tools_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("property");
+        QTest::newRow("work name") << "workNameField" << "work_name";
+        QTest::newRow("prefix") << "prefixInputInput" << "prefix";
+        QTest::newRow("search") << "searchInput" << "search_text";
+    }
+    void fields_take_text_set_by_assistive_tools() {
+        QFETCH(QString, field);
+        QFETCH(QString, property);
+        open_example();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item(field));
+        QVERIFY(iface && iface->editableTextInterface() && iface->textInterface());
+        iface->setText(QAccessible::Value, QStringLiteral("new york"));
+        QVERIFY(ui_->wait_until_idle());
+        QCOMPARE(app().property(property.toUtf8()).toString(), QStringLiteral("new york"));
+        iface->editableTextInterface()->insertText(3, QStringLiteral("-"));
+        QCOMPARE(app().property(property.toUtf8()).toString(), QStringLiteral("new- york"));
+        iface->editableTextInterface()->deleteText(0, 5);
+        QCOMPARE(app().property(property.toUtf8()).toString(), QStringLiteral("york"));
+    }
+
+    void selection_set_on_character_boundaries_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("inside") << QStringLiteral("가나다") << 1 << 2 << 1 << 2;
+        QTest::newRow("beyond the end") << QStringLiteral("가나다") << 2 << 100 << 2 << 3;
+        QTest::newRow("below zero") << QStringLiteral("abc") << -4 << 1 << 0 << 1;
+        QTest::newRow("inside a surrogate pair") << QStringLiteral("a😀b") << 2 << 4 << 3 << 4;
+        QTest::newRow("backwards") << QStringLiteral("abcdef") << 5 << 1 << 5 << 1;
+    }
+    void selection_set_on_character_boundaries() {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(int, anchor);
+        QFETCH(int, cursor);
+        QQuickItem* input = item(QStringLiteral("workNameField"));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(input);
+        iface->setText(QAccessible::Value, text);
+        iface->textInterface()->setSelection(0, start, end);
+        QCOMPARE(input->property("cursorPosition").toInt(), cursor);
+        const int from = input->property("selectionStart").toInt(), to = input->property("selectionEnd").toInt();
+        QCOMPARE(from, std::min(anchor, cursor));
+        QCOMPARE(to, std::max(anchor, cursor));
+    }
+
+    // Positions in the screen's own pixels: run again with QT_SCALE_FACTOR 1.5 and 2 (see the
+    // test list), where they are the logical ones times the factor.
+    void positions_in_screen_pixels_data() {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Copy") << "copyButton";
+        QTest::newRow("No duplicates") << "dedupChip";
+        QTest::newRow("work name") << "workNameField";
+        QTest::newRow("separator") << "separatorChoice";
+    }
+    void positions_in_screen_pixels() {
+        QFETCH(QString, control);
+        QQuickItem* target = item(control);
+        const qreal f = ui_->window()->devicePixelRatio();
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+            QCOMPARE(f, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+        const QPointF logical = ui_->window()->mapToGlobal(target->mapToScene(QPointF(0, 0)));
+        const QRect rect = QAccessible::queryAccessibleInterface(target)->rect();
+        QVERIFY2(std::abs(rect.x() - logical.x() * f) <= 1 && std::abs(rect.y() - logical.y() * f) <= 1,
+                 qPrintable(QStringLiteral("at %1,%2 for %3,%4 × %5").arg(rect.x()).arg(rect.y())
+                                .arg(logical.x()).arg(logical.y()).arg(f)));
+        QVERIFY(std::abs(rect.width() - target->width() * f) <= 1);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(ui_->window());
+        QVERIFY(std::abs(window->rect().width() - ui_->window()->width() * f) <= 1);
+        // Hit testing takes the same pixels.
+        QAccessibleInterface* hit = window;
+        const QPoint centre = rect.center();
+        for (QAccessibleInterface* next = hit->childAt(centre.x(), centre.y()); next;
+             next = next->childAt(centre.x(), centre.y()))
+            hit = next;
+        QVERIFY(hit->object() == target || target->isAncestorOf(qobject_cast<QQuickItem*>(hit->object())));
+    }
+
     void search_field_has_the_text_menu() {
         QQuickItem* input = item(QStringLiteral("searchInput"));
         QVERIFY(input);
