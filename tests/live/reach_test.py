@@ -142,5 +142,61 @@ class Names(Base):
         self.s.key("Escape")
 
 
+class AssistiveActions(Base):
+    def test_separator_selector_expands_and_says_so(self):
+        choice = self.s.find(role="combo box")
+        self.assertIn("collapsed", choice.states())
+        actions = choice.acc.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        self.assertIn("ShowMenu", names)
+        actions.doAction(names.index("ShowMenu"))
+        self.assertTrue(live.wait_until(lambda: "expanded" in choice.states(), 2))
+        self.assertTrue(self.s.exists(name="Separator", role="dialog"))
+        self.s.key("Escape")
+
+    def test_copy_says_disabled_without_results(self):
+        self.s.key("ctrl+n")
+        copy = self.s.find(name="Copy", role="push button")
+        self.assertTrue(live.wait_until(lambda: "enabled" not in copy.states(), 3), copy.states())
+
+    def test_set_text_contents_is_typing(self):
+        field = next(n for n in self.s.all(role="text") if n.text() == EXAMPLE)
+        self.assertTrue(field.acc.queryEditableText().setTextContents("Plumbers"))
+        self.assertTrue(live.wait_until(lambda: "Plumbers - Tavolin" in self.s.root().children()[0].name, 3))
+        text = field.acc.queryText()
+        text.setSelection(0, 1, 4)
+        self.assertEqual(tuple(text.getSelection(0)), (1, 4))
+
+
+class Scaled(live.LiveTestCase):
+    """At 150 % and 200 % the positions AT-SPI reads are the screen's pixels: the frame matches the
+    X window and a click at a control's reported centre presses that control."""
+
+    factor = "2"
+
+    def setUp(self):
+        self.s = live.Session(width=3000, height=2000, env={"QT_SCALE_FACTOR": self.factor})
+        self.s.__enter__()
+        self.addCleanup(self.s.close)
+        self.s.start()
+
+    def test_positions_are_in_screen_pixels(self):
+        frame = self.s.root().children()[0]
+        geometry = self.s.xdo("getwindowgeometry", self.s.wid)
+        size = geometry.split("Geometry:")[1].split()[0]
+        width, height = (int(v) for v in size.split("x"))
+        x, y, w, h = frame.extents()
+        self.assertEqual((w, h), (width, height))
+        self.assertEqual((w, h), (round(1320 * float(self.factor)), round(820 * float(self.factor))))
+        chip = self.s.find(name="Sort A–Z", role="check box")
+        before = chip.checked()
+        self.s.click_node(chip)
+        self.assertTrue(live.wait_until(lambda: chip.checked() != before, 2))
+
+
+class ScaledByHalf(Scaled):
+    factor = "1.5"
+
+
 if __name__ == "__main__":
     live.main()
