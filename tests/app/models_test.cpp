@@ -8,7 +8,7 @@
 #include "app/result_rows.h"
 #include "app/result_texts.h"
 #include "app/results_model.h"
-#include "app/self_test.h"
+#include "selftest/script_helpers.h"
 #include "app/window_rows.h"
 #include "core/translations.h"
 #include "core/work_rules.h"

@@ -1,6 +1,15 @@
 // Tables into groups: pasted, typed with TABs, imported from TXT, TSV and CSV files.
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/table_import.h"
 #include "core/work_rules.h"
@@ -224,6 +233,48 @@ private slots:
         QVERIFY(h.app().toast_text().endsWith(QStringLiteral("(os error 2)")));
         QVERIFY(h.controller().work() == before);
         h.app().import_keyword_file();  // cancelled: nothing at all
+        QVERIFY(h.controller().work() == before);
+    }
+
+    void what_is_no_file_is_refused_before_it_is_read_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("named pipe") << "pipe" << "(os error 22)";
+        QTest::newRow("device") << "/dev/zero" << "(os error 22)";
+        QTest::newRow("folder") << "folder" << "(os error 21)";
+    }
+
+    void what_is_no_file_is_refused_before_it_is_read() {
+        QFETCH(QString, what);
+        QFETCH(QString, code);
+        Harness h;
+        QVERIFY(h.settle());
+        QString path = what;
+        if (what == "pipe") {
+            path = h.temp_path("keywords.txt");
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (what == "folder") {
+            path = h.temp_path("keywords.csv");
+            QVERIFY(QDir().mkpath(path));
+        }
+        // A reader that waits for the pipe's writer is let go after two seconds, and fails.
+        std::atomic<bool> returned{false};
+        std::thread release([&] {
+            for (int i = 0; i < 200 && !returned; ++i) QThread::msleep(10);
+            if (returned || what != "pipe") return;
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        const Work before = h.controller().work();
+        QElapsedTimer clock;
+        clock.start();
+        h.dialogs->answers = {path};
+        h.app().import_keyword_file();
+        returned = true;
+        release.join();
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(h.app().toast_text().startsWith(QStringLiteral("파일을 열 수 없어요: ")), qPrintable(h.app().toast_text()));
+        QVERIFY2(h.app().toast_text().endsWith(code), qPrintable(h.app().toast_text()));
         QVERIFY(h.controller().work() == before);
     }
 };
