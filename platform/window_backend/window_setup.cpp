@@ -31,7 +31,7 @@ void set_up_main_window(QQuickWindow& window) {
     if (!window.isVisible()) window.resize(1320, 820);
     window.setColor(Theme::instance().window_background());
     // The window owns its key log filter; it writes only while TVL_KEYLOG is set.
-    window.installEventFilter(new KeyLogFilter(&window));
+    new KeyLogFilter(window);
 }
 
 }  // namespace tvl
