@@ -51,7 +51,7 @@ void set_up_main_window(QQuickWindow& window, const QColor& first_frame) {
     if (!window.isVisible()) window.resize(1320, 820);
     window.setColor(first_frame);
     // The window owns its key log filter; it writes only while TVL_KEYLOG is set.
-    window.installEventFilter(new KeyLogFilter(&window));
+    new KeyLogFilter(window);
     // The keyboard focus never rests on an item scrolled out of view.
     new FocusReveal(window);
 }

@@ -128,7 +128,7 @@ class HeldKeys(Base):
         self.open_example()
         self.s.hold("ctrl+n", 1.2)
         self.assertFalse(self.showing("City menu", "push button"))
-        self.s.click_node(self.s.find(name="Undo", role="push button"))
+        self.s.click_node(self.s.find(name="Undo"))
         self.assertTrue(live.wait_until(lambda: self.showing("City menu", "push button"), 3),
                         "undo after a held Ctrl+N did not bring the example back")
 

@@ -9,7 +9,9 @@ Popup {
 
     padding: 0
     margins: 0
-    focus: true
+    // Opening moves no keyboard focus: the keys stay where they were (the window routes
+    // the arrow keys to an open menu); a field inside takes the focus when clicked.
+    focus: false
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle {
         color: Theme.panel

@@ -14,8 +14,9 @@ T.Popup {
     width: 300
     height: 203
     padding: 0
-    // Takes the keys (not into a field), so Escape closes it.
-    focus: true
+    // Opening moves no keyboard focus: the keys stay where they were (the window routes
+    // the arrow keys to an open menu); a field inside takes the focus when clicked.
+    focus: false
     closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
 
     // Display order differs from the kind numbers: TXT 0, XLSX 2, CSV 1, then the two series.
