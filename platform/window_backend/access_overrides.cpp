@@ -99,13 +99,7 @@ public:
         if (t == QAccessible::Value && is_combo(object_)) return object_->property("displayText").toString();
         return qt_->text(t);
     }
-    void setText(QAccessible::Text t, const QString& text) override {
-        if (t == QAccessible::Value && editable()) {
-            replaceText(0, characterCount(), text);
-            return;
-        }
-        qt_->setText(t, text);
-    }
+    void setText(QAccessible::Text t, const QString& text) override { qt_->setText(t, text); }
     QRect rect() const override { return to_native(qt_->rect(), window()); }
     QAccessible::Role role() const override { return qt_->role(); }
     QAccessible::State state() const override {
@@ -180,17 +174,19 @@ public:
         return text_()->attributes(offset, start, end);
     }
 
-    // ---- editable text: changes the field as typing would, so its edit handling runs ----
+    // ---- editable text: one change of the whole text, as Qt sets a value, so the field's edit
+    // handling runs once, as after typing ----
     void deleteText(int start, int end) override { replaceText(start, end, QString()); }
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int start, int end, const QString& text) override {
         if (!editable()) return;
-        const QString all = object_->property("text").toString();
+        QString all = object_->property("text").toString();
         start = text_boundary(all, start);
         end = text_boundary(all, end);
         if (end < start) std::swap(start, end);
-        if (end > start) QMetaObject::invokeMethod(object_, "remove", Q_ARG(int, start), Q_ARG(int, end));
-        if (!text.isEmpty()) QMetaObject::invokeMethod(object_, "insert", Q_ARG(int, start), Q_ARG(QString, text));
+        all.replace(start, end - start, text);
+        qt_->setText(QAccessible::Value, all);
+        object_->setProperty("cursorPosition", start + int(text.size()));
     }
 
     // ---- actions: Qt's, and for the separator selector opening its list ----
