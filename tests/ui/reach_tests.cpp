@@ -148,6 +148,17 @@ private slots:
         else QFAIL("unknown effect");
     }
 
+    // A held Enter on a focused toolbar button starts one new work, not one per repeat.
+    void held_enter_on_a_button_presses_once() {
+        open_example();
+        int calls = 0;
+        app().handlers().start_new_work.install([&] { ++calls; });
+        item(QStringLiteral("newWorkButton"))->forceActiveFocus(Qt::TabFocusReason);
+        ui_->press(Qt::Key_Return);
+        for (int i = 0; i < 5; ++i) send_repeat(Qt::Key_Return);
+        QCOMPARE(calls, 1);
+    }
+
     // Control, Alt or a held key's repeats never press a control: those keys are the shortcuts'.
     void only_a_plain_first_press_acts_data() {
         QTest::addColumn<int>("key");
@@ -156,6 +167,7 @@ private slots:
         QTest::newRow("Ctrl+Space") << int(Qt::Key_Space) << int(Qt::ControlModifier) << false;
         QTest::newRow("Alt+Return") << int(Qt::Key_Return) << int(Qt::AltModifier) << false;
         QTest::newRow("held Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+        QTest::newRow("held Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
     }
     void only_a_plain_first_press_acts() {
         QFETCH(int, key);
