@@ -487,6 +487,38 @@ private slots:
         QVERIFY(hit->object() == target || target->isAncestorOf(qobject_cast<QQuickItem*>(hit->object())));
     }
 
+    // The focused control draws its ring; pictures of three of them with TVL_REVIEW_DIR set.
+    void focus_is_drawn_data() {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("toggle") << "sortChip";
+        QTest::newRow("group menu button") << "groupMenuButton";
+        QTest::newRow("pattern chip") << "patternChip";
+        QTest::newRow("add group tile") << "addGroupTile";
+    }
+    void focus_is_drawn() {
+        QFETCH(QString, control);
+        open_example();
+        QQuickItem* target = item(control);
+        target->forceActiveFocus(Qt::TabFocusReason);
+        UiHarness::settle(200);
+        bool ring = false;
+        for (QQuickItem* child : target->childItems())
+            if (child->isVisible() && child->property("border").isValid() && child->x() < 0 && child->width() > target->width())
+                ring = true;
+        QVERIFY(ring);
+        QVERIFY(ui_->save_scene(QStringLiteral("focus_") + control));
+    }
+
+    void list_current_row_is_drawn() {
+        open_example();
+        list()->forceActiveFocus(Qt::TabFocusReason);
+        ui_->press(Qt::Key_Down);
+        ui_->press(Qt::Key_Down);
+        UiHarness::settle(200);
+        QVERIFY(focus()->property("current").toBool());
+        QVERIFY(ui_->save_scene(QStringLiteral("focus_results_list")));
+    }
+
     void search_field_has_the_text_menu() {
         QQuickItem* input = item(QStringLiteral("searchInput"));
         QVERIFY(input);
