@@ -1,5 +1,7 @@
 #include "platform/window_backend/focus_reveal.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
@@ -38,10 +40,26 @@ void scroll_axis(QQuickItem* area, const char* position_name, const char* origin
 }  // namespace
 
 FocusReveal::FocusReveal(QQuickWindow& window) : QObject(&window), window_(window) {
+    // Before the window's other filters, so that no key taken there goes unseen.
+    QCoreApplication::instance()->installEventFilter(this);
     connect(&window_, &QQuickWindow::activeFocusItemChanged, this, [this] {
+        // A pointer press already shows what it lands on; scrolling under the pointer would move
+        // what the user is about to drag over.
+        if (pointer_last_) return;
         QQuickItem* item = window_.activeFocusItem();
         if (item && item != window_.contentItem()) reveal(item);
     });
+}
+
+bool FocusReveal::eventFilter(QObject*, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress: pointer_last_ = false; break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin: pointer_last_ = true; break;
+        default: break;
+    }
+    return false;
 }
 
 void FocusReveal::reveal(QQuickItem* item) {

@@ -1,6 +1,7 @@
-// Keeps the keyboard focus on screen: whenever the focus moves to an item inside scrolling areas
-// (the sideways strip of group cards, the pattern list, a pattern's chip strip, the example
-// cards), each of those areas scrolls by the least amount that brings the item into its view.
+// Keeps the keyboard focus on screen: whenever the focus moves (other than by a pointer press) to
+// an item inside scrolling areas (the sideways strip of group cards, the pattern list, a
+// pattern's chip strip, the example cards), each of those areas scrolls by the least amount that
+// brings the item into its view.
 #pragma once
 
 #include <QObject>
@@ -21,8 +22,12 @@ public:
     // keeps its scroll position); one entirely out of view is brought to the near edge.
     static void reveal(QQuickItem* item);
 
+    // Notes whether the last input was a key or a pointer press; never takes an event.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QQuickWindow& window_;
+    bool pointer_last_ = false;
 };
 
 }  // namespace tvl

@@ -21,6 +21,14 @@ QString stop_name(QQuickItem* item) {
     return QStringLiteral("<unnamed>");
 }
 
+// Every visual descendant with that objectName, in tree order.
+void collect(QQuickItem* root, const QString& name, QList<QQuickItem*>& out) {
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name) out << child;
+        collect(child, name, out);
+    }
+}
+
 QString accessible_name(QObject* object) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
     return iface ? iface->text(QAccessible::Name) : QStringLiteral("<none>");
@@ -291,6 +299,31 @@ private slots:
         ui_->press(Qt::Key_Tab);
         const QRectF r = focus()->mapRectToItem(area, QRectF(0, 0, focus()->width(), 10));
         QVERIFY(r.left() >= 0);
+    }
+
+    // A click into a card that shows only in part leaves the strip where it is: the pointer
+    // stays over what it pressed.
+    void a_click_does_not_scroll_the_strip() {
+        open_example();
+        ui_->resize(1000, 700);
+        QQuickItem* area = item(QStringLiteral("groupCardsArea"));
+        QQuickItem* flick = nullptr;
+        for (QQuickItem* child : area->childItems())
+            if (child->inherits("QQuickFlickable")) flick = child;
+        QVERIFY(flick);
+        // The third card runs past the strip's right edge.
+        QList<QQuickItem*> fields;
+        collect(area, QStringLiteral("groupKeywordsArea"), fields);
+        QQuickItem* third = nullptr;
+        for (QQuickItem* field : fields)
+            if (field->mapToItem(area, QPointF(0, 0)).x() > 400) third = field;
+        QVERIFY(third);
+        const QPointF at = third->mapToItem(area, QPointF(0, 0));
+        QVERIFY(at.x() + third->width() > area->width());
+        const qreal before = flick->property("contentX").toReal();
+        ui_->click(third, QPointF(20, 20));
+        QVERIFY(third->hasActiveFocus());
+        QCOMPARE(flick->property("contentX").toReal(), before);
     }
 
     // What assistive tools read: the list's name, its rows without stale pooled ones, the popups'
