@@ -2,6 +2,7 @@
 
 #include "platform/window_backend/access_overrides.h"
 #include "platform/window_backend/focus_reveal.h"
+#include "platform/window_backend/held_press.h"
 #include "platform/window_backend/key_log.h"
 
 #include <QColor>
@@ -54,6 +55,8 @@ void set_up_main_window(QQuickWindow& window, const QColor& first_frame) {
     new KeyLogFilter(window);
     // The keyboard focus never rests on an item scrolled out of view.
     new FocusReveal(window);
+    // A held Space or Enter presses a focused control once.
+    new HeldPressFilter(window);
 }
 
 }  // namespace tvl

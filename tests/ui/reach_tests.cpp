@@ -156,6 +156,39 @@ private slots:
         else QFAIL("unknown effect");
     }
 
+    // The X server's repeat of a held key that Qt does not flag: a release and a press of the same
+    // key with the same time stamp. The focused toggle flips once; a text input types on.
+    void unflagged_repeats_press_once() {
+        open_example();
+        const bool sort = app().sort();
+        item(QStringLiteral("sortChip"))->forceActiveFocus(Qt::TabFocusReason);
+        auto send = [&](QEvent::Type type, quint64 time) {
+            QKeyEvent e(type, Qt::Key_Space, Qt::NoModifier, 65, 32, 0, QStringLiteral(" "));
+            e.setTimestamp(time);
+            QCoreApplication::sendEvent(ui_->window(), &e);
+        };
+        send(QEvent::KeyPress, 1000);
+        for (quint64 t = 1600; t < 1800; t += 40) {
+            send(QEvent::KeyRelease, t);
+            send(QEvent::KeyPress, t);
+        }
+        send(QEvent::KeyRelease, 1900);
+        UiHarness::settle(0);
+        QCOMPARE(app().sort(), !sort);
+        // Pressed again later: flips again.
+        send(QEvent::KeyPress, 3000);
+        send(QEvent::KeyRelease, 3100);
+        QCOMPARE(app().sort(), sort);
+        // In a text input the same repeats type spaces.
+        QQuickItem* search = item(QStringLiteral("searchInput"));
+        search->forceActiveFocus(Qt::TabFocusReason);
+        send(QEvent::KeyPress, 5000);
+        send(QEvent::KeyRelease, 5500);
+        send(QEvent::KeyPress, 5500);
+        send(QEvent::KeyRelease, 5600);
+        QCOMPARE(search->property("text").toString(), QStringLiteral("  "));
+    }
+
     // A held Enter on a focused toolbar button starts one new work, not one per repeat.
     void held_enter_on_a_button_presses_once() {
         open_example();
