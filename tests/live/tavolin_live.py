@@ -279,10 +279,15 @@ class Session:
         time.sleep(settle)
 
     def move(self, x, y):
+        # `mousemove --sync` waits for the pointer to move, forever when it is already there.
+        here = self.xdo("getmouselocation", "--shell", check=False)
+        if "X=%d\n" % x in here and "Y=%d\n" % y in here:
+            return
         self.xdo("mousemove", "--sync", str(x), str(y))
 
     def click(self, x, y, button=1, settle=0.3):
-        self.xdo("mousemove", "--sync", str(x), str(y), "click", str(button))
+        self.move(x, y)
+        self.xdo("click", str(button))
         time.sleep(settle)
 
     def click_node(self, node, button=1, settle=0.3):
