@@ -137,7 +137,7 @@ void Controller::on_import_keyword_file() {
             show_toast(fill_placeholders(tvl::tr("파일을 열 수 없어요: {}"), {read.message}));
             return;
         }
-        std::string text = decode_import_bytes(bytes);
+        std::string text = decode_import_bytes(bytes, legacy_code_page(current_language()));
         bytes = std::string();
         const std::string file_name = to_utf8(QFileInfo(chosen).fileName());
         const std::optional<std::string_view> extension = import_extension(file_name);
@@ -207,13 +207,20 @@ void Controller::on_save_work() {
     }
 
     with_state([&] {
-        const FileResult written = save_work(target, work_, current_language());
+        WorkTextLoss loss;
+        const FileResult written = save_work(target, work_, current_language(), &loss);
         if (!written.ok()) {
             show_toast(fill_placeholders(tvl::tr("저장하지 못했어요: {}"), {written.message}));
             return;
         }
         current_file_ = target;
         window_.set_modified(false);
+        if (loss.count > 0) {
+            // Not plain success: the file will not give back everything it was saved from.
+            show_toast(fill_placeholders(work_saved_without_message(),
+                                         {std::to_string(loss.count), truncate_chars(loss.first, 20)}));
+            return;
+        }
         show_toast(std::string(tvl::tr("작업을 저장했어요")));
     });
 }

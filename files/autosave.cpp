@@ -33,6 +33,7 @@ FileResult write_autosave(const Work& work) { return write_autosave(settings_dir
 std::optional<Work> read_autosave(const std::filesystem::path& folder) {
     std::optional<Work> work = read_work_json(autosave_path(folder));
     if (work && work->groups.empty()) work.reset();
+    if (work) make_group_ids_unique(*work);  // every card must edit its own group
     return work;
 }
 

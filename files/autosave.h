@@ -21,11 +21,12 @@ std::filesystem::path broken_autosave_path(const std::filesystem::path& path);
 FileResult write_autosave(const std::filesystem::path& folder, const Work& work);
 FileResult write_autosave(const Work& work);  // in settings_dir()
 
-// The work in autosave.json when it reads and holds at least one group; nothing otherwise.
-// Reads only: a damaged file stays where it is.
+// The work in autosave.json when it reads and holds at least one group (repeated group ids made
+// unique, so every card edits its own group); nothing otherwise. Reads only: a damaged file stays
+// where it is.
 std::optional<Work> read_autosave(const std::filesystem::path& folder);
 
-// The work to start with: autosave.json when it reads and holds at least one group; otherwise
+// The work to start with: the one read_autosave gives; otherwise
 // an existing file is set aside as autosave.broken.json (replacing an older one) and a new work
 // is started.
 Work restore_autosave(const std::filesystem::path& folder);

@@ -241,6 +241,27 @@ private slots:
         QVERIFY(read_file(first_path + ".txt").contains("First!"));
     }
 
+    void saving_as_text_says_what_the_format_could_not_hold() {
+        Work work = new_work();
+        work.groups[0].text = "tv";
+        work.patterns.push_back(Pattern{false, {Token::group(work.groups[0].id), Token::fixed("55\" screen")}});
+        work.excluded = {"[패턴]"};
+        HarnessOptions options;
+        options.autosave = QByteArray::fromStdString(format_work_json(work));
+        Harness h(options);
+        QVERIFY(h.settle());
+        // The text format has no room for a quotation mark in a fixed text or an excluded keyword
+        // that reads as a section header: the notice says so instead of plain success.
+        h.dialogs->answers = {h.temp_path("tv.txt")};
+        h.app().save_work();
+        QCOMPARE(h.app().toast_text(),
+                 QStringLiteral("텍스트 형식에 담을 수 없는 2개('55\" screen' 등)를 빼고 저장했어요. "
+                                "모두 남기려면 JSON으로 저장해 주세요."));
+        const QByteArray saved = read_file(h.temp_path("tv.txt"));
+        QVERIFY(!saved.contains("\xE2\x80\x9D"));
+        QVERIFY(!h.app().modified());
+    }
+
     void a_foreign_list_of_groups_is_opened_but_never_overwritten() {
         Harness h;
         QVERIFY(h.settle());

@@ -42,6 +42,21 @@ TEST(Autosave, SavedWorkIsRestored) {
     EXPECT_EQ(TempFolder::names_in(folder), Names{"autosave.json"});
 }
 
+TEST(Autosave, RepeatedGroupIdsAreMadeUniqueOnRestoring) {
+    TempFolder dir;
+    Work w = one_group();
+    w.groups.push_back(Group{1, "B", "y", false, 1});
+    w.patterns.push_back(Pattern{false, {Token::group(1)}});
+    ASSERT_TRUE(write_autosave(dir.path(), w).ok());
+    const Work restored = restore_autosave(dir.path());
+    ASSERT_EQ(restored.groups.size(), 2u);
+    EXPECT_EQ(restored.groups[0].id, 1u);
+    EXPECT_EQ(restored.groups[1].id, 2u);
+    EXPECT_EQ(restored.groups[1].text, "y");
+    EXPECT_EQ(restored.next_id, 3u);
+    EXPECT_EQ(restored.patterns[1].tokens, std::vector<Token>{Token::group(1)});
+}
+
 TEST(Autosave, UnusableFileIsSetAsideAndANewWorkStarts) {
     const std::pair<const char*, std::string> cases[] = {
         {"not JSON", "not json at all"},

@@ -47,7 +47,7 @@ Rectangle {
     border.width: 1
     border.color: editing ? Theme.alpha(Theme.group_color(group ? group.color : 0), 0.75)
                           : Theme.border
-    Behavior on border.color { ColorAnimation { duration: 150; easing.type: Easing.Linear } }
+    Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 150; easing.type: Easing.Linear } }
 
     Item {
         id: header
@@ -90,7 +90,10 @@ Rectangle {
 
             // Every change that is not the row's name arriving is the user's: typing, the context
             // menu, an input method or an assistive tool setting the value.
+            // Unfocused, a long name shows its beginning, not its end.
+            onActiveFocusChanged: if (!activeFocus) cursorPosition = 0
             onTextChanged: {
+                if (!activeFocus) cursorPosition = 0
                 if (!user_owned) {
                     if (text === (card.group ? card.group.name : ""))
                         return
@@ -126,7 +129,7 @@ Rectangle {
             radius: 8
             color: menuArea.pressed ? Theme.darker(Theme.hover, 0.06)
                                     : menuArea.containsMouse ? Theme.hover : "transparent"
-            Behavior on color { ColorAnimation { duration: 110; easing.type: Easing.Linear } }
+            Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 110; easing.type: Easing.Linear } }
 
             IconText {
                 id: menuGlyph
@@ -162,7 +165,7 @@ Rectangle {
         color: Theme.surface_sunken
         border.width: 1
         border.color: keywordsArea.activeFocus ? Theme.accent : Theme.input_border
-        Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+        Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
         ScrollView {
             id: keywordsScroll
@@ -222,8 +225,8 @@ Rectangle {
         border.width: 1
         color: card.isOptional ? Theme.accent_soft : badgeArea.containsMouse ? Theme.hover : Theme.panel
         border.color: card.isOptional ? Theme.alpha(Theme.accent, 0.45) : Theme.border
-        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
-        Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+        Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+        Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
         Row {
             id: row

@@ -177,10 +177,13 @@ Window {
                     // A one-line field keeps one line, as FilterTextField does: pasted line
                     // breaks become spaces, so the title stays one line too.
                     property bool mending: false
+                    // Unfocused, a long name shows its beginning, not its end.
+                    onActiveFocusChanged: if (!activeFocus) cursorPosition = 0
                     // Any change that did not come from `App.work_name` is the user's: typing,
                     // the context menu, an input method or an accessibility client setting the
                     // value. It writes the property first, then reports the whole name.
                     onTextChanged: {
+                        if (!activeFocus) cursorPosition = 0
                         // Only the user's changes: a name set from outside is shown as it is.
                         if (mending || text === App.work_name) return
                         if (/[\r\n]/.test(text)) {

@@ -20,7 +20,7 @@ Rectangle {
     color: Theme.hover_subtle
     border.width: 1
     border.color: input.activeFocus ? Theme.accent : area.containsMouse ? Theme.input_border : Theme.border
-    Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+    Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
     MouseArea {
         id: area
