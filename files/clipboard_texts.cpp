@@ -39,7 +39,7 @@ std::string results_clipboard_text(const CombineResult& results, CopyFormat form
         out += eol;
         out += keyword_at(results, i);
         out += '\t';
-        append_number(out, row.chars);
+        append_number(out, chars_at(results, i));
         out += '\t';
         append_number(out, std::uint64_t{row.pattern} + 1);
     }
