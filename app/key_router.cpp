@@ -232,11 +232,12 @@ void KeyRouter::focus_changed() {
     QQuickItem* item = window_.activeFocusItem();
     const bool lost = item == nullptr || item == window_.contentItem() || !item->isVisible();
     if (!lost) {
-        // Items inside popups come and go with them; remember only the window's own.
-        bool in_popup = false;
+        // Items inside popups and dialogs come and go with them; remember only the window's own.
+        bool passing = false;
         for (QQuickItem* p = item; p != nullptr; p = p->parentItem())
-            if (p->inherits("QQuickOverlay")) in_popup = true;
-        if (!in_popup) last_focus_ = item;
+            if (p->inherits("QQuickOverlay")) passing = true;
+        if (QQuickItem* dialog = open_dialog(); dialog != nullptr && dialog->isAncestorOf(item)) passing = true;
+        if (!passing) last_focus_ = item;
         return;
     }
     if (restore_pending_) return;

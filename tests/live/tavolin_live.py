@@ -278,16 +278,13 @@ class Session:
         self.xdo("keyup", combo)
         time.sleep(settle)
 
-    def move(self, x, y):
-        # `mousemove --sync` waits for the pointer to move, forever when it is already there.
-        here = self.xdo("getmouselocation", "--shell", check=False)
-        if "X=%d\n" % x in here and "Y=%d\n" % y in here:
-            return
-        self.xdo("mousemove", "--sync", str(x), str(y))
+    # No --sync: xdotool waits for a pointer motion that never comes when the pointer is already there.
+    def move(self, x, y, settle=0.1):
+        self.xdo("mousemove", str(x), str(y))
+        time.sleep(settle)
 
     def click(self, x, y, button=1, settle=0.3):
-        self.move(x, y)
-        self.xdo("click", str(button))
+        self.xdo("mousemove", str(x), str(y), "sleep", "0.05", "click", str(button))
         time.sleep(settle)
 
     def click_node(self, node, button=1, settle=0.3):

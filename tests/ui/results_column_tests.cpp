@@ -23,6 +23,7 @@
 
 #include "app/application.h"
 #include "app/extra_messages.h"
+#include "app/key_router.h"
 #include "app/main_window.h"
 #include "app/results_model.h"
 #include "core/translations.h"
@@ -215,6 +216,8 @@ private slots:
         QObject* column = component.create();
         QVERIFY2(column, qPrintable(component.errorString()));
         window_ = std::make_unique<QQuickWindow>();
+        // The popups take no focus; as in the program, the window's key router sends them Escape.
+        new tvl::KeyRouter(*window_);
         window_->resize(420, 702);
         QQmlEngine::setObjectOwnership(column, QQmlEngine::CppOwnership);
         column->setParent(window_->contentItem());
