@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/extra_messages.h"
+#include "app/key_router.h"
 #include "app/main_window.h"
 #include "app/results_model.h"
 #include "core/translations.h"
@@ -214,6 +216,8 @@ private slots:
         QObject* column = component.create();
         QVERIFY2(column, qPrintable(component.errorString()));
         window_ = std::make_unique<QQuickWindow>();
+        // The popups take no focus; as in the program, the window's key router sends them Escape.
+        new tvl::KeyRouter(*window_);
         window_->resize(420, 702);
         QQmlEngine::setObjectOwnership(column, QQmlEngine::CppOwnership);
         column->setParent(window_->contentItem());
@@ -323,8 +327,8 @@ void ResultsColumnTests::pasted_line_breaks_separate_words() {
 }
 
 void ResultsColumnTests::every_fixed_text_has_its_translations() {
-    // Every qsTr text of the column is a key of the message table, so no label stays Korean in
-    // another language.
+    // Every qsTr text of the column is a key of the message table (or of the window's own extra
+    // texts), so no label stays Korean in another language.
     QDir dir(QStringLiteral(TVL_RESULTS_QML_DIR));
     const QStringList files = dir.entryList({QStringLiteral("*.qml")}, QDir::Files);
     QVERIFY(files.size() > 10);
@@ -338,7 +342,9 @@ void ResultsColumnTests::every_fixed_text_has_its_translations() {
             const std::string korean = it.next().captured(1).toStdString();
             ++texts;
             for (tvl::Language language : {tvl::Language::english, tvl::Language::japanese, tvl::Language::chinese})
-                QVERIFY2(tvl::tr_in(language, korean) != korean, qPrintable(name + QStringLiteral(": ") +
+                QVERIFY2(tvl::tr_in(language, korean) != korean
+                             || tvl::extra_window_text(korean, language).value_or(korean) != korean,
+                         qPrintable(name + QStringLiteral(": ") +
                                                                             QString::fromStdString(korean)));
         }
     }
@@ -948,7 +954,7 @@ void ResultsColumnTests::accessibility_of_the_column() {
         {"searchInput", QAccessible::EditableText, QString()},
         {"searchPlaceholder", QAccessible::StaticText, QStringLiteral("결과에서 찾기   Ctrl+F")},
         {"keptCount", QAccessible::StaticText, QStringLiteral("1")},
-        {"resultsList", QAccessible::List, QStringLiteral("vertical")},
+        {"resultsList", QAccessible::List, QStringLiteral("결과 목록")},
         {"resultsRowKeyword", QAccessible::StaticText, QStringLiteral("seoul cafe")},
         {"resultsRowLength", QAccessible::StaticText, QStringLiteral("10")},
     };

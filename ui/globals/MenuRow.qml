@@ -13,6 +13,10 @@ Item {
     property color dot_color: "transparent"
     property bool show_dot: false
     readonly property bool hovered: touch.containsMouse
+    // Marks the row as a menu entry for the window's key router, which moves `key_current` with
+    // the arrow keys while the menu is open (the menu never holds the keyboard focus).
+    readonly property bool menu_entry: true
+    property bool key_current: false
 
     signal clicked()
 
@@ -38,6 +42,9 @@ Item {
     Accessible.name: root.title
     Accessible.focusable: true
     Accessible.onPressAction: root.clicked()
+    // Menus take no focus and a click gives none, so a row has the focus only when the user
+    // reached it with the keyboard (Tab): it is then the keyboard's row.
+    onActiveFocusChanged: key_current = activeFocus
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
     Keys.onSpacePressed: root.clicked()
@@ -46,7 +53,9 @@ Item {
         id: background
         anchors.fill: parent
         radius: 6
-        color: touch.containsMouse || root.activeFocus ? Theme.hover : "transparent"
+        // Nothing looks chosen when a menu opens: the pointer's row, or the row the user reached
+        // with the keyboard.
+        color: touch.containsMouse || root.key_current ? Theme.hover : "transparent"
 
         Item {
             id: dot_part

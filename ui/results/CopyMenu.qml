@@ -21,13 +21,21 @@ T.Popup {
     width: entries_width + 8
     height: 104
     padding: 0
-    // Takes the keys (not into a field), so Escape closes it.
-    focus: true
+    // Opening moves no keyboard focus: the keys stay where they were (the window routes
+    // the arrow keys to an open menu); a field inside takes the focus when clicked.
+    focus: false
     closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
 
     function pick(format) {
         App.copy_results(format)
         menu.close()
+    }
+
+    // Assistive tools read the popup by this name (Qt leaves a popup an unnamed dialog).
+    Binding {
+        target: menu.contentItem ? menu.contentItem.parent : null
+        property: "Accessible.name"
+        value: qsTr("복사 형식")
     }
 
     background: PopupCard {}

@@ -23,14 +23,22 @@ T.Popup {
     width: entries_width + 8
     height: 203
     padding: 0
-    // Takes the keys (not into a field), so Escape closes it.
-    focus: true
+    // Opening moves no keyboard focus: the keys stay where they were (the window routes
+    // the arrow keys to an open menu); a field inside takes the focus when clicked.
+    focus: false
     closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
 
     // Display order differs from the kind numbers: TXT 0, XLSX 2, CSV 1, then the two series.
     function pick(kind) {
         App.export_results_as(kind)
         menu.close()
+    }
+
+    // Assistive tools read the popup by this name (Qt leaves a popup an unnamed dialog).
+    Binding {
+        target: menu.contentItem ? menu.contentItem.parent : null
+        property: "Accessible.name"
+        value: qsTr("내보내기")
     }
 
     background: PopupCard {}
