@@ -171,7 +171,7 @@ private slots:
         if (effect == QLatin1String("search")) QVERIFY(ui.item(QStringLiteral("searchInput"))->hasActiveFocus());
         if (effect == QLatin1String("clipboard")) QVERIFY(ui.clipboard().content != QStringLiteral("alpha\nbeta"));
         if (effect == QLatin1String("new group")) QCOMPARE(ui.app().groups().rowCount(), groups + 1);
-        if (effect == QLatin1String("new work")) QVERIFY(ui.app().results().rowCount() == 0);
+        if (effect == QLatin1String("new work")) QTRY_COMPARE(ui.app().results().rowCount(), 0);
     }
 
     // A held key runs the commands that replace or add to the work, open a dialog or write a file
