@@ -255,6 +255,7 @@ private slots:
     void row_actions_send_the_keyword_they_show();
     void restore_excluded_button();
     void ten_million_rows_scroll_to_the_exact_last_row();
+    void scroll_thumb_dragged_to_the_bottom_shows_the_last_row();
     void accessibility_of_the_column();
 };
 
@@ -893,6 +894,43 @@ void ResultsColumnTests::ten_million_rows_scroll_to_the_exact_last_row() {
     QGuiApplication::sendEvent(window(), &wheel);
     QCOMPARE(list->property("position").toDouble(), double(total) * 32 / 2 + 7 + 96);
     QCOMPARE(list->property("row_item_count").toInt(), items);
+}
+
+void ResultsColumnTests::scroll_thumb_dragged_to_the_bottom_shows_the_last_row() {
+    // The thumb is grabbed at its middle and moved, in small steps as a hand does, until its
+    // bottom meets the track's bottom, then a few pixels further (the pointer may leave the bar).
+    constexpr int total = 10'000'000;
+    for (const int overshoot : {0, 40}) {
+        set_rows(std::make_shared<GeneratedRows>(total));
+        QQuickItem* list = nullptr;
+        QTRY_VERIFY((list = find(QStringLiteral("resultsList"))) != nullptr);
+        list->setProperty("position", 0.0);
+        settle();
+        QQuickItem* bar = find(QStringLiteral("resultsScrollBar"));
+        QQuickItem* thumb = find(QStringLiteral("resultsScrollThumb"));
+        QVERIFY(bar && thumb);
+        const QPoint grab = centre(thumb);
+        const int thumb_bottom = int(thumb->mapToScene(QPointF(0, thumb->height())).y());
+        const int track_bottom = int(bar->mapToScene(QPointF(0, bar->height())).y());
+        const int end_y = grab.y() + (track_bottom - thumb_bottom) + overshoot;
+        QTest::mousePress(window(), Qt::LeftButton, {}, grab);
+        for (int y = grab.y(); y < end_y; y += 7) QTest::mouseMove(window(), QPoint(grab.x(), y));
+        QTest::mouseMove(window(), QPoint(grab.x(), end_y));
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(grab.x(), end_y));
+        settle();
+
+        QCOMPARE(list->property("position").toDouble(), list->property("max_position").toDouble());
+        QQuickItem* last = nullptr;
+        for (QQuickItem* row : find_all(QStringLiteral("resultsRow")))
+            if (row->isVisible() && row->property("index_in_results").toInt() == total - 1) last = row;
+        QVERIFY2(last, qPrintable(QStringLiteral("overshoot %1: first row shown %2")
+                                      .arg(overshoot)
+                                      .arg(list->property("first_row").toInt())));
+        QCOMPARE(last->property("keyword").toString(), QStringLiteral("keyword 9999999"));
+        QCOMPARE(last->mapToItem(list, QPointF(0, 32)).y(), list->height());
+        // The thumb sits at the bottom of its track.
+        QCOMPARE(thumb->mapToItem(bar, QPointF(0, thumb->height())).y(), bar->height());
+    }
 }
 
 void ResultsColumnTests::accessibility_of_the_column() {
