@@ -120,6 +120,29 @@ class Popups(Base):
         self.assertTrue(live.wait_until(lambda: not self.showing("Copy comma-separated"), 2))
 
 
+class MenuKeys(Base):
+    def test_arrows_and_return_choose_in_a_menu_without_focus(self):
+        self.open_example()
+        self.s.click_node(self.s.find(name="City menu", role="push button"))
+        self.assertTrue(live.wait_until(lambda: self.showing("Rename"), 2))
+        focused = self.s.focused()
+        self.assertFalse(focused is not None and focused.role in ("dialog", "push button")
+                         and focused.name not in ("City menu",), "the menu took the focus")
+        # Optional group, Rename, ...: the second row renames the group.
+        self.s.key("Down", "Down", "Return")
+        self.assertTrue(live.wait_until(lambda: not self.showing("Rename"), 2))
+        self.assertTrue(live.wait_until(lambda: self.field("group name").focused(), 2),
+                        "Return on the keyboard's row did not rename")
+
+    def test_up_wraps_and_escape_closes_without_choosing(self):
+        self.open_example()
+        self.s.click_node(self.s.find(name="Copy format"))
+        self.assertTrue(live.wait_until(lambda: self.showing("Copy comma-separated"), 2))
+        self.s.key("Up", "Escape")
+        self.assertTrue(live.wait_until(lambda: not self.showing("Copy comma-separated"), 2))
+        self.assertTrue(self.flips_dedup("ctrl+d"))
+
+
 class HeldKeys(Base):
     def group_count(self):
         return len(self.s.all(role="push button", where=lambda n: n.name.endswith(" menu")))

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QtTest>
+#include <functional>
 #include <string_view>
 
 #include "app/main_window.h"
@@ -170,7 +171,7 @@ private slots:
         if (effect == QLatin1String("search")) QVERIFY(ui.item(QStringLiteral("searchInput"))->hasActiveFocus());
         if (effect == QLatin1String("clipboard")) QVERIFY(ui.clipboard().content != QStringLiteral("alpha\nbeta"));
         if (effect == QLatin1String("new group")) QCOMPARE(ui.app().groups().rowCount(), groups + 1);
-        if (effect == QLatin1String("new work")) QVERIFY(ui.app().results().rowCount() == 0);
+        if (effect == QLatin1String("new work")) QTRY_COMPARE(ui.app().results().rowCount(), 0);
     }
 
     // A held key runs the commands that replace or add to the work, open a dialog or write a file
@@ -326,6 +327,45 @@ private slots:
         QTRY_VERIFY(!menu_open(ui));
     }
 
+    // A menu opens with nothing looking chosen, in both schemes: no row has the focus, none is the
+    // keyboard's row, none looks hovered (a menu placed after its rows were made kept the hover
+    // of the row that first stood under the pointer).
+    void menus_open_with_nothing_chosen_data() {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<QString>("opener");
+        for (int theme : {1, 2})
+            for (const char* opener : {"groupMenuButton", "patternChip", "copyFormatButton", "exportButton"})
+                QTest::addRow("%s, %s", opener, theme == 1 ? "light" : "dark") << theme << QString::fromLatin1(opener);
+    }
+    void menus_open_with_nothing_chosen() {
+        QFETCH(int, theme);
+        QFETCH(QString, opener);
+        UiHarness ui;
+        QVERIFY(start_with_example(ui));
+        ui.set_theme(theme);
+        ui.click(ui.item(opener));
+        UiHarness::settle(20);
+        QList<QQuickItem*> rows;
+        std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (child->isVisible() && child->property("menu_entry").toBool()) rows.append(child);
+                collect(child);
+            }
+        };
+        collect(ui.window()->contentItem());
+        QVERIFY(rows.size() >= 2);
+        for (QQuickItem* row : rows) {
+            QVERIFY2(!row->hasActiveFocus(), qPrintable(row->objectName()));
+            QVERIFY2(!row->property("key_current").toBool(), qPrintable(row->objectName()));
+            QVERIFY2(!row->property("hovered").toBool(), qPrintable(row->objectName()));
+        }
+        // The row the pointer then moves onto is hovered, and only that one.
+        ui.hover(rows.first());
+        for (QQuickItem* row : rows) {
+            QCOMPARE(row->property("hovered").toBool(), row == rows.first());
+        }
+    }
+
     // While a dialog is open, keys and clicks meant for the window under it go nowhere; the
     // dialog keys still work.
     void dialogs_keep_input_from_the_window_data() {
@@ -350,6 +390,12 @@ private slots:
             ui.press(k);
         ui.press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(text_of(area), before);
+        // Tab moved the focus into the dialog or left it where it was, never into the window.
+        QQuickItem* dialog = ui.item(flag == QLatin1String("settings_open")  ? QStringLiteral("settingsDialogLoader")
+                                     : flag == QLatin1String("about_open") ? QStringLiteral("aboutDialogLoader")
+                                                                           : QStringLiteral("examplePickerLoader"));
+        QQuickItem* focus = ui.window()->activeFocusItem();
+        QVERIFY(focus == area || (dialog && dialog->isAncestorOf(focus)));
         QVERIFY(open(ui, flag.toLatin1().constData()));
         // A right-click over another field gives it no focus (its text menu would open there).
         QQuickItem* focus_before = ui.window()->activeFocusItem();

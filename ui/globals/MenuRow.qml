@@ -12,13 +12,26 @@ Item {
     property bool danger: false
     property color dot_color: "transparent"
     property bool show_dot: false
-    readonly property bool hovered: touch.containsMouse
+    readonly property bool hovered: touch.containsMouse && !_stale_hover
     // Marks the row as a menu entry for the window's key router, which moves `key_current` with
     // the arrow keys while the menu is open (the menu never holds the keyboard focus).
     readonly property bool menu_entry: true
     property bool key_current: false
 
     signal clicked()
+
+    // Looks again whether the pointer is over the row. A popup is placed after its rows are made,
+    // and Qt keeps the hover it found where a row first stood (the last row of a menu opened
+    // under the pointer looked chosen): the popup calls this once it is open, for every row.
+    function refresh_hover() {
+        if (!touch.containsMouse) return
+        const here = root.mapFromItem(null, _pointer_in_window.x, _pointer_in_window.y)
+        _stale_hover = here.x < 0 || here.y < 0 || here.x >= width || here.y >= height
+    }
+    // Where the pointer was, in window coordinates, at the last hover event; and whether the row
+    // has moved away from it since.
+    property point _pointer_in_window
+    property bool _stale_hover: false
 
     // Keeps the icon's place while no icon shows, so the titles of a menu stay aligned.
     property bool keep_icon_space: false
@@ -55,7 +68,7 @@ Item {
         radius: 6
         // Nothing looks chosen when a menu opens: the pointer's row, or the row the user reached
         // with the keyboard.
-        color: touch.containsMouse || root.key_current ? Theme.hover : "transparent"
+        color: root.hovered || root.key_current ? Theme.hover : "transparent"
 
         Item {
             id: dot_part
@@ -124,6 +137,12 @@ Item {
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
+            function track() {
+                root._pointer_in_window = touch.mapToItem(null, touch.mouseX, touch.mouseY)
+                root._stale_hover = false
+            }
+            onEntered: track()
+            onPositionChanged: track()
             onClicked: root.clicked()
         }
     }

@@ -38,6 +38,16 @@ T.Popup {
         value: qsTr("복사 형식")
     }
 
+    // Qt keeps the hover its rows found before the popup was placed; look again now.
+    function refresh_hover(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.menu_entry === true) child.refresh_hover()
+            else refresh_hover(child)
+        }
+    }
+    onOpened: refresh_hover(contentItem)
+
     background: PopupCard {}
 
     contentItem: Item {
