@@ -841,8 +841,11 @@ void ResultsColumnTests::restore_excluded_button() {
 void ResultsColumnTests::ten_million_rows_scroll_to_the_exact_last_row() {
     constexpr int total = 10'000'000;
     set_rows(std::make_shared<GeneratedRows>(total));
+    // A list an earlier case hid may still wait for its deferred deletion; only the live one counts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QQuickItem* list = nullptr;
-    QTRY_VERIFY((list = find(QStringLiteral("resultsList"))) != nullptr);
+    QTRY_VERIFY((list = find(QStringLiteral("resultsList"))) != nullptr
+                && list->property("total").toInt() == total);
     const int items = list->property("row_item_count").toInt();
     QVERIFY(items > 0);
     QVERIFY(items <= int(list->height() / 32) + 2);
