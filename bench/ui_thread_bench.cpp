@@ -21,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -184,7 +185,7 @@ void BM_KeyInKeywordArea(benchmark::State& state) {
     state.counters["rows"] = program.app().results().count();
     state.counters["typed"] = area->property("length").toInt() - static_cast<int>(program.controller().work().groups[1].text.size());
 }
-BENCHMARK(BM_KeyInKeywordArea)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyInKeywordArea)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(qEnvironmentVariableIntValue("TVL_BENCH_KEYS") > 0 ? qEnvironmentVariableIntValue("TVL_BENCH_KEYS") : 8)->Unit(benchmark::kMillisecond);
 
 // The controller alone: the window's callback with the whole new text, as the area reports it.
 void BM_KeyControllerOnly(benchmark::State& state) {
@@ -262,7 +263,19 @@ BENCHMARK(BM_OpenWork)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillise
 void BM_CopyResults(benchmark::State& state) {
     Program program(state.range(0) == 0 ? 100'000 : 20'000);
     double dispatch = 0, cpu = 0;
-    for (auto _ : state) program.measure(state, [&] { program.app().copy_results(0); }, dispatch, cpu);
+    QSignalSpy finished(&program.controller(), &tvl::Controller::copy_finished);
+    for (auto _ : state) {
+        // An allowed copy lands later (built on the copy thread); its landing is window-thread
+        // work too and counts in the stretch.
+        program.measure(
+            state,
+            [&] {
+                program.app().copy_results(0);
+                if (finished.isEmpty()) finished.wait(60'000);
+            },
+            dispatch, cpu);
+        finished.clear();
+    }
     report(state, dispatch, cpu);
     state.counters["rows"] = program.app().results().count();
     state.counters["copied_chars"] = program.harness.clipboard().content ? program.harness.clipboard().content->size() : 0;
