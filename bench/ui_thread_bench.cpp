@@ -136,13 +136,16 @@ struct Program {
     }
 
     // Runs `action` and then the event loop until idle; reports the figures of that one action.
+    // `then` runs after the action's own call was timed (waiting for what it set off).
     template <class F>
-    void measure(benchmark::State& state, F&& action, double& dispatch_total, double& cpu_total) {
+    void measure(benchmark::State& state, F&& action, double& dispatch_total, double& cpu_total,
+                 const std::function<void()>& then = {}) {
         meter.reset();
         const double cpu0 = thread_cpu_ms();
         const auto start = Clock::now();
         action();
         const double dispatch = ms_since(start);
+        if (then) then();
         idle();
         const double cpu = thread_cpu_ms() - cpu0;
         dispatch_total += dispatch;
@@ -268,12 +271,10 @@ void BM_CopyResults(benchmark::State& state) {
         // An allowed copy lands later (built on the copy thread); its landing is window-thread
         // work too and counts in the stretch.
         program.measure(
-            state,
+            state, [&] { program.app().copy_results(0); }, dispatch, cpu,
             [&] {
-                program.app().copy_results(0);
                 if (finished.isEmpty()) finished.wait(60'000);
-            },
-            dispatch, cpu);
+            });
         finished.clear();
     }
     report(state, dispatch, cpu);
