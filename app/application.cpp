@@ -12,10 +12,11 @@
 #include "app/controller.h"
 #include "app/main_window.h"
 #include "app/message_translator.h"
-#include "app/self_test.h"
 #include "app/timing_probe.h"
 #include "core/translations.h"
 #include "platform/window_backend/window_setup.h"
+#include "ui/globals/bundled_fonts.h"
+#include "ui/globals/theme.h"
 
 namespace tvl {
 
@@ -78,7 +79,7 @@ struct Application::Parts {
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
     std::unique_ptr<TimingProbe> timing;
-    std::unique_ptr<SelfTest> self_test;
+    std::unique_ptr<QObject> self_test;
     std::unique_ptr<CloseWatcher> close_watcher;
 
     ~Parts() {
@@ -104,11 +105,14 @@ bool Application::start() {
     Parts& parts = *parts_;
     parts.services = make_system_services(options_.services);
     QCoreApplication::installTranslator(&parts.translator);
+    const bool self_test = options_.read_environment && options_.make_self_test && qEnvironmentVariableIsSet("TVL_SELFTEST");
 
     ControllerOptions controller_options;
+    controller_options.keep_user_files = self_test;
     controller_options.settings_dir = options_.settings_dir;
     controller_options.services = parts.services;
     controller_options.engine = options_.engine;
+    controller_options.start_export_thread = options_.start_export_thread;
     controller_options.retranslate = [&parts](Language language) {
         load_qt_translation(parts.qt_translator, language);
         if (parts.engine) parts.engine->retranslate();
@@ -121,7 +125,7 @@ bool Application::start() {
     double new_ms = 0;
     if (options_.load_window) {
         parts.engine = std::make_unique<QQmlApplicationEngine>();
-        prepare_qml_engine(*parts.engine);
+        prepare_qml_engine(*parts.engine, bundled_font_files());
         parts.engine->load(QUrl(QStringLiteral("qrc:/Tavolin/main_window/MainWindow.qml")));
         const QList<QObject*> roots = parts.engine->rootObjects();
         parts.window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
@@ -129,7 +133,7 @@ bool Application::start() {
             error_ = QStringLiteral("the main window could not be built");
             return false;
         }
-        set_up_main_window(*parts.window);
+        set_up_main_window(*parts.window, Theme::instance().window_background());
         parts.services.dialogs->set_parent(parts.window);
         new_ms = TimingProbe::since(options_.started);
         parts.close_watcher = std::make_unique<CloseWatcher>(parts.app);
@@ -139,11 +143,9 @@ bool Application::start() {
     parts.app.handlers().close_requested.install([&parts] { parts.controller->on_close_requested(); });
     parts.controller->start();
 
-    if (options_.read_environment && qEnvironmentVariableIsSet("TVL_SELFTEST")) {
-        parts.self_test = std::make_unique<SelfTest>(parts.app, *parts.controller, parts.window, parts.services,
-                                                     qEnvironmentVariable("TVL_SELFTEST"));
-        parts.self_test->start();
-    }
+    if (self_test)
+        parts.self_test = options_.make_self_test(SelfTestContext{parts.app, *parts.controller, parts.window,
+                                                                  parts.services, qEnvironmentVariable("TVL_SELFTEST")});
     if (options_.read_environment) {
         const QByteArray report = qgetenv("TVL_TIMING");
         if (qEnvironmentVariableIsSet("TVL_TIMING")) {
@@ -159,7 +161,7 @@ Controller& Application::controller() { return *parts_->controller; }
 QQmlApplicationEngine* Application::engine() { return parts_ ? parts_->engine.get() : nullptr; }
 QQuickWindow* Application::window() { return parts_ ? parts_->window : nullptr; }
 const Services& Application::services() const { return parts_->services; }
-SelfTest* Application::self_test() { return parts_ ? parts_->self_test.get() : nullptr; }
+QObject* Application::self_test() { return parts_ ? parts_->self_test.get() : nullptr; }
 
 int Application::exec() {
     if (!start()) return 1;

@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
+#include "app/self_test_host.h"
 #include "app/services.h"
 #include "core/engine.h"
 
@@ -20,7 +22,6 @@ namespace tvl {
 
 class Controller;
 class MainWindow;
-class SelfTest;
 
 struct ApplicationOptions {
     // Folder of settings.json and the automatic save; empty: the user's settings folder.
@@ -35,6 +36,11 @@ struct ApplicationOptions {
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     // Stand-in for the engine on the worker thread (tests); empty: the real one.
     std::function<std::optional<CombineResult>(const CombineRequest&, const std::atomic<std::uint64_t>&)> engine;
+    // Builds the scripted self-test when TVL_SELFTEST is set (and read_environment); empty: no
+    // self-test. A run reads the user's settings and automatic save but never writes them.
+    SelfTestFactory make_self_test;
+    // Stand-in for starting an export's thread (tests); empty: a plain std::thread.
+    std::function<std::thread(std::function<void()>)> start_export_thread;
 };
 
 class Application {
@@ -57,7 +63,7 @@ public:
     QQmlApplicationEngine* engine();  // null when the window is not loaded
     QQuickWindow* window();           // the root window; null when not loaded
     const Services& services() const;
-    SelfTest* self_test();  // the running self-test, if TVL_SELFTEST started one
+    QObject* self_test();  // the running self-test, if TVL_SELFTEST started one
 
     // Shows the window and runs the event loop; the exit status.
     int exec();

@@ -88,6 +88,7 @@ CombineResult refused_for_memory(const CombineRequest& request) {
         result.total = count > most - result.total ? most : result.total + count;
     }
     result.too_large = true;
+    result.out_of_memory = true;
     return result;
 }
 

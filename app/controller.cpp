@@ -162,7 +162,10 @@ void Controller::start() {
     window_.set_crlf(settings_.crlf);
     window_.set_csv_bom(settings_.csv_bom);
 
-    work_ = settings_.autosave ? restore_autosave(settings_folder_) : new_work();
+    if (!settings_.autosave) work_ = new_work();
+    // A damaged automatic save is set aside, unless the user's files are only to be read.
+    else if (options_.keep_user_files) work_ = read_autosave(settings_folder_).value_or(new_work());
+    else work_ = restore_autosave(settings_folder_);
 
     result_ = std::make_shared<const CombineResult>();
     copy_sizes_ = ClipboardTextSizes{};
@@ -499,10 +502,14 @@ void Controller::rebuild_examples() {
     window_.examples().reset_rows(std::move(rows));
 }
 
-void Controller::save_settings_now() { (void)save_settings_to(settings_folder_, settings_); }
+void Controller::save_settings_now() {
+    if (options_.keep_user_files) return;
+    (void)save_settings_to(settings_folder_, settings_);
+}
 
 void Controller::autosave_now() {
-    if (!settings_.autosave) return;
+    // The self-test's work is never the user's: it does not replace the user's automatic save.
+    if (!settings_.autosave || options_.keep_user_files) return;
     if (write_autosave(settings_folder_, work_).ok()) window_.set_autosave_text(to_qt(autosave_status_text_now()));
 }
 

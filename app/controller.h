@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "app/pending_action.h"
+#include "app/self_test_host.h"
 #include "app/services.h"
 #include "core/combine_request.h"
 #include "core/engine.h"
@@ -40,9 +41,13 @@ struct ControllerOptions {
     std::function<void(Language)> retranslate;
     // Stand-in for the engine on the worker thread (tests); empty: the real one.
     std::function<std::optional<CombineResult>(const CombineRequest&, const std::atomic<std::uint64_t>&)> engine;
+    // Starts an export's thread (tests stand in one that fails); empty: a plain std::thread.
+    std::function<std::thread(std::function<void()>)> start_export_thread;
+    // Read the settings and the automatic save but never write either (the self-test's runs).
+    bool keep_user_files = false;
 };
 
-class Controller : public QObject {
+class Controller : public QObject, public SelfTestHost {
     Q_OBJECT
 
 public:
@@ -56,23 +61,21 @@ public:
     // The window is closing: stop the automatic-save timer and save once more.
     void on_close_requested();
 
-    // What the scripted self-test uses. Each acts only while the state is free and says whether it
-    // did.
-    bool state_available() const { return started_ && !in_use_; }
-    bool settled() const { return state_available() && applied_generation_ == generation_; }
-    // Replaces the work without undo, notice or automatic save and shows it.
-    bool replace_work(Work work);
-    // Runs the action the visible notice offers.
-    bool run_pending_action_now();
+    // What the scripted self-test uses (SelfTestHost). Each acts only while the state is free and
+    // says whether it did.
+    bool state_available() const override { return started_ && !in_use_; }
+    bool settled() const override { return state_available() && applied_generation_ == generation_; }
+    bool replace_work(Work work) override;
+    bool run_pending_action_now() override;
 
-    // Read-only views for tests, the benchmark and the start-up report.
-    const Work& work() const { return work_; }
+    // Read-only views for the self-test, tests, the benchmark and the start-up report.
+    const Work& work() const override { return work_; }
     const Settings& settings() const { return settings_; }
     const std::optional<std::filesystem::path>& current_file() const { return current_file_; }
-    const std::shared_ptr<const CombineResult>& current_result() const { return result_; }
+    const std::shared_ptr<const CombineResult>& current_result() const override { return result_; }
     std::uint64_t generation() const { return generation_; }
     std::uint64_t applied_generation() const { return applied_generation_; }
-    double latency_ms() const { return latency_ms_; }
+    double latency_ms() const override { return latency_ms_; }
     bool has_pending_action() const { return pending_.has_value(); }
     bool export_running() const { return export_running_; }
     const std::filesystem::path& settings_folder() const { return settings_folder_; }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <system_error>
 
 #include "app/controller.h"
 #include "app/copy_builder.h"
@@ -18,6 +19,7 @@
 #include "app/window_rows.h"
 #include "app/work_opening.h"
 #include "core/unicode_text.h"
+#include "files/atomic_file.h"
 #include "files/clipboard_texts.h"
 #include "files/export_kind.h"
 #include "files/export_names.h"
@@ -49,41 +51,8 @@ std::string clipboard_error_text(const ClipboardError& error) {
     }
 }
 
-// The whole file, or the operating system's error.
-struct FileBytes {
-    std::string bytes;
-    FileResult error;
-};
-
 // A keyword file beyond this is no keyword list: refused before it fills the memory.
 constexpr std::size_t import_limit_bytes = std::size_t{256} << 20;
-
-FileBytes read_whole_file(const std::filesystem::path& path) {
-    FileBytes out;
-#if defined(_WIN32)
-    std::FILE* file = _wfopen(path.c_str(), L"rb");
-#else
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-#endif
-    if (file == nullptr) {
-        out.error = FileResult::from_errno(errno);
-        return out;
-    }
-    char buffer[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (out.bytes.size() + n > import_limit_bytes) {
-            out.bytes = std::string();
-            out.error = FileResult::from_errno(EFBIG);
-            std::fclose(file);
-            return out;
-        }
-        out.bytes.append(buffer, n);
-    }
-    if (std::ferror(file)) out.error = FileResult::from_errno(errno != 0 ? errno : EIO);
-    std::fclose(file);
-    return out;
-}
 
 bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -188,13 +157,13 @@ void Controller::on_import_keyword_file() {
 
     with_state([&] {
         const std::filesystem::path path = to_path(chosen);
-        FileBytes file = read_whole_file(path);
-        if (!file.error.ok()) {
-            show_toast(fill_placeholders(tvl::tr("파일을 열 수 없어요: {}"), {file.error.message}));
+        std::string bytes;
+        if (const FileResult read = read_regular_file(path, bytes, import_limit_bytes); !read.ok()) {
+            show_toast(fill_placeholders(tvl::tr("파일을 열 수 없어요: {}"), {read.message}));
             return;
         }
-        std::string text = decode_import_bytes(file.bytes);
-        file.bytes = std::string();
+        std::string text = decode_import_bytes(bytes, legacy_code_page(current_language()));
+        bytes = std::string();
         const std::string file_name = to_utf8(QFileInfo(chosen).fileName());
         const std::optional<std::string_view> extension = import_extension(file_name);
         if (extension && ascii_equal_ignoring_case(*extension, "csv")) text = csv_to_tsv(text);
@@ -263,13 +232,20 @@ void Controller::on_save_work() {
     }
 
     with_state([&] {
-        const FileResult written = save_work(target, work_, current_language());
+        WorkTextLoss loss;
+        const FileResult written = save_work(target, work_, current_language(), &loss);
         if (!written.ok()) {
             show_toast(fill_placeholders(tvl::tr("저장하지 못했어요: {}"), {written.message}));
             return;
         }
         current_file_ = target;
         window_.set_modified(false);
+        if (loss.count > 0) {
+            // Not plain success: the file will not give back everything it was saved from.
+            show_toast(fill_placeholders(work_saved_without_message(),
+                                         {std::to_string(loss.count), truncate_chars(loss.first, 20)}));
+            return;
+        }
         show_toast(std::string(tvl::tr("작업을 저장했어요")));
     });
 }
@@ -311,7 +287,7 @@ void Controller::on_export_results(int kind) {
         show_progress(fill_placeholders(tvl::tr("{}개 저장 중…"), {format_count(job.total)}));
         join_finished_export();
         export_running_ = true;
-        export_thread_ = std::thread([this, job = std::move(job)]() mutable {
+        std::function<void()> body = [this, job = std::move(job)]() mutable {
             ExportOutcome outcome;
             try {
                 outcome = run_export_job(job);
@@ -326,7 +302,18 @@ void Controller::on_export_results(int kind) {
                     with_state_or_later([this, outcome] { on_export_done(outcome); });
                 },
                 Qt::QueuedConnection);
-        });
+        };
+        try {
+            export_thread_ = options_.start_export_thread ? options_.start_export_thread(std::move(body))
+                                                          : std::thread(std::move(body));
+        } catch (const std::system_error& error) {
+            // No thread, no outcome to wait for: the export failed here and now, and the next
+            // one may try again.
+            export_running_ = false;
+            const FileResult failure = FileResult::from_errno(error.code().value());
+            show_toast(fill_placeholders(tvl::tr("저장하지 못했어요: {}"), {failure.message}));
+            emit export_finished(true);
+        }
     });
 }
 

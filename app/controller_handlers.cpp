@@ -100,6 +100,9 @@ void Controller::on_exclude_keyword(int row, const std::optional<QString>& shown
     with_state([&] {
         std::optional<std::string> keyword = result_keyword(row, shown);
         if (!keyword) return;
+        // A second click before the new result is shown names the same keyword: excluded once,
+        // so the restore count and the first notice's undo stay true.
+        if (std::find(work_.excluded.begin(), work_.excluded.end(), *keyword) != work_.excluded.end()) return;
         PendingAction undo = undo_action();
         work_.excluded.push_back(*keyword);
         after_edit();

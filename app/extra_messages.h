@@ -18,4 +18,38 @@ inline std::string_view export_busy_message() {
     }
 }
 
+// The result refused because its text would pass 4 GiB: the keywords, not their number, are the
+// cause. Its placeholder is the number of combinations.
+inline std::string_view too_large_message() {
+    switch (current_language()) {
+        case Language::english:
+            return "The results are too large (about {} combinations)\nTheir text would pass 4 GB.\n"
+                   "Please shorten the keywords, the prefix or the suffix.";
+        case Language::japanese:
+            return "結果が大きすぎます (約 {}件の組み合わせ)\n結果のテキストが 4 GB を超えます。\n"
+                   "キーワード、先頭に追加・末尾に追加の文字を短くしてください。";
+        case Language::chinese:
+            return "结果太大 (约 {} 个组合)\n结果文本将超过 4 GB。\n请缩短关键词、前缀或后缀。";
+        case Language::korean:
+        default:
+            return "결과가 너무 커요 (조합 약 {}개)\n결과 글자가 4GB를 넘어요.\n키워드나 앞에 붙이기·뒤에 붙이기를 줄여 주세요.";
+    }
+}
+
+// A work saved in the text format, which could not hold some of its values: the first
+// placeholder is how many, the second the first of them.
+inline std::string_view work_saved_without_message() {
+    switch (current_language()) {
+        case Language::english:
+            return "Saved without {} values the text format cannot hold, such as '{}'. Save as JSON to keep everything.";
+        case Language::japanese:
+            return "テキスト形式に入らない {}個 ('{}' など) を除いて保存しました。すべて残すには JSON で保存してください。";
+        case Language::chinese:
+            return "已保存，但略去了文本格式无法保存的 {} 项 (如 '{}')。要全部保留，请保存为 JSON。";
+        case Language::korean:
+        default:
+            return "텍스트 형식에 담을 수 없는 {}개('{}' 등)를 빼고 저장했어요. 모두 남기려면 JSON으로 저장해 주세요.";
+    }
+}
+
 }  // namespace tvl

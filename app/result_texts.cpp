@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/display_format.h"
+#include "app/extra_messages.h"
 #include "core/translations.h"
 #include "core/unicode_text.h"
 #include "core/work_rules.h"
@@ -56,6 +57,10 @@ bool has_no_keywords(const Work& work) {
 }
 
 std::string error_text(const Work& work, const CombineResult& result) {
+    // Text past 4 GiB has its own cause. Running out of memory, and more patterns than a row can
+    // number, are told like too many: fewer groups or patterns is what helps there.
+    if (result.too_large && !result.out_of_memory && work.patterns.size() <= max_pattern_index + 1)
+        return fill_placeholders(too_large_message(), {format_count(result.total)});
     if (refused(result)) {
         return fill_placeholders(
             tr("조합이 너무 많아요 (약 {}개)\n한 번에 최대 {}개까지 만들 수 있어요.\n그룹이나 패턴을 줄여 주세요."),

@@ -17,7 +17,7 @@ public:
     virtual ~ResultRows() = default;
     virtual std::size_t size() const = 0;
     virtual std::string_view keyword(std::size_t row) const = 0;  // whole UTF-8 characters
-    virtual int length(std::size_t row) const = 0;                 // characters, 0..65535
+    virtual int length(std::size_t row) const = 0;                 // characters, the true count
     virtual int pattern(std::size_t row) const = 0;                // 0-based pattern index
 };
 

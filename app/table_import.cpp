@@ -84,9 +84,17 @@ TableSplit split_table_text(Work& work, TableTarget target, std::string_view tex
             }
     }
 
+    // The target group takes the first column; the groups after it take further columns only
+    // while they hold no keywords, so a table never writes over another group's work. From the
+    // first group that holds any, the remaining columns go into new groups at the end.
     const std::size_t count = columns.size();
-    for (std::size_t c = 0; c < count; ++c) {
-        const std::size_t at = start + c;
+    std::size_t reusable = start < work.groups.size() ? 1 : 0;
+    while (reusable < count && start + reusable < work.groups.size() &&
+           trim_white_space(work.groups[start + reusable].text).empty())
+        ++reusable;
+    std::size_t at = start;
+    for (std::size_t c = 0; c < count; ++c, ++at) {
+        if (c == reusable) at = work.groups.size();
         if (at < work.groups.size()) {
             work.groups[at].text = std::move(columns[c]);
             split.filled.push_back(work.groups[at].id);
@@ -135,8 +143,57 @@ std::string csv_to_tsv(std::string_view csv) {
     return out;
 }
 
-std::string decode_import_bytes(std::string_view bytes) {
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+namespace {
+
+// Whether text in the legacy code page reads as a text file would: these code pages encode every
+// byte below 0x20 as that ASCII control, and a keyword file holds none but TAB, LF and CR.
+bool only_text_controls(std::string_view bytes) {
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') return false;
+    }
+    return true;
+}
+
+// Text worth trying in a legacy code page: not valid UTF-8, and not UTF-8 with a few damaged
+// bytes either. Legacy text forms a valid multi-byte UTF-8 sequence only now and then, by
+// accident, so it holds fewer of them than faults; UTF-8 with damage holds more.
+bool mostly_not_utf8(std::string_view bytes) {
+    std::size_t multibyte = 0, invalid = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Sequence sequence = next_sequence(bytes, i);
+        if (!sequence.valid) ++invalid;
+        else if (sequence.length > 1) ++multibyte;
+        i += sequence.length;
+    }
+    return invalid > 0 && multibyte < invalid;
+}
+
+std::string without_carriage_returns(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+}  // namespace
+
+LegacyCodePage legacy_code_page(Language language) {
+    switch (language) {
+        case Language::english: return LegacyCodePage::western;
+        case Language::japanese: return LegacyCodePage::japanese;
+        case Language::chinese: return LegacyCodePage::chinese;
+        case Language::korean:
+        default: return LegacyCodePage::korean;
+    }
+}
+
+std::string decode_import_bytes(std::string_view bytes, std::optional<LegacyCodePage> legacy) {
+    const bool marked = bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    if (marked) bytes.remove_prefix(3);
+    // A byte order mark says UTF-8, and so does text that is valid UTF-8 or nearly so; only
+    // other text is tried in the code page, and taken only when it decodes without a single fault.
+    if (legacy && !marked && only_text_controls(bytes) && mostly_not_utf8(bytes))
+        if (std::optional<std::string> decoded = decode_code_page(bytes, *legacy))
+            return without_carriage_returns(std::move(*decoded));
     std::string out;
     out.reserve(bytes.size());
     std::size_t i = 0;

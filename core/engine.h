@@ -41,6 +41,8 @@ struct CombineResult {
     // or a pattern at an index above 65,535 has combinations. `total` is set; no rows, every other
     // count 0. Shown like a too-many refusal: the user has to make the work smaller.
     bool too_large = false;
+    // Set with too_large when the computation ran out of memory rather than past the row limits.
+    bool out_of_memory = false;
 };
 
 // One unit of parallel work: combinations [first, last) of pattern `pattern`.
@@ -65,6 +67,11 @@ std::uint64_t pattern_combinations(const PatternSlots& slots);
 // The keyword of row `row` (below rows.size()).
 inline std::string_view keyword_at(const CombineResult& result, std::size_t row) {
     return row_text(result.text, result.rows[row]);
+}
+
+// The true character count of row `row` (below rows.size()), also above 65,535.
+inline std::size_t chars_at(const CombineResult& result, std::size_t row) {
+    return row_chars(result.text, result.rows[row]);
 }
 
 }  // namespace tvl

@@ -42,6 +42,7 @@ inline constexpr std::string_view font_ja = "フォント: Pretendard (SIL OFL 1
 inline constexpr std::string_view font_zh = "字体: Pretendard (SIL OFL 1.1)\n© ";
 inline constexpr std::string_view rights_ko = ". 모든 권리 보유.";
 inline constexpr std::string_view rights_en = ". All rights reserved.";
+inline constexpr std::string_view rights_ja = ". 無断転載を禁じます。";
 inline constexpr std::string_view rights_zh = ". 保留所有权利。";
 
 }  // namespace detail
@@ -66,7 +67,7 @@ inline constexpr Texts site_link_label = {
 inline constexpr Texts credit = {
     detail::joined<detail::font_ko, copyright_years, detail::space, name, detail::rights_ko>,
     detail::joined<detail::font_en, copyright_years, detail::space, name, detail::rights_en>,
-    detail::joined<detail::font_ja, copyright_years, detail::space, name, detail::rights_en>,
+    detail::joined<detail::font_ja, copyright_years, detail::space, name, detail::rights_ja>,
     detail::joined<detail::font_zh, copyright_years, detail::space, name, detail::rights_zh>,
 };
 

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/unicode_text.h"
+
 namespace tvl {
 
 struct ResultRow {
     std::uint32_t offset = 0;   // byte offset into the result text
     std::uint32_t len = 0;      // byte length
-    std::uint16_t chars = 0;    // Unicode scalar values, capped at 65,535
+    std::uint16_t chars = 0;    // Unicode scalar values, capped at 65,535 (see row_chars)
     std::uint16_t pattern = 0;  // 0-based index of the pattern that formed it
 
     friend bool operator==(const ResultRow&, const ResultRow&) = default;
@@ -20,6 +22,12 @@ static_assert(sizeof(ResultRow) == 12);
 
 inline std::string_view row_text(std::string_view text, const ResultRow& row) {
     return text.substr(row.offset, row.len);
+}
+
+// The row's true character count: the stored one, or counted from the text when the stored one
+// is at its cap, so that a keyword longer than 65,535 characters still shows its real length.
+inline std::size_t row_chars(std::string_view text, const ResultRow& row) {
+    return row.chars == 0xFFFF ? count_chars(row_text(text, row)) : row.chars;
 }
 
 // Tells a long computation whether a newer request has been published: the request is stale as

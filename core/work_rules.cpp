@@ -49,6 +49,34 @@ std::uint32_t add_group(Work& work, std::optional<std::string> name, std::string
     return id;
 }
 
+void make_group_ids_unique(Work& work) {
+    std::unordered_set<std::uint32_t> seen;
+    seen.reserve(work.groups.size());
+    std::uint32_t largest = 0;
+    bool repeated = false;
+    for (const Group& g : work.groups) {
+        if (!seen.insert(g.id).second) repeated = true;
+        largest = std::max(largest, g.id);
+    }
+    if (!repeated) return;
+
+    // Fresh ids count up from above the largest one (and from next_id when that is higher),
+    // wrapping past the top of the range and skipping ids in use, as add_group would.
+    std::uint32_t candidate = work.next_id != 0 && work.next_id > largest ? work.next_id : largest + 1;
+    std::unordered_set<std::uint32_t> kept;
+    kept.reserve(work.groups.size());
+    for (Group& g : work.groups) {
+        if (kept.insert(g.id).second) continue;
+        while (candidate == 0 || seen.contains(candidate)) ++candidate;
+        g.id = candidate;
+        seen.insert(candidate);
+        ++candidate;
+    }
+    work.next_id = candidate;
+    // Automatic patterns list every group, the renumbered ones included.
+    sync_auto_patterns(work);
+}
+
 void sync_auto_patterns(Work& work) {
     if (std::none_of(work.patterns.begin(), work.patterns.end(), [](const Pattern& p) { return p.auto_; })) return;
     std::vector<Token> tokens;

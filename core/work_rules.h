@@ -27,6 +27,11 @@ std::uint32_t add_group(Work& work, std::optional<std::string> name, std::string
 Group* find_group(Work& work, std::uint32_t id);
 const Group* find_group(const Work& work, std::uint32_t id);
 
+// Gives every group after the first one with a repeated id a fresh id, so each group can be
+// found by its own id; tokens of hand-made patterns keep naming the first group, automatic
+// patterns list every group. next_id ends above every id handed out. A work whose ids are already unique is left exactly as it is.
+void make_group_ids_unique(Work& work);
+
 // Rewrites the tokens of every automatic pattern: one group token per group, in group order.
 void sync_auto_patterns(Work& work);
 

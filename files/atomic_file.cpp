@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
+#include <cstdint>
+#include <new>
 #include <random>
 #include <system_error>
 
@@ -141,27 +142,83 @@ fs::path with_tmp_extension(const fs::path& path) {
     return path.parent_path() / fs::path(renamed);
 }
 
-bool read_whole_file(const fs::path& path, std::string& out) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return false;
+bool read_whole_file(const fs::path& path, std::string& out) { return read_regular_file(path, out, kReadLimit).ok(); }
+
+#ifndef _WIN32
+
+FileResult read_regular_file(const fs::path& path, std::string& out, std::size_t limit) {
+    // Non-blocking, so that a named pipe without a writer does not hold the caller; the flag
+    // does not change how a regular file reads.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return FileResult::from_os_error(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return FileResult::from_os_error(errno);
+    if (S_ISDIR(st.st_mode)) return FileResult::from_os_error(EISDIR);
+    if (!S_ISREG(st.st_mode)) return FileResult::from_os_error(EINVAL);
+    if (static_cast<std::uintmax_t>(st.st_size) > limit) return FileResult::from_os_error(EFBIG);
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
         std::string data;
+        data.reserve(static_cast<std::size_t>(st.st_size));
         char chunk[64 * 1024];
-        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-            data.append(chunk, static_cast<std::size_t>(in.gcount()));
-            if (data.size() > kReadLimit) return false;
-            if (in.eof()) break;
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return FileResult::from_os_error(errno);
+            }
+            if (n == 0) break;
+            // The file may grow while it is read.
+            if (data.size() + static_cast<std::size_t>(n) > limit) return FileResult::from_os_error(EFBIG);
+            data.append(chunk, static_cast<std::size_t>(n));
         }
-        if (in.bad()) return false;
         out = std::move(data);
-        return true;
-    } catch (const std::exception&) {
-        // A file larger than memory allows is as unreadable as a missing one.
-        return false;
+        return {};
+    } catch (const std::bad_alloc&) {
+        return FileResult::from_os_error(ENOMEM);
     }
 }
+
+#else  // _WIN32
+
+FileResult read_regular_file(const fs::path& path, std::string& out, std::size_t limit) {
+    // Opening a pipe or a device does not wait; its type is asked of the opened handle.
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return FileResult::from_os_error(static_cast<int>(GetLastError()));
+    struct Closer {
+        HANDLE handle;
+        ~Closer() { CloseHandle(handle); }
+    } closer{handle};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(handle) != FILE_TYPE_DISK) return FileResult::from_os_error(ERROR_INVALID_FUNCTION);
+    if (!GetFileInformationByHandle(handle, &info)) return FileResult::from_os_error(static_cast<int>(GetLastError()));
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return FileResult::from_os_error(ERROR_DIRECTORY);
+    const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    if (size > limit) return FileResult::from_os_error(ERROR_FILE_TOO_LARGE);
+    try {
+        std::string data;
+        data.reserve(static_cast<std::size_t>(size));
+        char chunk[64 * 1024];
+        for (;;) {
+            DWORD n = 0;
+            if (!ReadFile(handle, chunk, sizeof chunk, &n, nullptr))
+                return FileResult::from_os_error(static_cast<int>(GetLastError()));
+            if (n == 0) break;
+            if (data.size() + n > limit) return FileResult::from_os_error(ERROR_FILE_TOO_LARGE);
+            data.append(chunk, n);
+        }
+        out = std::move(data);
+        return {};
+    } catch (const std::bad_alloc&) {
+        return FileResult::from_os_error(ERROR_NOT_ENOUGH_MEMORY);
+    }
+}
+
+#endif
 
 #ifndef _WIN32
 

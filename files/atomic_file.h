@@ -21,8 +21,9 @@ struct AtomicOptions {
     bool create_folder = false;
     // Name of the temporary file inside the target's folder. Empty (the default) gives a hidden
     // name built from the target's full name and a random suffix (".work.json.1a2b3c4d.tmp"),
-    // which cannot be one of the user's files. Our own settings folder uses fixed names
-    // ("settings.tmp", "autosave.tmp").
+    // which cannot be one of the user's files and which no other writer shares. A fixed name is
+    // shared by every process that writes the same target: two of them saving at once write
+    // into one file, so the program's own files never use it.
     std::string temp_name;
 };
 
@@ -77,7 +78,13 @@ FileResult write_file_atomically(const std::filesystem::path& target, std::strin
 // .json -> .json.tmp, work -> work.tmp.
 std::filesystem::path with_tmp_extension(const std::filesystem::path& path);
 
-// Reads a whole file; false when it cannot be read or is larger than 2 GiB.
+// Reads a whole regular file of at most `limit` bytes. Anything else is refused before a byte is
+// read: a folder (EISDIR), a named pipe, a device or a socket (EINVAL); the file's type is taken
+// from the opened descriptor, so it cannot change between the check and the read, and opening
+// never waits for a pipe's writer. A larger file gives EFBIG.
+FileResult read_regular_file(const std::filesystem::path& path, std::string& out, std::size_t limit);
+
+// Reads a whole regular file; false when it cannot be read or is larger than 2 GiB.
 bool read_whole_file(const std::filesystem::path& path, std::string& out);
 
 }  // namespace tvl

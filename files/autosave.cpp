@@ -18,14 +18,28 @@ std::filesystem::path broken_autosave_path(const std::filesystem::path& path) {
 }
 
 FileResult write_autosave(const std::filesystem::path& folder, const Work& work) {
-    return write_work_json(autosave_path(folder), work, "autosave.tmp");
+    // A temporary name of its own, never a fixed one: two running copies may save at once.
+    FileResult written = write_work_json(autosave_path(folder), work);
+    if (written.ok()) {
+        // The fixed name of earlier versions, left behind by a crash.
+        std::error_code ignored;
+        std::filesystem::remove(folder / "autosave.tmp", ignored);
+    }
+    return written;
 }
 
 FileResult write_autosave(const Work& work) { return write_autosave(settings_dir(), work); }
 
+std::optional<Work> read_autosave(const std::filesystem::path& folder) {
+    std::optional<Work> work = read_work_json(autosave_path(folder));
+    if (work && work->groups.empty()) work.reset();
+    if (work) make_group_ids_unique(*work);  // every card must edit its own group
+    return work;
+}
+
 Work restore_autosave(const std::filesystem::path& folder) {
     const std::filesystem::path path = autosave_path(folder);
-    if (auto work = read_work_json(path); work && !work->groups.empty()) return std::move(*work);
+    if (std::optional<Work> work = read_autosave(folder)) return std::move(*work);
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
         std::filesystem::rename(path, broken_autosave_path(path), ec);  // a failed move is ignored

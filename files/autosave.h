@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/work.h"
@@ -15,12 +16,17 @@ std::filesystem::path autosave_path(const std::filesystem::path& folder);  // fo
 // The given path with its file name replaced by "autosave.broken.json".
 std::filesystem::path broken_autosave_path(const std::filesystem::path& path);
 
-// Writes the work as autosave.json in `folder` (created first) through "autosave.tmp". The
-// previous automatic save stays whole when anything fails.
+// Writes the work as autosave.json in `folder` (created first) through a temporary file of its
+// own. The previous automatic save stays whole when anything fails.
 FileResult write_autosave(const std::filesystem::path& folder, const Work& work);
 FileResult write_autosave(const Work& work);  // in settings_dir()
 
-// The work to start with: autosave.json when it reads and holds at least one group; otherwise
+// The work in autosave.json when it reads and holds at least one group (repeated group ids made
+// unique, so every card edits its own group); nothing otherwise. Reads only: a damaged file stays
+// where it is.
+std::optional<Work> read_autosave(const std::filesystem::path& folder);
+
+// The work to start with: the one read_autosave gives; otherwise
 // an existing file is set aside as autosave.broken.json (replacing an older one) and a new work
 // is started.
 Work restore_autosave(const std::filesystem::path& folder);

@@ -37,9 +37,10 @@ std::string results_clipboard_text(const CombineResult& results, CopyFormat form
 ClipboardTextSizes clipboard_text_sizes(const CombineResult& results) {
     ClipboardTextSizes sizes;
     sizes.rows = results.rows.size();
-    for (const ResultRow& row : results.rows) {
+    for (std::size_t i = 0; i < results.rows.size(); ++i) {
+        const ResultRow& row = results.rows[i];
         sizes.keyword_bytes += row.len;
-        sizes.number_bytes += decimal_digits(row.chars) + decimal_digits(std::uint64_t{row.pattern} + 1);
+        sizes.number_bytes += decimal_digits(chars_at(results, i)) + decimal_digits(std::uint64_t{row.pattern} + 1);
     }
     return sizes;
 }
@@ -81,7 +82,7 @@ std::string results_clipboard_text(const CombineResult& results, CopyFormat form
         out += eol;
         out += keyword_at(results, i);
         out += '\t';
-        append_number(out, row.chars);
+        append_number(out, chars_at(results, i));
         out += '\t';
         append_number(out, std::uint64_t{row.pattern} + 1);
     }

@@ -81,7 +81,7 @@ bool write_rows(Writer& writer, const CombineResult& results, std::size_t first,
             const ResultRow& row = results.rows[i];
             append_csv_keyword(out, keyword);
             out += ',';
-            append_number(out, row.chars);
+            append_number(out, chars_at(results, i));
             out += ',';
             append_number(out, std::uint64_t{row.pattern} + 1);
         } else {

@@ -111,8 +111,14 @@ Settings load_settings() { return load_settings_from(settings_dir()); }
 FileResult save_settings_to(const std::filesystem::path& folder, const Settings& settings) {
     AtomicOptions options;
     options.create_folder = true;
-    options.temp_name = "settings.tmp";
-    return write_file_atomically(folder / "settings.json", format_settings(settings), options);
+    // A temporary name of its own, never a fixed one: two running copies may save at once.
+    FileResult written = write_file_atomically(folder / "settings.json", format_settings(settings), options);
+    if (written.ok()) {
+        // The fixed name of earlier versions, left behind by a crash.
+        std::error_code ignored;
+        std::filesystem::remove(folder / "settings.tmp", ignored);
+    }
+    return written;
 }
 
 FileResult save_settings(const Settings& settings) { return save_settings_to(settings_dir(), settings); }

@@ -40,7 +40,7 @@ std::optional<Settings> parse_settings(std::string_view bytes);
 Settings load_settings_from(const std::filesystem::path& folder);
 Settings load_settings();  // from settings_dir()
 
-// Writes settings.json in `folder` (created first) through "settings.tmp". The program ignores
+// Writes settings.json in `folder` (created first) through a temporary file of its own. The program ignores
 // the result: settings are saved silently.
 FileResult save_settings_to(const std::filesystem::path& folder, const Settings& settings);
 FileResult save_settings(const Settings& settings);  // to settings_dir()

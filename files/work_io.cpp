@@ -74,6 +74,7 @@ std::filesystem::path with_work_extension(const std::filesystem::path& path) {
 }
 
 void repair_opened_work(Work& work) {
+    make_group_ids_unique(work);
     if (!work.groups.empty()) {
         std::uint32_t largest = 0;
         for (const Group& g : work.groups) largest = std::max(largest, g.id);
@@ -133,9 +134,9 @@ std::optional<Work> open_work(const std::filesystem::path& path) {
     return open_work_bytes(bytes, path);
 }
 
-FileResult save_work(const std::filesystem::path& path, const Work& work, Language language) {
+FileResult save_work(const std::filesystem::path& path, const Work& work, Language language, WorkTextLoss* loss) {
     if (is_json_work_path(path)) return write_work_json(path, work);
-    return write_file_atomically(path, format_work_text(work, work_text_vocabulary(language)));
+    return write_file_atomically(path, format_work_text(work, work_text_vocabulary(language), loss));
 }
 
 }  // namespace tvl

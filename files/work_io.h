@@ -11,6 +11,7 @@
 #include "core/translations.h"
 #include "core/work.h"
 #include "files/file_result.h"
+#include "files/work_text.h"
 
 namespace tvl {
 
@@ -21,7 +22,7 @@ std::optional<Work> open_work(const std::filesystem::path& path);
 // The same on bytes already read; `path` names the work of a foreign list of groups.
 std::optional<Work> open_work_bytes(std::string_view bytes, const std::filesystem::path& path);
 
-// The repairs after reading a JSON work: next_id above every group id (1 for a work without
+// The repairs after reading a JSON work: repeated group ids made unique, next_id above every group id (1 for a work without
 // groups whose next_id is 0), an automatic pattern when there is none, automatic patterns
 // brought up to date.
 void repair_opened_work(Work& work);
@@ -41,7 +42,9 @@ bool is_json_work_path(const std::filesystem::path& path);
 std::filesystem::path with_work_extension(const std::filesystem::path& path);
 
 // Writes the work: JSON for a ".json" target (folder created), otherwise the work text format
-// in the words of `language`. Either way the target is replaced only by a complete file.
-FileResult save_work(const std::filesystem::path& path, const Work& work, Language language);
+// in the words of `language`. Either way the target is replaced only by a complete file. What the
+// text format could not hold is counted in `loss` when given (nothing for JSON).
+FileResult save_work(const std::filesystem::path& path, const Work& work, Language language,
+                     WorkTextLoss* loss = nullptr);
 
 }  // namespace tvl

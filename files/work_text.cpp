@@ -67,14 +67,30 @@ bool needs_escape(std::string_view line, const WorkTextVocabulary& words) {
     return is_section_header(trim_white_space(line), words);
 }
 
-// An excluded keyword is written unchanged; one that would read back as a header or as
-// nothing is left out rather than turn into a group or a section.
+bool has_line_break(std::string_view value) { return value.find_first_of("\r\n") != std::string_view::npos; }
+
+// The reader trims excluded lines and takes a trimmed section header for a section, so only a
+// keyword that is its own trimmed form, holds no line break and is no section header comes back.
 bool excluded_readable(std::string_view keyword, const WorkTextVocabulary& words) {
     const std::string_view t = trim_white_space(keyword);
-    if (t.empty() || is_section_header(t, words)) return false;
-    if (starts_with(keyword, words[word::group_header]) || starts_with(keyword, words[word::optional_group_header]))
-        return false;
-    return keyword.find_first_of("\r\n") == std::string_view::npos;
+    return !t.empty() && t.size() == keyword.size() && !is_section_header(t, words) && !has_line_break(keyword);
+}
+
+// A keyword that starts like a group header is written after one space, which the reader trims
+// away again; without it, the line would open a group.
+bool looks_like_group_header(std::string_view line, const WorkTextVocabulary& words) {
+    return starts_with(line, words[word::group_header]) || starts_with(line, words[word::optional_group_header]);
+}
+
+// A fixed text is written between quotation marks and the format has no escape: one holding a
+// quotation mark or a line break cannot be written.
+bool fixed_text_writable(std::string_view text) { return text.find_first_of("\"\r\n") == std::string_view::npos; }
+
+// A CR that does not end a line is removed by the reader.
+bool has_lone_cr(std::string_view text) {
+    for (std::size_t i = text.find('\r'); i != std::string_view::npos; i = text.find('\r', i + 1))
+        if (i + 1 >= text.size() || text[i + 1] != '\n') return true;
+    return false;
 }
 
 void line(std::string& out, std::string_view text) {
@@ -170,18 +186,9 @@ std::vector<std::string> format_pattern_items(std::span<const Token> tokens, std
     items.reserve(tokens.size());
     for (const Token& t : tokens) {
         if (t.is_text()) {
-            // The format has no escape for a quotation mark inside a fixed text; a typographic
-            // one keeps the line readable instead of breaking the whole pattern.
-            std::string text = one_line(t.text);
-            std::string quoted = "\"";
-            for (const char c : text) {
-                if (c == '"')
-                    quoted += "\xE2\x80\x9D";
-                else
-                    quoted += c;
-            }
-            quoted += '"';
-            items.push_back(std::move(quoted));
+            // Changing the text (a typographic quotation mark, a space for a line break) would
+            // change every keyword of the pattern; it is left out instead, and the writer says so.
+            if (fixed_text_writable(t.text)) items.push_back("\"" + t.text + "\"");
             continue;
         }
         std::size_t position = 0;
@@ -204,17 +211,28 @@ std::vector<std::string> format_pattern_items(std::span<const Token> tokens, std
     return items;
 }
 
-std::string format_work_text(const Work& work, const WorkTextVocabulary& words) {
+void WorkTextLoss::add(std::string_view what) {
+    if (count++ == 0) first = one_line(what);
+}
+
+std::string format_work_text(const Work& work, const WorkTextVocabulary& words, WorkTextLoss* loss) {
+    WorkTextLoss ignored;
+    WorkTextLoss& lost = loss ? *loss : ignored;
     std::string out;
     out.reserve(256 + work.groups.size() * 64);
     line(out, words[word::title]);
+    if (has_line_break(work.name)) lost.add(work.name);
     setting(out, words[word::name_key], one_line(work.name));
 
+    // Without a group the file is no work text at all.
+    if (work.groups.empty()) lost.add(words[word::group_header]);
     for (const Group& g : work.groups) {
         line(out, "");
         out += words[g.optional ? word::optional_group_header : word::group_header];
         out += ' ';
+        if (has_line_break(g.name)) lost.add(g.name);
         line(out, one_line(g.name));
+        if (has_lone_cr(g.text)) lost.add(g.name);
         for_each_line(g.text, [&](std::string_view l) {
             if (needs_escape(l, words)) out += '\\';
             line(out, l);
@@ -223,12 +241,18 @@ std::string format_work_text(const Work& work, const WorkTextVocabulary& words) 
 
     line(out, "");
     line(out, words[word::patterns_header]);
+    // The reader gives a work without patterns an automatic one.
+    if (work.patterns.empty()) lost.add(words[word::patterns_header]);
     for (const Pattern& p : work.patterns) {
         if (p.auto_) {
             line(out, words[word::auto_word]);
             continue;
         }
+        for (const Token& t : p.tokens)
+            if (t.is_text() && !fixed_text_writable(t.text)) lost.add(t.text);
         const auto items = format_pattern_items(p.tokens, work.groups);
+        // An empty line is no pattern to the reader.
+        if (items.empty()) lost.add(words[word::patterns_header]);
         std::string joined;
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (i) joined += ' ';
@@ -241,25 +265,40 @@ std::string format_work_text(const Work& work, const WorkTextVocabulary& words) 
     line(out, "");
     line(out, words[word::settings_header]);
     setting(out, words[word::separator_key], words[word::separator_words + (o.separator < 5 ? o.separator : 5)]);
-    if (o.separator == 5) setting(out, words[word::custom_separator_key], one_line(o.custom_separator));
+    // A separator above 5 reads back as the custom one, without its text (counted once).
+    if (o.separator > 5) lost.add(std::string(words[word::separator_key]) + ": " + std::to_string(o.separator));
+    // The custom separator is kept while another separator is chosen too, so choosing it again
+    // after opening the file finds it.
+    if (o.separator == 5 || (o.separator < 5 && !o.custom_separator.empty())) {
+        if (has_line_break(o.custom_separator)) lost.add(o.custom_separator);
+        setting(out, words[word::custom_separator_key], one_line(o.custom_separator));
+    }
+    for (const std::string* value : {&o.prefix, &o.suffix})
+        if (has_line_break(*value)) lost.add(*value);
     setting(out, words[word::prefix_key], one_line(o.prefix));
     setting(out, words[word::suffix_key], one_line(o.suffix));
     setting(out, words[word::dedup_key], words[o.dedup ? word::on : word::off]);
     setting(out, words[word::sort_key], words[o.sort ? word::on : word::off]);
     setting(out, words[word::min_len_key], std::to_string(o.min_len));
     setting(out, words[word::max_len_key], std::to_string(o.max_len));
-    // Line breaks separate words in these lists just as commas do.
+    // Line breaks separate words in these lists just as commas do; a lone CR does not.
+    for (const std::string* value : {&o.include, &o.exclude})
+        if (has_lone_cr(*value)) lost.add(*value);
     setting(out, words[word::include_key], one_line(o.include, ","));
     setting(out, words[word::exclude_key], one_line(o.exclude, ","));
 
     bool header_written = false;
     for (const std::string& e : work.excluded) {
-        if (!excluded_readable(e, words)) continue;
+        if (!excluded_readable(e, words)) {
+            lost.add(e);
+            continue;
+        }
         if (!header_written) {
             line(out, "");
             line(out, words[word::excluded_header]);
             header_written = true;
         }
+        if (looks_like_group_header(e, words)) out += ' ';
         line(out, e);
     }
     return out;

@@ -32,8 +32,25 @@ enum : std::size_t {
 
 const WorkTextVocabulary& work_text_vocabulary(Language language);
 
-// The file's text, CR LF line ends, the last line ended too.
-std::string format_work_text(const Work& work, const WorkTextVocabulary& words);
+// What a work text could not hold of the work it was written from: how many values were left
+// out or would read back changed, and the first of them as the user knows it (a keyword, a fixed
+// text, a name, or the format's word for a setting or section).
+struct WorkTextLoss {
+    std::size_t count = 0;
+    std::string first;
+
+    void add(std::string_view what);
+};
+
+// The file's text, CR LF line ends, the last line ended too. Every value reads back unchanged,
+// except the ones counted in `loss` (when given): line breaks in single-line values and lone CRs
+// in keyword lines, a quotation mark in a fixed text (that text is left out of its pattern), an
+// excluded keyword that is blank, has white space at either end or equals a section header (left
+// out), a separator above 5, a hand-made pattern left with no item, a work without patterns or
+// without groups. White space at the ends of the work's name and of the include and exclude words,
+// line breaks between include or exclude words, CR LF line ends and blank lines at either end of
+// a group's text are not counted: they change nothing the work makes.
+std::string format_work_text(const Work& work, const WorkTextVocabulary& words, WorkTextLoss* loss = nullptr);
 
 // The items of one pattern line: {name} or {#position} for a group, "text" for a fixed text;
 // a token of a missing group gives no item.

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
-targets=(fuzz_work_json fuzz_work_json_lenient fuzz_work_text fuzz_settings)
+targets=(fuzz_work_json fuzz_work_json_lenient fuzz_work_text fuzz_work_text_roundtrip fuzz_settings)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTAVOLIN_FUZZ=ON -DTAVOLIN_WITH_QT=OFF -DTAVOLIN_BUILD_TESTS=OFF -DTAVOLIN_BUILD_BENCH=OFF >/dev/null

@@ -8,7 +8,7 @@
 #include "app/result_rows.h"
 #include "app/result_texts.h"
 #include "app/results_model.h"
-#include "app/self_test.h"
+#include "selftest/script_helpers.h"
 #include "app/window_rows.h"
 #include "core/translations.h"
 #include "core/work_rules.h"
@@ -75,6 +75,26 @@ private slots:
         QCOMPARE(model.roleNames().value(ResultsModel::keyword_role), QByteArray("keyword"));
         model.set_rows(nullptr);
         QCOMPARE(model.rowCount(), 0);
+    }
+
+    void lengths_above_the_stored_cap_are_shown_in_full() {
+        // The row stores at most 65,535; the list shows the keyword's real length.
+        CombineResult result;
+        for (const std::size_t n : {std::size_t{70000}, std::size_t{65535}, std::size_t{3}}) {
+            std::string keyword;
+            for (std::size_t i = 0; i < n; ++i) keyword += "\xEA\xB0\x80";  // 가
+            ResultRow row;
+            row.offset = static_cast<std::uint32_t>(result.text.size());
+            row.len = static_cast<std::uint32_t>(keyword.size());
+            row.chars = static_cast<std::uint16_t>(std::min<std::size_t>(n, 65535));
+            result.text += keyword;
+            result.rows.push_back(row);
+        }
+        ResultsModel model;
+        model.set_rows(std::make_shared<CombineResultRows>(std::make_shared<const CombineResult>(std::move(result))));
+        QCOMPARE(model.data(model.index(0), ResultsModel::length_role).toInt(), 70000);
+        QCOMPARE(model.data(model.index(1), ResultsModel::length_role).toInt(), 65535);
+        QCOMPARE(model.data(model.index(2), ResultsModel::length_role).toInt(), 3);
     }
 
     void the_results_model_serves_ten_million_rows() {
@@ -213,6 +233,8 @@ private slots:
         QTest::newRow("stats below 0.1 ms") << 1 << "생성 0.1ms 미만 · 패턴 2개 · 조합 1,234 · 중복 제거 12 · 필터 3 · 제외 0";
         QTest::newRow("stats rounded") << 13 << "생성 1234.6ms · 패턴 2개 · 조합 0 · 중복 제거 0 · 필터 0 · 제외 0";
         QTest::newRow("too many") << 2 << "조합이 너무 많아요 (약 20,000,000개)\n한 번에 최대 10,000,000개까지 만들 수 있어요.\n그룹이나 패턴을 줄여 주세요.";
+        QTest::newRow("too large names its own cause") << 3 << "결과가 너무 커요 (조합 약 1,000,000개)\n결과 글자가 4GB를 넘어요.\n키워드나 앞에 붙이기·뒤에 붙이기를 줄여 주세요.";
+        QTest::newRow("too large in English") << 4 << "The results are too large (about 1,000,000 combinations)\nTheir text would pass 4 GB.\nPlease shorten the keywords, the prefix or the suffix.";
         QTest::newRow("empty groups named once, sorted") << 20 << "비어 있는 그룹이 패턴에 들어 있어요: B, C\n키워드를 넣거나, 카드 아래 '옵션 그룹'을 켜면\n그 그룹 없이도 조합돼요.";
         QTest::newRow("no group in any pattern") << 21 << "패턴에 그룹이 없어요. 패턴 줄의 + 로 그룹을 넣어 주세요.";
     }
@@ -251,6 +273,20 @@ private slots:
                 CombineResult slow;
                 slow.elapsed_ms = 1234.56;
                 text = stats_text(slow, 2);
+                break;
+            }
+            case 3:
+            case 4: {
+                if (which == 4) set_current_language(Language::english);
+                CombineResult refused;
+                refused.total = 1'000'000;
+                refused.too_large = true;
+                text = error_text(work, refused);
+                // Refused for more patterns than a row can number: not a matter of long keywords.
+                Work many = work;
+                many.patterns.resize(max_pattern_index + 2, Pattern{false, {}});
+                if (error_text(many, refused).rfind(which == 4 ? "Too many combinations" : "조합이 너무 많아요", 0) != 0)
+                    text = "wrong message for too many patterns";
                 break;
             }
             case 2: {

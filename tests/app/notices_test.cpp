@@ -1,7 +1,15 @@
 // Notices, their actions and timeouts, the one-step undo, work files and exports.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/work_rules.h"
 #include "files/work_json.h"
@@ -233,6 +241,27 @@ private slots:
         QVERIFY(read_file(first_path + ".txt").contains("First!"));
     }
 
+    void saving_as_text_says_what_the_format_could_not_hold() {
+        Work work = new_work();
+        work.groups[0].text = "tv";
+        work.patterns.push_back(Pattern{false, {Token::group(work.groups[0].id), Token::fixed("55\" screen")}});
+        work.excluded = {"[패턴]"};
+        HarnessOptions options;
+        options.autosave = QByteArray::fromStdString(format_work_json(work));
+        Harness h(options);
+        QVERIFY(h.settle());
+        // The text format has no room for a quotation mark in a fixed text or an excluded keyword
+        // that reads as a section header: the notice says so instead of plain success.
+        h.dialogs->answers = {h.temp_path("tv.txt")};
+        h.app().save_work();
+        QCOMPARE(h.app().toast_text(),
+                 QStringLiteral("텍스트 형식에 담을 수 없는 2개('55\" screen' 등)를 빼고 저장했어요. "
+                                "모두 남기려면 JSON으로 저장해 주세요."));
+        const QByteArray saved = read_file(h.temp_path("tv.txt"));
+        QVERIFY(!saved.contains("\xE2\x80\x9D"));
+        QVERIFY(!h.app().modified());
+    }
+
     void a_foreign_list_of_groups_is_opened_but_never_overwritten() {
         Harness h;
         QVERIFY(h.settle());
@@ -278,6 +307,34 @@ private slots:
         QVERIFY(!h.controller().current_file());
         h.app().start_new_work();  // the state was handed back
         QCOMPARE(h.app().toast_text(), QStringLiteral("새 작업을 시작했어요"));
+    }
+
+    void a_pipe_or_a_device_is_an_unknown_file_at_once() {
+        Harness h;
+        QVERIFY(h.settle());
+        const QString pipe = h.temp_path("work.txt");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        for (const QString& path : {pipe, QStringLiteral("/dev/zero")}) {
+            // A reader that waits for the pipe's writer is let go after two seconds, and fails.
+            std::atomic<bool> returned{false};
+            std::thread release([&] {
+                for (int i = 0; i < 200 && !returned; ++i) QThread::msleep(10);
+                if (returned) return;
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+            });
+            const Work before = h.controller().work();
+            QElapsedTimer clock;
+            clock.start();
+            h.dialogs->answers = {path};
+            h.app().open_work();
+            returned = true;
+            release.join();
+            QVERIFY2(clock.elapsed() < 1500, qPrintable(path + ": " + QString::number(clock.elapsed())));
+            QCOMPARE(h.app().toast_text(), QStringLiteral("작업 파일 형식을 알 수 없어요"));
+            QVERIFY(h.controller().work() == before);
+            QVERIFY(!h.controller().current_file());
+        }
     }
 
     void saving_into_a_missing_place_reports_the_error_and_keeps_asking() {
@@ -333,6 +390,32 @@ private slots:
         QVERIFY(h.app().toast_text().startsWith(QStringLiteral("저장하지 못했어요: ")));
         QCOMPARE(h.app().toast_action_text(), QString());
         QCOMPARE(h.timer("toast_timer")->interval(), 3000);
+    }
+
+    void an_export_whose_thread_cannot_start_fails_and_the_next_one_works() {
+        int starts = 0;
+        HarnessOptions options;
+        options.start_export_thread = [&starts](std::function<void()> body) {
+            if (++starts == 1) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            return std::thread(std::move(body));
+        };
+        Harness h(options);
+        QVERIFY(h.settle());
+        fill(h);
+        h.dialogs->answers = {h.temp_path("first.txt"), h.temp_path("second.txt")};
+        h.app().export_results_as(0);
+        QCOMPARE(h.app().toast_text(), QStringLiteral("저장하지 못했어요: Resource temporarily unavailable (os error 11)"));
+        QCOMPARE(h.app().toast_action_text(), QString());
+        QVERIFY(h.timer("toast_timer")->isActive());  // the failure hides by itself, as any notice
+        QVERIFY(!h.controller().export_running());
+        QVERIFY(!QFile::exists(h.temp_path("first.txt")));
+
+        QSignalSpy finished(&h.controller(), &Controller::export_finished);
+        h.app().export_results_as(0);
+        QCOMPARE(h.app().toast_text(), QStringLiteral("4개 저장 중…"));
+        QVERIFY(finished.wait(20000) || finished.count() == 1);
+        QCOMPARE(h.app().toast_text(), QStringLiteral("4개를 'second.txt'에 저장했어요"));
+        QCOMPARE(read_file(h.temp_path("second.txt")), QByteArray("a x\r\na y\r\nb x\r\nb y"));
     }
 
     void links_open_in_the_browser() {

@@ -62,6 +62,23 @@ private slots:
         QVERIFY(!h.app().no_keywords());
     }
 
+    void every_card_edits_its_own_group_when_a_saved_work_repeats_an_id() {
+        Work work = two_group_work();
+        work.groups[1].id = work.groups[0].id;
+        HarnessOptions options;
+        options.autosave = QByteArray::fromStdString(format_work_json(work));
+        Harness h(options);
+        QVERIFY(h.settle());
+        const std::vector<GroupRow> rows = h.app().groups().rows();
+        QVERIFY(rows[0].id != rows[1].id);
+        h.app().group_text_edited(rows[1].id, QStringLiteral("y"));
+        QCOMPARE(h.group_texts().mid(0, 2), (QStringList{"a\nb", "y"}));
+        QCOMPARE(h.controller().work().groups[0].text, std::string("a\nb"));
+        h.app().delete_group(rows[1].id);
+        QCOMPARE(h.group_texts().front(), QStringLiteral("a\nb"));
+        QCOMPARE(h.app().groups().count(), static_cast<int>(work.groups.size()) - 1);
+    }
+
     void startup_sets_a_damaged_autosave_aside() {
         HarnessOptions options;
         options.autosave = QByteArray("{ not json");

@@ -1,6 +1,15 @@
 // Tables into groups: pasted, typed with TABs, imported from TXT, TSV and CSV files.
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/table_import.h"
 #include "core/work_rules.h"
@@ -53,7 +62,15 @@ private slots:
             {"appended after filled groups", {"k", "", ""}, std::nullopt, "a\tb\n", {"k", "", "", "a", "b"}, 2},
             {"ragged rows and blank cells", {""}, 0, "a\tb\tc\n\t\td\n e \n", {"a\ne", "b", "c\nd"}, 3},
             {"a blank column still makes a group", {""}, 0, "a\t \tb\n", {"a", "", "b"}, 3},
-            {"typed into the second group", {"x", "y", "z"}, 1, "p\tq\tr", {"x", "p", "q", "r"}, 3},
+            // Groups after the target that hold keywords are never written over: the columns
+            // that would land on them go into new groups at the end.
+            {"typed into the second group", {"x", "y", "z"}, 1, "p\tq\tr", {"x", "p", "z", "q", "r"}, 3},
+            {"into the first of three filled groups", {"x", "y", "z"}, 0, "a\tb\n", {"a", "y", "z", "b"}, 2},
+            {"into the last group", {"x", "y", "z"}, 2, "a\tb", {"x", "y", "a", "b"}, 2},
+            {"a stray trailing TAB", {"x", "y", "z"}, 0, "a\nb\t", {"a\nb", "y", "z", ""}, 2},
+            {"a lone TAB", {"x", "y"}, 0, "\t", {"", "y", ""}, 2},
+            {"empty groups after the target are used until a filled one", {"x", " \n", "z", ""}, 0, "a\tb\tc",
+             {"a", "b", "z", "", "c"}, 3},
             {"repeats stay", {""}, 0, "a\na\n", {"a\na"}, 1},
             {"no lines at all", {"x"}, 0, "", {"x"}, 0},
         };
@@ -162,6 +179,60 @@ private slots:
         QCOMPARE(h.app().patterns().rows()[0].chips->count(), 4);
     }
 
+    void a_table_typed_into_a_filled_work_keeps_every_other_group() {
+        // Spreadsheet columns pasted into the first of three filled groups, and a text that ends
+        // in one stray TAB: the other groups keep their keywords, the extra columns are appended,
+        // and the first row can still become the names.
+        Harness h;
+        QVERIFY(h.settle());
+        const std::vector<GroupRow> rows = h.app().groups().rows();
+        for (int i = 0; i < 3; ++i) h.app().group_text_edited(rows[i].id, QStringLiteral("k%1").arg(i));
+        h.app().group_text_edited(rows[0].id, QStringLiteral("Brand\tItem\nnike\tshoes\n"));
+        QCOMPARE(h.group_texts(), (QStringList{"Brand\nnike", "k1", "k2", "Item\nshoes"}));
+        QCOMPARE(h.app().toast_text(), QStringLiteral("표를 2개 그룹으로 나눴어요"));
+        QCOMPARE(h.app().toast_action_text(), QStringLiteral("첫 줄을 이름으로"));
+        h.app().toast_action_clicked();
+        QCOMPARE(h.group_names(), (QStringList{"Brand", "그룹 2", "그룹 3", "Item"}));
+        QCOMPARE(h.group_texts(), (QStringList{"nike", "k1", "k2", "shoes"}));
+
+        h.app().group_text_edited(rows[1].id, QStringLiteral("k1\t"));
+        QCOMPARE(h.group_texts(), (QStringList{"nike", "k1", "k2", "shoes", ""}));
+    }
+
+    void legacy_code_pages_are_read_only_when_they_decode_cleanly() {
+        const auto korean = LegacyCodePage::korean;
+        // Valid UTF-8, with or without a byte order mark, reads exactly as before.
+        QCOMPARE(decode_import_bytes("\xEC\x84\x9C\xEC\x9A\xB8\r\n", korean), std::string("\xEC\x84\x9C\xEC\x9A\xB8\n"));
+        QCOMPARE(decode_import_bytes("\xEF\xBB\xBF" "a\r\n", korean), std::string("a\n"));
+        // A byte order mark says UTF-8 even when what follows is not.
+        QCOMPARE(decode_import_bytes("\xEF\xBB\xBF\xBC\xAD", korean), std::string("\xEF\xBF\xBD\xEF\xBF\xBD"));
+        // Each UI language's code page ("서울\t인테리어", "東京\tソ表", "北京\t上海", "café\t€5").
+        QCOMPARE(decode_import_bytes("\xBC\xAD\xBF\xEF\t\xC0\xCE\xC5\xD7\xB8\xAE\xBE\xEE\r\n", korean),
+                 std::string("서울\t인테리어\n"));
+        QCOMPARE(decode_import_bytes("\x93\x8C\x8B\x9E\t\x83\\\x95\\\r\n", legacy_code_page(Language::japanese)),
+                 std::string("東京\tソ表\n"));
+        QCOMPARE(decode_import_bytes("\xB1\xB1\xBE\xA9\t\xC9\xCF\xBA\xA3\r\n", legacy_code_page(Language::chinese)),
+                 std::string("北京\t上海\n"));
+        QCOMPARE(decode_import_bytes("caf\xE9\t\x80" "5\r\n", legacy_code_page(Language::english)), std::string("café\t€5\n"));
+        // Anything that does not decode cleanly reads as before, with U+FFFD.
+        QCOMPARE(decode_import_bytes("a\xFF" "b", korean), std::string("a\xEF\xBF\xBD" "b"));        // no such byte
+        QCOMPARE(decode_import_bytes("\xBC\xAD\xBC", korean), std::string("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"));  // cut off
+        QCOMPARE(decode_import_bytes("\xBC\xAD\x01", korean), std::string("\xEF\xBF\xBD\xEF\xBF\xBD\x01"));  // a control
+        QCOMPARE(decode_import_bytes("a\x81" "b", legacy_code_page(Language::english)), std::string("a\xEF\xBF\xBD" "b"));  // unassigned
+        // UTF-8 with one damaged byte stays UTF-8, although Windows-1252 could read every byte.
+        QCOMPARE(decode_import_bytes("caf\xC3\xA9 \xC3\xA9t\xC3\xA9 \xFF", legacy_code_page(Language::english)),
+                 std::string("café été \xEF\xBF\xBD"));
+    }
+
+    void a_korean_spreadsheet_file_imports_readably() {
+        Harness h;
+        QVERIFY(h.settle());
+        write_file(h.temp_path("지역.csv"), QByteArray("\xBC\xAD\xBF\xEF,\xC0\xCE\xC5\xD7\xB8\xAE\xBE\xEE\r\n"));
+        h.dialogs->answers = {h.temp_path("지역.csv")};
+        h.app().import_keyword_file();
+        QCOMPARE(h.group_texts(), (QStringList{"서울", "인테리어", ""}));
+    }
+
     void importing_files_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
@@ -224,6 +295,48 @@ private slots:
         QVERIFY(h.app().toast_text().endsWith(QStringLiteral("(os error 2)")));
         QVERIFY(h.controller().work() == before);
         h.app().import_keyword_file();  // cancelled: nothing at all
+        QVERIFY(h.controller().work() == before);
+    }
+
+    void what_is_no_file_is_refused_before_it_is_read_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("named pipe") << "pipe" << "(os error 22)";
+        QTest::newRow("device") << "/dev/zero" << "(os error 22)";
+        QTest::newRow("folder") << "folder" << "(os error 21)";
+    }
+
+    void what_is_no_file_is_refused_before_it_is_read() {
+        QFETCH(QString, what);
+        QFETCH(QString, code);
+        Harness h;
+        QVERIFY(h.settle());
+        QString path = what;
+        if (what == "pipe") {
+            path = h.temp_path("keywords.txt");
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (what == "folder") {
+            path = h.temp_path("keywords.csv");
+            QVERIFY(QDir().mkpath(path));
+        }
+        // A reader that waits for the pipe's writer is let go after two seconds, and fails.
+        std::atomic<bool> returned{false};
+        std::thread release([&] {
+            for (int i = 0; i < 200 && !returned; ++i) QThread::msleep(10);
+            if (returned || what != "pipe") return;
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        const Work before = h.controller().work();
+        QElapsedTimer clock;
+        clock.start();
+        h.dialogs->answers = {path};
+        h.app().import_keyword_file();
+        returned = true;
+        release.join();
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(h.app().toast_text().startsWith(QStringLiteral("파일을 열 수 없어요: ")), qPrintable(h.app().toast_text()));
+        QVERIFY2(h.app().toast_text().endsWith(code), qPrintable(h.app().toast_text()));
         QVERIFY(h.controller().work() == before);
     }
 };

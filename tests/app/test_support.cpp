@@ -45,6 +45,7 @@ Harness::Harness(HarnessOptions options) {
     app_options.load_window = false;
     app_options.read_environment = false;
     app_options.services = Services{dialogs, clipboard, desktop, system};
+    app_options.start_export_thread = options.start_export_thread;
     if (options.gated_engine || options.engine_ignores_staleness) {
         auto gate_ref = options.gated_engine ? gate : nullptr;
         const bool ignore = options.engine_ignores_staleness;

@@ -95,6 +95,8 @@ struct HarnessOptions {
     bool engine_ignores_staleness = false;  // every request gets a result, also stale ones
     QString settings_json;                // written as settings.json before start-up
     std::optional<QByteArray> autosave;   // written as autosave.json before start-up
+    // Stand-in for starting an export's thread; empty: a plain std::thread.
+    std::function<std::thread(std::function<void()>)> start_export_thread;
 };
 
 class Harness {

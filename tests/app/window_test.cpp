@@ -1,6 +1,7 @@
 // The whole start-up with the real window: the QML reaches the interface object, the first result
 // is shown, and closing the window saves the work once more.
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -8,7 +9,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-#include "app/self_test.h"
+#include "selftest/self_test.h"
+#include "core/work_rules.h"
 #include "files/work_json.h"
 #include "tests/app/test_support.h"
 
@@ -16,6 +18,21 @@ Q_IMPORT_QML_PLUGIN(TavolinPlugin)
 
 using namespace tvl;
 using namespace tvl::testing;
+
+namespace {
+
+void write_file(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray read_bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -46,6 +63,14 @@ private slots:
     void the_self_test_runs_the_whole_script_and_writes_its_report() {
         QTemporaryDir settings;
         const QString report = settings.filePath("report.txt");
+        // The user's own files, which the run may read but never change.
+        Work users = new_work();
+        users.name = "The user's work";
+        users.groups[0].text = "kept\nas it was";
+        const QByteArray autosave = QByteArray::fromStdString(format_work_json(users));
+        const QByteArray settings_json = R"({"theme":1,"accent":3,"autosave":true,"crlf":false})";
+        write_file(settings.filePath("autosave.json"), autosave);
+        write_file(settings.filePath("settings.json"), settings_json);
         qputenv("TVL_SELFTEST", report.toLocal8Bit());
         // The text areas copy and paste through the system clipboard, so the script uses it too.
         QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
@@ -53,13 +78,16 @@ private slots:
         options.settings_dir = settings.path();
         options.services = Services{std::make_shared<FakeDialogs>(), nullptr, std::make_shared<FakeDesktop>(),
                                     std::make_shared<FakeSystem>()};
+        options.make_self_test = &make_self_test;
         Application app(options);
         const bool started = app.start();
         qunsetenv("TVL_SELFTEST");
         QVERIFY(started);
+        QCOMPARE(app.controller().work().name, users.name);  // read as at any start
         app.window()->show();
-        QVERIFY(app.self_test() != nullptr);
-        QVERIFY(QTest::qWaitFor([&] { return app.self_test()->finished(); }, 240000));
+        auto* run = qobject_cast<SelfTest*>(app.self_test());
+        QVERIFY(run != nullptr);
+        QVERIFY(QTest::qWaitFor([&] { return run->finished(); }, 240000));
         QFile file(report);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
@@ -81,6 +109,48 @@ private slots:
         QCOMPARE(lines[3], QStringLiteral("[입력] Ctrl+Z 두 번 → 원래대로: true"));
         QCOMPARE(lines[4], QStringLiteral("[입력] 전체 선택 후 입력: \"가나다\""));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));  // restored
+
+        // The test's work is never the user's automatic save: not during the run (the automatic
+        // save's delay has passed many times over), not at close; the settings stay too.
+        QCOMPARE(read_bytes(settings.filePath("autosave.json")), autosave);
+        app.window()->close();
+        QCoreApplication::processEvents();
+        QCOMPARE(read_bytes(settings.filePath("autosave.json")), autosave);
+        QCOMPARE(read_bytes(settings.filePath("settings.json")), settings_json);
+        QCOMPARE(QDir(settings.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 (QStringList{"autosave.json", "report.txt", "settings.json"}));
+    }
+
+    void closing_the_window_mid_run_puts_the_clipboard_back() {
+        QTemporaryDir settings;
+        const QByteArray broken = "{ not a work";  // read, not set aside: the files are only read
+        write_file(settings.filePath("autosave.json"), broken);
+        qputenv("TVL_SELFTEST", settings.filePath("report.txt").toLocal8Bit());
+        QGuiApplication::clipboard()->setText(QStringLiteral("the user's"));
+        ApplicationOptions options;
+        options.settings_dir = settings.path();
+        options.services = Services{std::make_shared<FakeDialogs>(), nullptr, std::make_shared<FakeDesktop>(),
+                                    std::make_shared<FakeSystem>()};
+        options.make_self_test = &make_self_test;
+        {
+            Application app(options);
+            const bool started = app.start();
+            qunsetenv("TVL_SELFTEST");
+            QVERIFY(started);
+            app.window()->show();
+            // The second step puts its own texts on the clipboard.
+            QVERIFY(QTest::qWaitFor([] { return QGuiApplication::clipboard()->text() != QStringLiteral("the user's"); },
+                                    20000));
+            app.window()->close();
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's"));
+            auto* run = qobject_cast<SelfTest*>(app.self_test());
+            QVERIFY(run->ended() && !run->finished());
+            QTest::qWait(1000);  // no step runs any more
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's"));
+        }
+        QVERIFY(!QFile::exists(settings.filePath("report.txt")));
+        QCOMPARE(read_bytes(settings.filePath("autosave.json")), broken);
+        QCOMPARE(QDir(settings.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"autosave.json"});
     }
 };
 

@@ -126,6 +126,8 @@ TEST(TranslationTable, MakerTextsFollowTheMakerConstants) {
         EXPECT_NE(maker::maker_line[lang].find(maker::domain), std::string_view::npos);
         EXPECT_NE(maker::credit[lang].find(maker::name), std::string_view::npos);
         EXPECT_EQ(count_of(maker::credit[lang], '\n'), 1u);
+        // The rights line speaks the credit's language: only the English one is in English.
+        EXPECT_EQ(maker::credit[lang].find("rights reserved") != std::string_view::npos, lang == 1) << lang;
     }
     EXPECT_NE(maker::site_url.find(maker::domain), std::string_view::npos);
     EXPECT_NE(maker::program_page_url.find(maker::domain), std::string_view::npos);

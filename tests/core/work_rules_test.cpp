@@ -203,5 +203,42 @@ TEST(NextTableRow, CutsLinesAndCells) {
     }
 }
 
+TEST(GroupIds, RepeatedIdsAreMadeUniqueLaterGroupsRenumbered) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> ids;
+        std::uint32_t next_id;
+        std::vector<std::uint32_t> want;
+        std::uint32_t want_next;
+    };
+    const Case cases[] = {
+        {"unique ids stay, next_id untouched", {3, 1, 2}, 0, {3, 1, 2}, 0},
+        {"two groups share an id", {1, 1}, 2, {1, 2}, 3},
+        {"next_id below the largest id", {5, 2, 5, 2}, 1, {5, 2, 6, 7}, 8},
+        {"next_id above the largest id is used", {1, 1}, 9, {1, 9}, 10},
+        {"fresh ids skip ids in use", {1, 1, 2}, 2, {1, 3, 2}, 4},
+        {"the top of the range wraps past 0", {4294967295u, 4294967295u, 1}, 0, {4294967295u, 2, 1}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Work w;
+        for (const std::uint32_t id : c.ids) w.groups.push_back(Group{id, "g", "k" + std::to_string(id), false, 0});
+        w.patterns = {Pattern{false, {Token::group(c.ids.front()), Token::fixed("x")}}, Pattern{true, {}}};
+        w.next_id = c.next_id;
+        const std::vector<Token> hand_made = w.patterns.front().tokens;
+        const bool unique = c.ids == c.want;
+        make_group_ids_unique(w);
+        std::vector<std::uint32_t> ids;
+        for (const Group& g : w.groups) ids.push_back(g.id);
+        EXPECT_EQ(ids, c.want);
+        EXPECT_EQ(w.next_id, c.want_next);
+        // Hand-made patterns keep naming the first group; the group texts stay where they were.
+        EXPECT_EQ(w.patterns.front().tokens, hand_made);
+        for (std::size_t i = 0; i < c.ids.size(); ++i) EXPECT_EQ(w.groups[i].text, "k" + std::to_string(c.ids[i]));
+        if (unique) EXPECT_TRUE(w.patterns.back().tokens.empty());  // nothing touched at all
+        else EXPECT_EQ(token_ids(w.patterns.back()), c.want);       // the automatic pattern lists every group
+    }
+}
+
 }  // namespace
 }  // namespace tvl

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <regex>
 
 #include "tests/files/temp_folder.h"
@@ -214,6 +220,57 @@ TEST(ReadWholeFile, ReadsBytesAndRefusesFolders) {
     EXPECT_EQ(out, std::string("a\0b\r\n", 5));
     EXPECT_FALSE(read_whole_file(dir.path(), out));
     EXPECT_FALSE(read_whole_file(dir / "missing", out));
+}
+
+// Runs `read` on another thread and fails when it has not returned within two seconds (a reader
+// waiting for a pipe's writer, or reading a device that never ends). `release` then unblocks it.
+template <class Read, class Release>
+void expect_prompt(Read read, Release release) {
+    std::future<void> done = std::async(std::launch::async, read);
+    if (done.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+        ADD_FAILURE() << "the reader did not return";
+        release();
+    }
+    done.get();
+}
+
+TEST(ReadRegularFile, RefusesWhatIsNoFileBeforeReadingIt) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    write_file(dir / "f", "abc");
+    struct Case {
+        fs::path path;
+        int code;
+    };
+    const Case cases[] = {
+        {dir / "pipe", EINVAL},  // a named pipe without a writer
+        {"/dev/zero", EINVAL},   // a device that never ends
+        {dir.path(), EISDIR},
+        {dir / "missing", ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        std::string out = "kept";
+        FileResult result;
+        bool whole = true;
+        expect_prompt(
+            [&] {
+                result = read_regular_file(c.path, out, 1 << 20);
+                whole = read_whole_file(c.path, out);
+            },
+            [&] {
+                // Gives a blocked pipe reader a writer that closes at once.
+                const int fd = ::open((dir / "pipe").c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+            });
+        expect_os_error(result, c.code);
+        EXPECT_FALSE(whole);
+        EXPECT_EQ(out, "kept");
+    }
+    std::string out;
+    ASSERT_TRUE(read_regular_file(dir / "f", out, 3).ok());
+    EXPECT_EQ(out, "abc");
+    expect_os_error(read_regular_file(dir / "f", out, 2), EFBIG);
 }
 
 }  // namespace

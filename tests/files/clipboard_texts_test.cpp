@@ -51,6 +51,14 @@ TEST(ClipboardTexts, KeywordsAreCopiedUnchangedAndCountedInCharacters) {
               "키워드\t글자수\t패턴\n서울 인테리어\t7\t3\na,\"b\"\tc\nd\t9\t1");
 }
 
+TEST(ClipboardTexts, TableShowsTheTrueLengthAboveTheStoredCap) {
+    LanguageGuard english(Language::english);
+    const CombineResult long_one = make_rows({{std::string(70000, 'x'), 0}, {std::string(65535, 'y'), 0}});
+    EXPECT_EQ(results_clipboard_text(long_one, CopyFormat::table, false),
+              "Keyword\tLength\tPattern\n" + std::string(70000, 'x') + "\t70000\t1\n" + std::string(65535, 'y') +
+                  "\t65535\t1");
+}
+
 TEST(ClipboardTexts, TableHeaderFollowsTheLanguage) {
     const CombineResult one = make_result({"x"});
     {

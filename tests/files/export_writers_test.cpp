@@ -93,6 +93,15 @@ TEST(CsvExport, EnglishHeaderAndEmptyResult) {
     EXPECT_EQ(read_file(folder / "b.csv"), "\xEF\xBB\xBFKeyword,Length,Pattern");
 }
 
+TEST(CsvExport, TrueLengthAboveTheStoredCap) {
+    LanguageGuard english(Language::english);
+    TempFolder folder;
+    std::string keyword;
+    for (int i = 0; i < 70000; ++i) keyword += "\xC3\xA9";  // é, two bytes each
+    ASSERT_TRUE(save_results_file(make_result({keyword}), folder / "long.csv", false, false).ok());
+    EXPECT_EQ(read_file(folder / "long.csv"), "Keyword,Length,Pattern\n" + keyword + ",70000,1");
+}
+
 TEST(SingleFileExport, FormatFollowsTheExtensionWithoutRegardToCase) {
     LanguageGuard english(Language::english);
     TempFolder folder;

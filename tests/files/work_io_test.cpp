@@ -76,6 +76,18 @@ TEST_F(WorkIo, JsonWorksAreRepairedAfterReading) {
     }
 }
 
+TEST_F(WorkIo, RepeatedGroupIdsAreMadeUniqueOnOpening) {
+    const char* json = R"({"name":"x","groups":[[1,"A","a"],[1,"B","b"]],)"
+                       R"("patterns":[{"tokens":[{"kind":"group","value":1}]}],"next_id":2})";
+    const auto w = open_work_bytes(json, "w.json");
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->groups.size(), 2u);
+    EXPECT_EQ(w->groups[0].id, 1u);
+    EXPECT_EQ(w->groups[1].id, 2u);
+    EXPECT_EQ(w->next_id, 3u);
+    EXPECT_EQ(w->patterns.front().tokens, std::vector<Token>{Token::group(1)});
+}
+
 TEST_F(WorkIo, ForeignListOfGroupsOpensLeniently) {
     const fs::path path = dir / "My list.json";
     write_file(path, R"({"source":"elsewhere","groups":[{"name":"A","items":["x",1,"y"]},{"keywords":"p"}]})");

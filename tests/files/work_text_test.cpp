@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "tests/files/random_work.h"
+#include "tests/files/work_text_projection.h"
 
 namespace tvl {
 namespace {
@@ -246,26 +247,102 @@ TEST_F(WorkText, SeparatorAboveFiveIsWrittenAsCustomAndReadAsFive) {
     EXPECT_EQ(back->options.custom_separator, "");
 }
 
-TEST_F(WorkText, ValuesTheFormatCannotHoldStillReadBackSafely) {
+TEST_F(WorkText, ValuesTheFormatCanHoldReadBackUnchanged) {
+    // Keywords and excluded keywords that look like headers, and a custom separator kept while
+    // another separator is chosen.
     Work w = shoes();
     w.groups[0].text = "  [Patterns]\n[Settings]\nok";
-    w.options.prefix = "two\nlines";
-    w.options.include = "a\nb";
-    w.patterns[1].tokens[1] = Token::fixed("5\" wide");
-    w.excluded = {"[Group] sneaky", "[Patterns]", "fine"};
-    const auto back = parse_work_text(format_work_text(w, work_text_vocabulary(Language::english)));
+    w.options.separator = 2;
+    w.options.custom_separator = " | ";
+    w.excluded = {"[Group] sneaky", "[Optional group]", "[Patterns]x", "fine", "fine"};
+    WorkTextLoss loss;
+    const std::string text = format_work_text(w, work_text_vocabulary(Language::english), &loss);
+    EXPECT_EQ(loss.count, 0u) << loss.first;
+    const auto back = parse_work_text(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->groups.size(), 2u);
     EXPECT_EQ(back->groups[0].text, "  [Patterns]\n[Settings]\nok");
-    EXPECT_EQ(back->options.prefix, "two lines");
-    EXPECT_EQ(back->options.include, "a,b");
-    EXPECT_EQ(back->patterns[1].tokens[1], Token::fixed("5\xE2\x80\x9D wide"));
-    EXPECT_EQ(back->excluded, std::vector<std::string>{"fine"});
+    EXPECT_EQ(back->excluded, w.excluded);
+    EXPECT_EQ(back->options.custom_separator, " | ");
+    EXPECT_EQ(back->options.separator, 2u);
+}
 
-    // With nothing readable left, the section itself is left out.
-    w.excluded = {"[Patterns]", "[Group] x"};
-    EXPECT_EQ(format_work_text(w, work_text_vocabulary(Language::english)).find("[Excluded keywords]"),
-              std::string::npos);
+TEST_F(WorkText, ValuesTheFormatCannotHoldAreLeftOutAndCounted) {
+    struct Case {
+        const char* what;
+        std::function<void(Work&)> change;
+        std::size_t count;
+        std::string first;
+        std::function<void(const Work&)> check;
+    };
+    const Case cases[] = {
+        {"a quotation mark in a fixed text leaves that text out, never changes it",
+         [](Work& w) { w.patterns[1].tokens[1] = Token::fixed("5\" wide"); }, 1, "5\" wide",
+         [](const Work& b) { EXPECT_EQ(b.patterns[1].tokens, (std::vector<Token>{Token::group(1), Token::group(2)})); }},
+        {"a line break in a fixed text", [](Work& w) { w.patterns[1].tokens[1] = Token::fixed("a\nb"); }, 1, "a b",
+         [](const Work& b) { EXPECT_EQ(b.patterns[1].tokens.size(), 2u); }},
+        {"excluded keywords equal to a section header, blank, padded or broken",
+         [](Work& w) { w.excluded = {"[Patterns]", " [Settings] ", "", " pad", "two\nlines", "kept"}; }, 5, "[Patterns]",
+         [](const Work& b) { EXPECT_EQ(b.excluded, std::vector<std::string>{"kept"}); }},
+        {"line breaks in the prefix and a group name",
+         [](Work& w) {
+             w.options.prefix = "two\nlines";
+             w.groups[1].name = "S\r\nize";
+         },
+         2, "S ize", [](const Work& b) { EXPECT_EQ(b.options.prefix, "two lines"); }},
+        {"a lone CR in a keyword line", [](Work& w) { w.groups[0].text = "re\rd"; }, 1, "Colour",
+         [](const Work& b) { EXPECT_EQ(b.groups[0].text, "red"); }},
+        {"a separator above 5", [](Work& w) { w.options.separator = 7; }, 1, "Separator: 7",
+         [](const Work& b) { EXPECT_EQ(b.options.separator, 5u); }},
+        {"a hand-made pattern with nothing to write", [](Work& w) { w.patterns[1].tokens = {Token::group(99)}; }, 1,
+         "[Patterns]", [](const Work& b) { EXPECT_EQ(b.patterns.size(), 1u); }},
+        {"a work without patterns", [](Work& w) { w.patterns.clear(); }, 1, "[Patterns]",
+         [](const Work& b) { EXPECT_TRUE(b.patterns.front().auto_); }},
+        {"not counted: CR LF line ends, blank lines at the ends, padded names and word lists",
+         [](Work& w) {
+             w.groups[0].text = "\n\nred\r\nblue\n\n";
+             w.name = " Shoes ";
+             w.options.include = " a\nb ";
+         },
+         0, "", [](const Work& b) { EXPECT_EQ(b.groups[0].text, "red\nblue"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Work w = shoes();
+        c.change(w);
+        WorkTextLoss loss;
+        const auto back = parse_work_text(format_work_text(w, work_text_vocabulary(Language::english), &loss));
+        EXPECT_EQ(loss.count, c.count);
+        EXPECT_EQ(loss.first, c.first);
+        ASSERT_TRUE(back);
+        c.check(*back);
+    }
+
+    // Without a group the file is no work text.
+    Work none = shoes();
+    none.groups.clear();
+    WorkTextLoss loss;
+    EXPECT_FALSE(parse_work_text(format_work_text(none, work_text_vocabulary(Language::english), &loss)));
+    EXPECT_EQ(loss.first, "[Group]");
+}
+
+// Works that only JSON would hold in full: whatever the writer does not report as left out
+// reads back as it was.
+TEST_F(WorkText, EverythingNotReportedReadsBackUnchanged) {
+    std::mt19937 rng(777);
+    std::size_t clean = 0;
+    for (int i = 0; i < 2000; ++i) {
+        Work w = test::random_work(rng, /*json_only=*/true);
+        if (i % 2 == 0) w.name = "w";  // the random name always holds a line break
+        WorkTextLoss loss;
+        const std::string text = format_work_text(w, work_text_vocabulary(static_cast<Language>(i % 4)), &loss);
+        const auto back = parse_work_text(text);
+        if (loss.count > 0) continue;
+        ++clean;
+        ASSERT_TRUE(back) << text;
+        ASSERT_TRUE(test::text_projection(*back) == test::text_projection(w)) << text;
+    }
+    EXPECT_GT(clean, 20u);
 }
 
 TEST_F(WorkText, RoundTripsRandomWorks) {

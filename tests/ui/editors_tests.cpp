@@ -196,12 +196,18 @@ private slots:
         QCOMPARE(app().groups().count(), groups);
         QCOMPARE(role_text(app().groups().index(0), "text"), before);
 
+        // The third card holds keywords: the second column never replaces them, it becomes a
+        // new group at the end.
+        const QString third = text_of(card_part(2, "groupKeywordsArea"));
+        QVERIFY(!third.isEmpty());
         click(card_part(1, "groupKeywordsArea"));
         key(Qt::Key_A, Qt::ControlModifier);
         QGuiApplication::clipboard()->setText(QStringLiteral("Tea\tHot\nCoffee\tCold"));
         key(Qt::Key_V, Qt::ControlModifier);
         QTRY_VERIFY(text_of(card_part(1, "groupKeywordsArea")) == QStringLiteral("Tea\nCoffee"));
-        QCOMPARE(text_of(card_part(2, "groupKeywordsArea")), QStringLiteral("Hot\nCold"));
+        QCOMPARE(text_of(card_part(2, "groupKeywordsArea")), third);
+        QCOMPARE(app().groups().count(), groups + 1);
+        QCOMPARE(role_text(app().groups().index(groups), "text"), QStringLiteral("Hot\nCold"));
     }
 
     void card_menu_switches_optional_renames_tidies_and_clears() {

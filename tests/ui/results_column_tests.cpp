@@ -239,7 +239,7 @@ private slots:
     void every_fixed_text_has_its_translations();
     void viewport_slots_show_the_visible_rows();
     void result_buttons_need_results();
-    void busy_text_follows_the_count();
+    void busy_text_takes_the_summary_line();
     void copy_in_three_formats();
     void every_export_kind_from_the_save_menu();
     void search_reports_every_edit();
@@ -414,7 +414,7 @@ void ResultsColumnTests::viewport_slots_show_the_visible_rows() {
     QVERIFY(!viewport.index(0).data(keyword_role).isValid());
 }
 
-void ResultsColumnTests::busy_text_follows_the_count() {
+void ResultsColumnTests::busy_text_takes_the_summary_line() {
     app().set_result_count_text(QStringLiteral("1,234"));
     app().set_busy(false);
     QVERIFY(!shown(QStringLiteral("busyIndicator")));
@@ -425,11 +425,15 @@ void ResultsColumnTests::busy_text_follows_the_count() {
     QCOMPARE(busy->property("text").toString(), QStringLiteral("계산 중…"));
     QQuickItem* unit = find(QStringLiteral("keptCountUnit"));
     QQuickItem* count = find(QStringLiteral("keptCount"));
-    // After the unit, 6 px on; the unit's text box stands 5 px above the count's.
-    QCOMPARE(busy->x(), unit->x() + unit->width() + 6);
+    QQuickItem* summary = find(QStringLiteral("summaryLine"));
+    // In the summary's place, the summary hidden meanwhile; the unit's text box stands 5 px
+    // above the count's.
+    QCOMPARE(busy->mapToScene({0, 0}), summary->mapToScene({0, 0}));
+    QVERIFY(!shown(QStringLiteral("summaryLine")));
     QCOMPARE(unit->mapToScene({0, 0}).y(), count->mapToScene({0, 0}).y() - 5);
     app().set_busy(false);
     QVERIFY(!shown(QStringLiteral("busyIndicator")));
+    QVERIFY(shown(QStringLiteral("summaryLine")));
 }
 
 void ResultsColumnTests::result_buttons_need_results() {

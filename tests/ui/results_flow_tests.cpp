@@ -1,13 +1,16 @@
 // The results column in the whole program: the real window, controller and worker, driven through
 // the shared harness with stand-ins for the clipboard and the save dialog. Each test starts from a
 // fresh settings folder and reaches its state the way a user would.
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/controller.h"
 #include "app/main_window.h"
 #include "tests/ui/ui_harness.h"
 
@@ -241,6 +244,64 @@ private slots:
         QTRY_VERIFY(visible_row(2));
         ui_->double_click(visible_row(2), QPointF(100, 16));
         QCOMPARE(ui_->clipboard().content.value_or(QString()), app().results().keyword(2));
+    }
+
+    void a_double_click_on_the_remove_button_excludes_once() {
+        open_first_example();
+        const int all = rows();
+        QTRY_VERIFY(visible_row(1));
+        QQuickItem* row = visible_row(1);
+        const QString keyword = row->property("keyword").toString();
+        QQuickItem* remove = row->findChild<QQuickItem*>(QStringLiteral("resultsRowRemove"));
+        QVERIFY(remove);
+        ui_->hover(remove);
+        ui_->double_click(remove);
+        QVERIFY(ui_->wait_until_idle());
+        QTRY_COMPARE(rows(), all - 1);
+        QCOMPARE(app().excluded_count(), 1);
+        QTRY_VERIFY(item(QStringLiteral("restoreExcludedButton")));
+        QCOMPARE(item(QStringLiteral("restoreExcludedButton"))->property("text").toString(),
+                 QStringLiteral("제외 1개 되살리기"));
+        QVERIFY(ui_->clipboard().content.value_or(QString()) != keyword);  // not copied either
+        // The notice's undo brings the keyword back.
+        QTRY_VERIFY(item(QStringLiteral("toastActionButton")));
+        ui_->click(item(QStringLiteral("toastActionButton")));
+        QVERIFY(ui_->wait_until_idle());
+        QTRY_COMPARE(rows(), all);
+        QCOMPARE(app().excluded_count(), 0);
+
+        // Two exclusions of one row before its new result arrives are one exclusion too.
+        app().exclude_keyword_checked(1, keyword);
+        app().exclude_keyword_checked(1, keyword);
+        QVERIFY(ui_->wait_until_idle());
+        QCOMPARE(app().excluded_count(), 1);
+        app().toast_action_clicked();
+        QVERIFY(ui_->wait_until_idle());
+        QCOMPARE(app().excluded_count(), 0);
+    }
+
+    // The search field and the work name are one-line fields: a pasted line break becomes a
+    // space, so the search and the window title stay one line.
+    void pasted_line_breaks_become_spaces_in_the_search_and_the_work_name() {
+        open_first_example();
+        ui_->click(item(QStringLiteral("searchInput")));
+        QGuiApplication::clipboard()->setText(QStringLiteral("\uC11C\uC6B8\r\n\uBD80\uC0B0\n"));
+        ui_->press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(app().search_text(), QStringLiteral("\uC11C\uC6B8 \uBD80\uC0B0 "));
+        QCOMPARE(item(QStringLiteral("searchInput"))->property("text").toString(), app().search_text());
+        QCOMPARE(item(QStringLiteral("searchInput"))->property("cursorPosition").toInt(), 6);
+        QVERIFY(ui_->wait_until_idle());
+        QCOMPARE(rows(), 0);  // no keyword holds that text, but the search ran on it
+
+        ui_->click(item(QStringLiteral("workNameField")));
+        ui_->press(Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(QStringLiteral("My\nwork\r\nlist"));
+        ui_->press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(app().work_name(), QStringLiteral("My work list"));
+        QCOMPARE(item(QStringLiteral("workNameField"))->property("text").toString(), app().work_name());
+        QCOMPARE(ui_->window()->title(), QStringLiteral("My work list - Tavolin"));
+        QCOMPARE(QString::fromStdString(ui_->application().controller().work().name), QStringLiteral("My work list"));
+        QGuiApplication::clipboard()->clear();
     }
 
     void labels_follow_the_language() {

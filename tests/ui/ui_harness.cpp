@@ -80,6 +80,7 @@ bool UiHarness::start() {
     QQuickWindow* w = window();
     if (w == nullptr) return false;
     w->resize(options_.width, options_.height);
+    if (options_.before_show) options_.before_show(w);
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) {
         qWarning("ui harness: the window was not exposed");

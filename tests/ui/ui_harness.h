@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,6 +70,8 @@ struct HarnessOptions {
     QByteArray settings_json;
     int width = 1320;
     int height = 820;
+    // Called with the built window just before it is first shown (what its first frame will be).
+    std::function<void(QQuickWindow*)> before_show;
 };
 
 class UiHarness {

@@ -10,6 +10,7 @@
 #include "platform/window_backend/key_log.h"
 #include "platform/window_backend/window_setup.h"
 #include "ui/globals/style_palette.h"
+#include "ui/globals/theme.h"
 
 class WindowBackendTests : public QObject {
     Q_OBJECT
@@ -72,7 +73,7 @@ private slots:
         QQuickWindow window;
         // The first frame is drawn in the theme's background, never white.
         tvl::StylePalette::instance().set_color_scheme(tvl::StylePalette::dark);
-        tvl::set_up_main_window(window);
+        tvl::set_up_main_window(window, tvl::Theme::instance().window_background());
         QCOMPARE(window.color().rgb(), QColor(0x16, 0x17, 0x19).rgb());
         QCOMPARE(window.minimumSize(), QSize(980, 620));
         QCOMPARE(window.size(), QSize(1320, 820));

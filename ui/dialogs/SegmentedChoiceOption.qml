@@ -16,7 +16,7 @@ Rectangle {
     height: 28
     radius: 6
     color: is_current ? Theme.panel : (hovered ? Theme.hover : Theme.alpha(Theme.hover, 0))
-    Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+    Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
     Accessible.role: Accessible.PageTab
     Accessible.name: option_text

@@ -15,7 +15,7 @@ Rectangle {
     implicitHeight: 22
     radius: 11
     color: checked ? Theme.accent : Theme.input_border
-    Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.Linear } }
+    Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 140; easing.type: Easing.Linear } }
 
     Accessible.role: Accessible.CheckBox
     Accessible.name: accessible_name

@@ -2,8 +2,10 @@ import QtQuick
 import Tavolin
 
 // The shortcut list: two shortcuts per row, each a key cap and its description, four rows.
-// All key caps share the width of the widest; the description columns share what is left,
-// equally while both fit, else each gets its need plus half of what remains.
+// All key caps share one width. Each of the four columns needs its widest content (the key caps
+// their widest text + 14); no column stretches more than another, so the width left over is
+// shared equally by all four, key caps included. When the descriptions need more than there is,
+// the key caps keep their need and the two description columns share the rest.
 Item {
     id: grid
 
@@ -12,7 +14,7 @@ Item {
 
     readonly property int rows: Math.ceil(keys.length / 2)
     readonly property real row_height: 22
-    readonly property real key_width: {
+    readonly property real key_need: {
         let widest = 0
         for (let i = 0; i < key_probes.count; ++i) {
             const probe = key_probes.itemAt(i)
@@ -30,10 +32,11 @@ Item {
     }
     readonly property real left_need: description_need(0)
     readonly property real right_need: description_need(1)
+    readonly property real spare: width - 30 - 2 * key_need - left_need - right_need
+    readonly property real key_width: key_need + Math.max(0, spare) / 4
     readonly property real free_width: width - 2 * key_width - 30
-    readonly property real left_width: left_need <= free_width / 2 && right_need <= free_width / 2
-                                       ? free_width / 2
-                                       : Math.max(0, left_need + (free_width - left_need - right_need) / 2)
+    readonly property real left_width: spare >= 0 ? left_need + spare / 4
+                                       : Math.max(0, left_need + spare / 2)
     readonly property real right_width: Math.max(0, free_width - left_width)
     readonly property real right_x: key_width + 10 + left_width + 10
 

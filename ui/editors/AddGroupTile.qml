@@ -13,8 +13,8 @@ Rectangle {
     border.width: 1
     color: hovered ? Theme.accent_soft : "transparent"
     border.color: hovered ? Theme.alpha(Theme.accent, 0.6) : Theme.border
-    Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
-    Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+    Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+    Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
     Column {
         anchors.verticalCenter: parent.verticalCenter

@@ -42,7 +42,8 @@ Item {
         insert_popup = insertPopupComponent.createObject(root, {
             row: row,
             group_list: App.groups,
-            anchor_x: at.x + Math.min(row.plus_x, row.width - 228),
+            anchor_x: at.x + row.plus_x,
+            anchor_right: at.x + row.width - 8,
             anchor_y: at.y
         })
         insert_popup.open()
@@ -80,6 +81,39 @@ Item {
         contentHeight: height
         clip: true
         ScrollBar.vertical.policy: ScrollBar.AlwaysOff
+        // The strip's scroll bar, in the 10 px band under the cards: it shows while the pointer
+        // is anywhere over the strip or the strip is being scrolled, so more cards to the side
+        // are announced by more than a card cut at the edge.
+        ScrollBar.horizontal: ScrollBar {
+            id: stripBar
+            objectName: "groupStripScrollBar"
+            parent: groupsArea
+            x: 0
+            y: groupsArea.height - height
+            width: groupsArea.width
+            height: 10
+            padding: 2
+            policy: ScrollBar.AsNeeded
+            readonly property bool shown: size < 1 && (stripHover.hovered || scrolledLately.running
+                                                         || active || pressed || hovered)
+            contentItem: Rectangle {
+                objectName: "groupStripScrollThumb"
+                implicitHeight: 6
+                radius: 3
+                color: Theme.text_faint
+                opacity: stripBar.shown ? (stripBar.pressed || stripBar.hovered ? 0.8 : 0.5) : 0
+                Behavior on opacity { NumberAnimation { duration: 150 } }
+            }
+            background: Item {}
+        }
+
+        HoverHandler { id: stripHover }
+        // Any scroll (the wheel, a new card brought into view) shows the bar for a moment.
+        Timer { id: scrolledLately; interval: 1200 }
+        Connections {
+            target: groupsArea.contentItem
+            function onContentXChanged() { scrolledLately.restart() }
+        }
 
         SidewaysWheel { flickable: groupsArea.contentItem }
 
@@ -121,6 +155,9 @@ Item {
         x: 0
         y: groupsArea.y + groupsArea.height + 14
         width: root.width
+        // The group cards keep at least 200 px (the header, the spacings and the card's fixed
+        // rows take 62 + 123); the pattern list gives way first.
+        list_room: root.height - 62 - 123 - 200
         onChip_menu_requested: (chip) => root.open_chip_menu(chip)
         onInsert_popup_requested: (row) => root.open_insert_popup(row)
     }

@@ -35,7 +35,7 @@ Rectangle {
     border.width: 1
     border.color: input.activeFocus ? Theme.accent
                                     : boxArea.containsMouse ? Theme.input_border : Theme.border
-    Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+    Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
     // Focuses the input also from the side paddings, and feeds the hover border.
     MouseArea {
@@ -105,7 +105,12 @@ Rectangle {
                 }
                 root.edited(text)
             }
-            onTextChanged: if (!mending && root.source && text !== root.source()) report()
+            onTextChanged: {
+                // Unfocused, a field shows the beginning of its text, not the end.
+                if (!activeFocus) cursorPosition = 0
+                if (!mending && root.source && text !== root.source()) report()
+            }
+            onActiveFocusChanged: if (!activeFocus) cursorPosition = 0
             onTextEdited: if (!mending && !root.source) report()
             onAccepted: root.accepted(text)
 

@@ -28,7 +28,7 @@ Item {
                                : area.containsMouse ? Theme.darker(Theme.accent, 0.08) : Theme.accent)
                : (area.pressed ? Theme.darker(Theme.hover, 0.06)
                                : area.containsMouse ? Theme.hover : "transparent")
-        Behavior on color { ColorAnimation { duration: 110; easing.type: Easing.Linear } }
+        Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 110; easing.type: Easing.Linear } }
 
         Text {
             id: buttonLabel

@@ -46,7 +46,7 @@ Rectangle {
     border.width: 1
     border.color: editing ? Theme.alpha(Theme.group_color(group ? group.color : 0), 0.75)
                           : Theme.border
-    Behavior on border.color { ColorAnimation { duration: 150; easing.type: Easing.Linear } }
+    Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 150; easing.type: Easing.Linear } }
 
     Item {
         id: header
@@ -89,7 +89,10 @@ Rectangle {
 
             // Every change that is not the row's name arriving is the user's: typing, the context
             // menu, an input method or an assistive tool setting the value.
+            // Unfocused, a long name shows its beginning, not its end.
+            onActiveFocusChanged: if (!activeFocus) cursorPosition = 0
             onTextChanged: {
+                if (!activeFocus) cursorPosition = 0
                 if (!user_owned) {
                     if (text === (card.group ? card.group.name : ""))
                         return
@@ -125,7 +128,7 @@ Rectangle {
             radius: 8
             color: menuArea.pressed ? Theme.darker(Theme.hover, 0.06)
                                     : menuArea.containsMouse ? Theme.hover : "transparent"
-            Behavior on color { ColorAnimation { duration: 110; easing.type: Easing.Linear } }
+            Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 110; easing.type: Easing.Linear } }
 
             IconText {
                 id: menuGlyph
@@ -157,7 +160,7 @@ Rectangle {
         color: Theme.surface_sunken
         border.width: 1
         border.color: keywordsArea.activeFocus ? Theme.accent : Theme.input_border
-        Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+        Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
         // A Flickable with the standard scroll bars rather than a ScrollView: a ScrollView sizes
         // its content from the area's natural width, which makes Qt lay out every line again on
@@ -256,8 +259,8 @@ Rectangle {
         border.width: 1
         color: card.isOptional ? Theme.accent_soft : badgeArea.containsMouse ? Theme.hover : Theme.panel
         border.color: card.isOptional ? Theme.alpha(Theme.accent, 0.45) : Theme.border
-        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
-        Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+        Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+        Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
         Row {
             id: row

@@ -42,7 +42,10 @@ EditorPopup {
             MenuRow {
                 objectName: "groupMenuOptional"
                 width: 248
-                icon: Icons.check
+                // The check says the group is optional now; offering to make it optional shows
+                // none, in the same place.
+                icon: menu.optional_group ? Icons.check : ""
+                keep_icon_space: true
                 title: menu.optional_group ? qsTr("옵션 그룹 끄기") : qsTr("옵션 그룹으로")
                 onClicked: menu.run((id) => menu.card.optional_toggled(id))
             }

@@ -13,15 +13,38 @@ Item {
     readonly property alias suffix_field: suffixBox
     readonly property bool custom: App.separator === 5
 
+    // The spacing between the row's cells: 10, narrowed (down to 4) only when the row is so
+    // short that the two boxes would get less than 48 px each.
+    readonly property int fixed_without_spacing: separatorLabel.width + 128 + (custom ? 70 : 0) + 6
+                                                 + prefixLabel.width + suffixLabel.width
+    readonly property int spacing_count: custom ? 8 : 7
+    readonly property int spacing: {
+        const room = width - fixed_without_spacing - 2 * 48
+        if (room >= 10 * spacing_count) return 10
+        return Math.max(4, Math.floor(room / spacing_count))
+    }
+
     // Widths of the prefix and suffix boxes: start from their text widths (at most 200), then
     // share the row's spare width by the stretch factors 1 : 1 : 0.001 (the filler), each box
-    // stopping at 200.
+    // stopping at 200. When the row is too short for the texts, the wider box gives way first,
+    // then both alike, down to 24 px (the text scrolls inside its box): the row never runs out
+    // of its card.
     readonly property var box_widths: {
-        const fixed = separatorLabel.width + 128 + (custom ? 70 + 10 : 0) + 6
-                      + prefixLabel.width + suffixLabel.width + 7 * 10
+        const fixed = fixed_without_spacing + spacing_count * spacing
         let p = Math.min(prefixBox.implicitWidth, 200)
         let s = Math.min(suffixBox.implicitWidth, 200)
         let free = width - fixed - p - s
+        if (free < 0) {
+            const room = Math.max(48, width - fixed)
+            const small = Math.min(p, s)
+            if (small <= room / 2) {
+                if (p >= s) p = room - s; else s = room - p
+            } else {
+                p = room / 2
+                s = room / 2
+            }
+            return [Math.max(24, p), Math.max(24, s)]
+        }
         let growP = p < 200, growS = s < 200
         while (free > 0 && (growP || growS)) {
             const share = free / ((growP ? 1 : 0) + (growS ? 1 : 0) + 0.001)
@@ -55,7 +78,7 @@ Item {
     SeparatorChoice {
         id: choice
         objectName: "separatorChoice"
-        x: separatorLabel.width + 10
+        x: separatorLabel.width + panel.spacing
         width: 128
         height: 34
     }
@@ -63,7 +86,7 @@ Item {
         id: customLoader
         active: panel.custom
         visible: active
-        x: choice.x + 128 + 10
+        x: choice.x + 128 + panel.spacing
         width: 70
         height: 34
         sourceComponent: FilterTextField {
@@ -80,13 +103,13 @@ Item {
     }
     OptionLabel {
         id: prefixLabel
-        x: choice.x + 128 + 10 + (panel.custom ? 70 + 10 : 0) + 6 + 10
+        x: choice.x + 128 + panel.spacing + (panel.custom ? 70 + panel.spacing : 0) + 6 + panel.spacing
         text: qsTr("앞")
     }
     FilterTextField {
         id: prefixBox
         objectName: "prefixInput"
-        x: prefixLabel.x + prefixLabel.width + 10
+        x: prefixLabel.x + prefixLabel.width + panel.spacing
         width: panel.box_widths[0]
         text: App.prefix
         source: () => App.prefix
@@ -98,13 +121,13 @@ Item {
     }
     OptionLabel {
         id: suffixLabel
-        x: prefixBox.x + prefixBox.width + 10
+        x: prefixBox.x + prefixBox.width + panel.spacing
         text: qsTr("뒤")
     }
     FilterTextField {
         id: suffixBox
         objectName: "suffixInput"
-        x: suffixLabel.x + suffixLabel.width + 10
+        x: suffixLabel.x + suffixLabel.width + panel.spacing
         width: panel.box_widths[1]
         text: App.suffix
         source: () => App.suffix

@@ -32,7 +32,7 @@ Rectangle {
     color: is_group ? Theme.alpha(base_color, hovered ? 0.26 : 0.15)
                     : (hovered ? Theme.hover : Theme.panel)
     border.color: is_group ? Theme.alpha(base_color, 0.6) : Theme.input_border
-    Behavior on color { ColorAnimation { duration: 110; easing.type: Easing.Linear } }
+    Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 110; easing.type: Easing.Linear } }
 
     Text {
         id: labelText

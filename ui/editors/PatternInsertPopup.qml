@@ -17,9 +17,21 @@ EditorPopup {
     property real anchor_x: 0
     property real anchor_y: 0
 
-    width: 220
+    // The right end the popup must not pass (the row's end, in the popup's parent).
+    property real anchor_right: Number.MAX_VALUE
+    // The room above the row, from the top of the window: the group list scrolls rather than
+    // the popup running up over the window's edge and down over its own "+".
+    readonly property real room_above: parent ? parent.mapToItem(null, 0, anchor_y).y - 6 - 8
+                                              : Number.MAX_VALUE
+    // The widest entry (with the scroll bar's room while the list scrolls), set by the menu.
+    property real menu_need: 212
+    // The menu is as wide as its widest entry, from 212 up to the edit column's width: a
+    // group's name is not shortened while it fits the column.
+    readonly property real entries_width: Math.max(212, Math.min(menu_need, (parent ? parent.width : 480) - 8))
+
+    width: fixed_text_mode ? 220 : entries_width + 8
     height: (fixed_text_mode ? formLoader.implicitHeight : menuLoader.implicitHeight) + 8
-    x: anchor_x
+    x: Math.min(anchor_x, anchor_right - width)
     y: anchor_y - 6 - height
 
     onRowChanged: if (!row) close()
@@ -46,15 +58,30 @@ EditorPopup {
         Loader {
             id: menuLoader
             x: 4; y: 4
-            width: 212
+            width: popup.entries_width
             active: !popup.fixed_text_mode
             visible: active
             sourceComponent: Column {
-                width: 212
+                id: menuColumn
+                width: popup.entries_width
+
+                readonly property real widest_entry: {
+                    let widest = 0
+                    for (let i = 0; i < groupRepeater.count; ++i) {
+                        const entry = groupRepeater.itemAt(i)
+                        if (entry) widest = Math.max(widest, Math.ceil(entry.implicitWidth))
+                    }
+                    return Math.max(widest, Math.ceil(fixedTextEntry.implicitWidth))
+                }
+                Binding {
+                    target: popup
+                    property: "menu_need"
+                    value: menuColumn.widest_entry + (groupList.interactive ? 12 : 0)
+                }
 
                 Text {
                     x: 10
-                    width: 202
+                    width: parent.width - 10
                     height: 26
                     text: qsTr("그룹 넣기")
                     font.family: Theme.font_family
@@ -65,27 +92,62 @@ EditorPopup {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
-                Repeater {
-                    objectName: "insertGroupRepeater"
-                    model: popup.group_list
-                    delegate: MenuRow {
-                        objectName: "insertGroupEntry"
-                        width: 212
-                        show_dot: true
-                        dot_color: Theme.group_color(model.color)
-                        title: model.name
-                        subtitle: qsTr("{}개").replace("{}", () => String(model.count))
-                        onClicked: popup.insert_group(model.id)
+                Flickable {
+                    id: groupList
+                    objectName: "insertGroupList"
+                    readonly property real room: popup.room_above - 8 - 26 - 9 - 32
+                    // Cut half-way through an entry when it scrolls, so it shows that it does.
+                    readonly property real fitted: Math.max(48, 32 * Math.floor((room - 16) / 32) + 16)
+                    width: parent.width
+                    height: Math.min(contentHeight, fitted)
+                    contentWidth: width
+                    contentHeight: groupColumn.height
+                    interactive: contentHeight > height
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+
+                    Column {
+                        id: groupColumn
+                        width: groupList.width
+                        Repeater {
+                            id: groupRepeater
+                            objectName: "insertGroupRepeater"
+                            model: popup.group_list
+                            delegate: MenuRow {
+                                objectName: "insertGroupEntry"
+                                width: groupColumn.width - (groupList.interactive ? 12 : 0)
+                                show_dot: true
+                                dot_color: Theme.group_color(model.color)
+                                title: model.name
+                                subtitle: qsTr("{}개").replace("{}", () => String(model.count))
+                                onClicked: popup.insert_group(model.id)
+                            }
+                        }
+                    }
+
+                    ResultsScrollBar {
+                        objectName: "insertGroupScrollBar"
+                        parent: groupList
+                        x: groupList.width - width
+                        width: 10
+                        height: groupList.height
+                        visible: groupList.interactive
+                        position: groupList.contentY
+                        max_position: Math.max(0, groupList.contentHeight - groupList.height)
+                        page: groupList.height
+                        content: groupList.contentHeight
+                        onMoved: (value) => groupList.contentY = Math.max(0, Math.min(max_position, value))
                     }
                 }
                 Item {
-                    width: 212
+                    width: parent.width
                     height: 9
-                    Rectangle { y: 4; width: 212; height: 1; color: Theme.border }
+                    Rectangle { y: 4; width: parent.width; height: 1; color: Theme.border }
                 }
                 MenuRow {
+                    id: fixedTextEntry
                     objectName: "insertFixedTextEntry"
-                    width: 212
+                    width: parent.width
                     icon: Icons.rename
                     title: qsTr("고정 문구 넣기")
                     subtitle: qsTr("예: 잘하는 곳")

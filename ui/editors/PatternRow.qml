@@ -96,7 +96,7 @@ Item {
                 radius: 8
                 color: plusArea.pressed ? Theme.darker(Theme.hover, 0.06)
                                         : plusArea.containsMouse ? Theme.hover : "transparent"
-                Behavior on color { ColorAnimation { duration: 110; easing.type: Easing.Linear } }
+                Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 110; easing.type: Easing.Linear } }
 
                 IconText {
                     id: plusGlyph
@@ -132,8 +132,10 @@ Item {
         sourceComponent: Rectangle {
             implicitWidth: Math.ceil(autoText.implicitWidth) + 16
             height: 20
+            objectName: "patternAutoPill"
             radius: 10
-            color: Theme.hover_subtle
+            // A hovered row takes the pill's own colour, so the pill steps up a shade with it.
+            color: row.hovered ? Theme.hover : Theme.hover_subtle
             Text {
                 id: autoText
                 x: 8
@@ -177,7 +179,7 @@ Item {
         opacity: !row.can_delete ? 0 : (row.hovered || deleteArea.containsMouse ? 1 : 0.35)
         color: deleteArea.pressed ? Theme.darker(Theme.hover, 0.06)
                                   : deleteArea.containsMouse ? Theme.hover : "transparent"
-        Behavior on color { ColorAnimation { duration: 110; easing.type: Easing.Linear } }
+        Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 110; easing.type: Easing.Linear } }
 
         IconText {
             id: deleteGlyph

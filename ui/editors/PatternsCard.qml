@@ -10,7 +10,17 @@ Rectangle {
     id: card
 
     readonly property int pattern_count: App.patterns ? App.patterns.count : 0
-    readonly property real list_height: Math.min(40 * pattern_count, 180)
+    // The most the list may take: the edit column gives less in a low window, so that the group
+    // cards keep room for several lines of keywords.
+    property real list_room: 180
+    // 40 px a row up to four and a half rows; in a low window at most list_room, cut half-way
+    // through a row so the list shows at a glance that it scrolls.
+    readonly property real list_height: {
+        const full = Math.min(40 * pattern_count, 180)
+        if (full <= list_room) return full
+        return Math.min(full, Math.max(60, 40 * Math.floor((list_room - 20) / 40) + 20))
+    }
+    readonly property bool list_scrolls: 40 * pattern_count > list_height
     readonly property alias pattern_list: list
     readonly property alias options_panel: options
     property int last_pattern_count: 0
@@ -45,6 +55,7 @@ Rectangle {
 
         Text {
             id: title
+            objectName: "patternsTitle"
             width: Math.ceil(implicitWidth)
             height: 32
             text: qsTr("조합 패턴")
@@ -60,15 +71,17 @@ Rectangle {
         Loader {
             id: badge
             objectName: "patternCountBadge"
-            active: card.pattern_count > 4
+            // From the fifth pattern on, or sooner when a low window shortens the list.
+            active: card.pattern_count > 4 || card.list_scrolls
             visible: active
             x: title.width + 6
             y: 5
-            width: active && item ? item.width : 0
-            height: 22
+            // No size of its own: a Loader with a set width forces it onto the pill, and at load
+            // time that would be 0. The Loader takes the pill's size instead.
             sourceComponent: Rectangle {
-                width: Math.ceil(badgeText.implicitWidth) + 16
-                height: 22
+                objectName: "patternCountPill"
+                implicitWidth: Math.ceil(badgeText.implicitWidth) + 16
+                implicitHeight: 22
                 radius: 11
                 color: Theme.accent_soft
                 Text {
@@ -88,8 +101,13 @@ Rectangle {
 
         Text {
             id: hint
-            x: (badge.active ? badge.x + badge.width : title.width) + 6
+            objectName: "patternsHint"
+            x: (badge.item ? badge.x + badge.item.width : title.width) + 6
             width: Math.max(0, allOrders.x - 6 - x)
+            // With room for no more than a letter or two (a narrow window in Japanese), a lone
+            // "…" says nothing: the hint steps aside.
+            visible: width >= 40 || !truncated
+            Accessible.ignored: !visible
             height: 32
             text: qsTr("칩을 눌러 순서를 바꾸고, + 로 그룹이나 고정 문구를 넣어요")
             font.family: Theme.font_family
@@ -136,7 +154,30 @@ Rectangle {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         flickableDirection: Flickable.VerticalFlick
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        // Like the group strip's: shown while the pointer is over the list or it scrolls, a thin
+        // thumb at the rows' right edge.
+        ScrollBar.vertical: ScrollBar {
+            id: listBar
+            objectName: "patternListScrollBar"
+            parent: list
+            x: list.width - width
+            y: 0
+            width: 8
+            height: list.height
+            padding: 2
+            policy: ScrollBar.AsNeeded
+            readonly property bool shown: size < 1 && (listHover.hovered || active || pressed || hovered)
+            contentItem: Rectangle {
+                objectName: "patternListScrollThumb"
+                implicitWidth: 4
+                radius: 2
+                color: Theme.text_faint
+                opacity: listBar.shown ? (listBar.pressed || listBar.hovered ? 0.8 : 0.5) : 0
+                Behavior on opacity { NumberAnimation { duration: 150 } }
+            }
+            background: Item {}
+        }
+        HoverHandler { id: listHover }
 
         Column {
             width: list.width

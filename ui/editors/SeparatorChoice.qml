@@ -45,7 +45,7 @@ ComboBox {
         border.width: 1
         border.color: box.activeFocus || box.popup.visible ? Theme.accent
                                                            : box.hovered ? Theme.input_border : Theme.border
-        Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+        Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
     }
     contentItem: Text {
         leftPadding: 10

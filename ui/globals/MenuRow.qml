@@ -16,12 +16,20 @@ Item {
 
     signal clicked()
 
-    readonly property real _title_x: 10 + (show_dot ? 9 + 9 : 0) + (icon !== "" ? 16 + 9 : 0)
-    readonly property real _subtitle_width: subtitle !== "" ? Math.ceil(subtitle_text.implicitWidth) : 0
-    readonly property real _title_end: width - 12 - (subtitle !== "" ? _subtitle_width + 9 : 0)
+    // Keeps the icon's place while no icon shows, so the titles of a menu stay aligned.
+    property bool keep_icon_space: false
+
+    readonly property bool _icon_space: icon !== "" || keep_icon_space
+    readonly property real _title_x: 10 + (show_dot ? 9 + 9 : 0) + (_icon_space ? 16 + 9 : 0)
+    // The title is never shortened to make room: it keeps its whole width (cut only when the
+    // row is too narrow for it alone), and the subtitle takes what is left, elided.
+    readonly property real _subtitle_width: subtitle === "" ? 0
+        : Math.min(Math.ceil(subtitle_text.implicitWidth),
+                   Math.max(0, width - 12 - 9 - _title_x - Math.ceil(title_text.implicitWidth)))
+    readonly property real _title_width: Math.max(0, width - 12 - _title_x - (subtitle !== "" ? _subtitle_width + 9 : 0))
 
     implicitWidth: _title_x + Math.ceil(title_text.implicitWidth)
-                   + (subtitle !== "" ? 9 + _subtitle_width : 0) + 12
+                   + (subtitle !== "" ? 9 + Math.ceil(subtitle_text.implicitWidth) : 0) + 12
     implicitHeight: 32
     height: 32
 
@@ -69,8 +77,9 @@ Item {
 
         Text {
             id: title_text
+            objectName: "menuRowTitle"
             x: root._title_x
-            width: Math.max(0, root._title_end - x)
+            width: root._title_width
             height: 32
             text: root.title
             textFormat: Text.PlainText
@@ -85,12 +94,14 @@ Item {
 
         Text {
             id: subtitle_text
+            objectName: "menuRowSubtitle"
             visible: root.subtitle !== ""
             x: root.width - 12 - width
             width: root._subtitle_width
             height: 32
             text: root.subtitle
             textFormat: Text.PlainText
+            elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
             font.family: Theme.font_family
             font.pointSize: Theme.pt(11.5)

@@ -62,7 +62,7 @@ Item {
                ? root._surface(Theme.accent, Theme.darker(Theme.accent, 0.08), Theme.darker(Theme.accent, 0.18))
                : root._surface(root.look === "outlined" ? Theme.panel : Qt.rgba(0, 0, 0, 0),
                                Theme.hover, Theme.darker(Theme.hover, 0.06))
-        Behavior on color { ColorAnimation { duration: 110; easing.type: Easing.Linear } }
+        Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 110; easing.type: Easing.Linear } }
     }
 
     // Keyboard focus ring; a mouse click does not move focus, so it shows only for keyboard use.

@@ -27,15 +27,21 @@ bool register_font_files(const QStringList& paths) {
     return all;
 }
 
+QStringList bundled_font_files() {
+    return {QStringLiteral(":/tavolin/fonts/Pretendard-Regular.otf"),
+            QStringLiteral(":/tavolin/fonts/Pretendard-SemiBold.otf"),
+            QStringLiteral(":/tavolin/fonts/Pretendard-Bold.otf")};
+}
+
 bool register_ui_fonts() {
     static int outcome = -1;  // -1 not tried, 0 some failed, 1 all registered
     if (outcome >= 0) return outcome == 1;
     if (QGuiApplication::instance() == nullptr) return false;
-    outcome = register_font_files({QStringLiteral(":/tavolin/fonts/Pretendard-Regular.otf"),
-                                   QStringLiteral(":/tavolin/fonts/Pretendard-SemiBold.otf"),
-                                   QStringLiteral(":/tavolin/fonts/Pretendard-Bold.otf")})
-                  ? 1
-                  : 0;
+    if (has_family(QStringLiteral("Pretendard"))) {  // start-up registered them
+        outcome = 1;
+        return true;
+    }
+    outcome = register_font_files(bundled_font_files()) ? 1 : 0;
     return outcome == 1;
 }
 

@@ -7,7 +7,11 @@
 
 namespace tvl {
 
-// Registers the bundled font files once per process; later calls do nothing. A file that cannot
+// The bundled font files, as resource paths: what start-up hands the window layer to register.
+QStringList bundled_font_files();
+
+// Registers the bundled font files once per process, unless start-up registered them already
+// (the family "Pretendard" is known); later calls do nothing. A file that cannot
 // be registered gives a warning on standard error and the texts fall back to the system font.
 // Needs a QGuiApplication. Answers whether every file was registered.
 bool register_ui_fonts();

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QScreen>
+#include <QTimer>
 #include <array>
 
 #include "ui/globals/style_palette.h"
@@ -50,11 +51,27 @@ QVariantList to_list(const std::array<QRgb, N>& colors) {
 
 Theme::Theme() {
     connect(&StylePalette::instance(), &StylePalette::color_scheme_changed, this, [this] {
-        emit scheme_changed();
-        emit accent_changed();
+        switch_without_transitions([this] {
+            emit scheme_changed();
+            emit accent_changed();
+        });
     });
     set_icon_font(icon_font_);
     font_family_ = resolve_ui_font_family(ui_font_);
+}
+
+// The colours' own transitions are for a control changing state; a new scheme or accent takes
+// effect in the very next frame everywhere at once, so nothing shows a blend of the old colours
+// (the first frame of a dark window included).
+void Theme::switch_without_transitions(const std::function<void()>& emit_changes) {
+    transitions_ = false;
+    emit transitions_changed();
+    emit_changes();
+    QTimer::singleShot(0, this, [this] {
+        if (transitions_) return;
+        transitions_ = true;
+        emit transitions_changed();
+    });
 }
 
 Theme& Theme::instance() {
@@ -78,8 +95,10 @@ QColor Theme::pick(ColorPair pair) const { return QColor::fromRgba(dark() ? pair
 void Theme::set_accent_index(int index) {
     if (index == accent_index_) return;
     accent_index_ = index;
-    emit accent_index_changed();
-    emit accent_changed();
+    switch_without_transitions([this] {
+        emit accent_index_changed();
+        emit accent_changed();
+    });
 }
 
 QColor Theme::accent() const {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <QtQml/qqmlregistration.h>
 
 #include "ui/globals/theme_colors.h"
@@ -22,6 +23,8 @@ class Theme : public QObject {
     QML_SINGLETON
 
     Q_PROPERTY(bool dark READ dark NOTIFY scheme_changed)
+    // False while the scheme or accent is switching: colour animations stand still then.
+    Q_PROPERTY(bool transitions READ transitions NOTIFY transitions_changed)
     Q_PROPERTY(int accent_index READ accent_index WRITE set_accent_index NOTIFY accent_index_changed)
     Q_PROPERTY(QColor accent READ accent NOTIFY accent_changed)
     Q_PROPERTY(QColor accent_soft READ accent_soft NOTIFY accent_changed)
@@ -63,6 +66,7 @@ public:
     static Theme* create(QQmlEngine*, QJSEngine*);
 
     bool dark() const;
+    bool transitions() const { return transitions_; }
     int accent_index() const { return accent_index_; }
     void set_accent_index(int index);
     QColor accent() const;
@@ -114,10 +118,13 @@ signals:
     void accent_changed();
     void icon_font_changed();
     void ui_font_changed();
+    void transitions_changed();
 
 private:
     Theme();
     QColor pick(ColorPair pair) const;
+    void switch_without_transitions(const std::function<void()>& emit_changes);
+    bool transitions_ = true;
 
     int accent_index_ = 0;
     QString icon_font_ = QStringLiteral("Segoe Fluent Icons");

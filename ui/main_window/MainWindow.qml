@@ -202,10 +202,27 @@ Window {
                     selectedTextColor: Theme.text
                     selectionColor: Theme.alpha(Theme.accent, 0.3)
                     Accessible.role: Accessible.EditableText
+                    // A one-line field keeps one line, as FilterTextField does: pasted line
+                    // breaks become spaces, so the title stays one line too.
+                    property bool mending: false
+                    // Unfocused, a long name shows its beginning, not its end.
+                    onActiveFocusChanged: if (!activeFocus) cursorPosition = 0
                     // Any change that did not come from `App.work_name` is the user's: typing,
                     // the context menu, an input method or an accessibility client setting the
                     // value. It writes the property first, then reports the whole name.
                     onTextChanged: {
+                        if (!activeFocus) cursorPosition = 0
+                        // Only the user's changes: a name set from outside is shown as it is.
+                        if (mending || text === App.work_name) return
+                        if (/[\r\n]/.test(text)) {
+                            const before = text.substring(0, cursorPosition).replace(/\r\n|\r|\n/g, " ")
+                            const mended = text.replace(/\r\n|\r|\n/g, " ")
+                            mending = true
+                            remove(0, length)
+                            insert(0, mended)
+                            cursorPosition = before.length
+                            mending = false
+                        }
                         if (text === App.work_name) return
                         App.work_name = text
                         App.work_name_edited(text)

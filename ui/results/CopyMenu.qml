@@ -9,9 +9,16 @@ T.Popup {
     id: menu
     objectName: "copyMenu"
 
-    x: 102
+    // 300 px wide, right-aligned with the Export button; wider, towards the left, when an
+    // entry's title and note need it, up to the column's content width.
+    readonly property real entries_width:
+        Math.min(376, Math.max(292,
+                                    Math.ceil(copyMenuEntry0.implicitWidth),
+                                    Math.ceil(copyMenuEntry1.implicitWidth),
+                                    Math.ceil(copyMenuEntry2.implicitWidth)))
+    x: 402 - width
     y: 64
-    width: 300
+    width: entries_width + 8
     height: 104
     padding: 0
     // Takes the keys (not into a field), so Escape closes it.
@@ -32,29 +39,33 @@ T.Popup {
         }
 
         Column {
+            id: column
             x: 4
             y: 4
-            width: 292
+            width: menu.entries_width
 
             MenuRow {
+                id: copyMenuEntry0
                 objectName: "copyMenuEntry0"
-                width: 292
+                width: menu.entries_width
                 icon: Icons.copy
                 title: qsTr("줄바꿈으로 복사")
                 subtitle: "Ctrl+Shift+C"
                 onClicked: menu.pick(0)
             }
             MenuRow {
+                id: copyMenuEntry1
                 objectName: "copyMenuEntry1"
-                width: 292
+                width: menu.entries_width
                 icon: Icons.copy
                 title: qsTr("쉼표로 이어서 복사")
                 subtitle: qsTr("태그 입력용")
                 onClicked: menu.pick(1)
             }
             MenuRow {
+                id: copyMenuEntry2
                 objectName: "copyMenuEntry2"
-                width: 292
+                width: menu.entries_width
                 icon: Icons.copy
                 title: qsTr("엑셀용 표로 복사")
                 subtitle: qsTr("키워드·글자수·패턴")

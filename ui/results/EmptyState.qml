@@ -12,13 +12,32 @@ Flickable {
     implicitHeight: column.implicitHeight
     contentWidth: width
     contentHeight: column.implicitHeight
-    interactive: contentHeight > height
+    interactive: scrollable
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
+    // In a low window the cards scroll: they make room on the right for a scroll bar that shows
+    // there is more below.
+    readonly property bool scrollable: contentHeight > height + 0.5
+    readonly property real cards_width: scrollable ? width - 12 : width
+
+    ResultsScrollBar {
+        objectName: "emptyStateScrollBar"
+        parent: emptyState
+        x: emptyState.width - width
+        width: 10
+        height: emptyState.height
+        visible: emptyState.scrollable
+        position: emptyState.contentY
+        max_position: Math.max(0, emptyState.contentHeight - emptyState.height)
+        page: emptyState.height
+        content: emptyState.contentHeight
+        onMoved: (value) => emptyState.contentY = Math.max(0, Math.min(max_position, value))
+    }
+
     Column {
         id: column
-        width: parent.width
+        width: emptyState.cards_width
         spacing: 10
 
         Text {
@@ -50,6 +69,7 @@ Flickable {
             model: App.examples
             delegate: EmptyStateExampleRow {
                 objectName: "exampleCard" + index
+                width: emptyState.cards_width
                 onClicked: App.open_example(index)
             }
         }

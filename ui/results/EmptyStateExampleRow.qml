@@ -22,8 +22,8 @@ Rectangle {
     border.width: 1
     border.color: hovered ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 127 / 255)
                           : Theme.border
-    Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
-    Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+    Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+    Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
     Accessible.role: Accessible.Button
     Accessible.name: name
@@ -84,6 +84,8 @@ Rectangle {
         icon: Icons.right
         size: 12
         color: card.hovered ? Theme.accent : Theme.text_faint
+        // Decoration: the card's button already says what it does.
+        Accessible.ignored: true
     }
 
     MouseArea {

@@ -16,7 +16,7 @@ Rectangle {
     border.color: Theme.border
     color: area.pressed ? Qt.darker(Theme.hover, 1.06)
                         : area.containsMouse ? Theme.hover : "transparent"
-    Behavior on color { ColorAnimation { duration: 110; easing.type: Easing.Linear } }
+    Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 110; easing.type: Easing.Linear } }
 
     Accessible.role: Accessible.Button
     Accessible.name: label

@@ -17,8 +17,8 @@ Rectangle {
     color: selected ? Theme.accent_soft : area.containsMouse ? Theme.hover : Theme.panel
     border.color: selected ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 115 / 255)
                            : Theme.border
-    Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
-    Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+    Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+    Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
     Accessible.role: Accessible.CheckBox
     Accessible.checkable: true

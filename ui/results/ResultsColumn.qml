@@ -78,28 +78,45 @@ Rectangle {
             width: 384
             height: Math.max(countGroup.implicitHeight, 34)
 
+            // The count and its unit always show whole: when the buttons leave too little room
+            // (a long count next to long button labels), the count's font gives way, never a
+            // character of the count or of its unit.
             Row {
                 id: countGroup
+                objectName: "keptCountGroup"
                 width: Math.max(0, 384 - 6 - actions.width)
                 height: countRow.height
                 spacing: 6
-                clip: true
 
                 Text {
                     id: keptCount
                     objectName: "keptCount"
+                    // Its natural width at its own size, and the room that the unit leaves it.
+                    readonly property real natural_width: Math.ceil(countMetrics.advanceWidth)
+                    readonly property real room: Math.max(0, countGroup.width - 6 - keptCountUnit.width)
+                    width: Math.min(natural_width, room)
                     height: parent.height
                     text: App.result_count_text
                     font.pixelSize: ResultsText.count_font_size(App.result_count_text)
                     font.family: Theme.font_family
                     font.weight: 700
+                    fontSizeMode: natural_width > room ? Text.HorizontalFit : Text.FixedSize
+                    minimumPixelSize: 8
                     color: Theme.text
                     verticalAlignment: Text.AlignBottom
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+
+                    TextMetrics {
+                        id: countMetrics
+                        font: keptCount.font
+                        text: keptCount.text
+                    }
                 }
                 Text {
+                    id: keptCountUnit
                     objectName: "keptCountUnit"
+                    width: Math.ceil(implicitWidth)
                     height: parent.height
                     // Stands 5 px higher than the count, whatever the count's size.
                     transform: Translate { y: -5 }
@@ -110,19 +127,6 @@ Rectangle {
                     verticalAlignment: Text.AlignBottom
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
-                }
-                Text {
-                    objectName: "busyIndicator"
-                    visible: App.busy
-                    height: parent.height
-                    text: qsTr("계산 중…")
-                    font.pixelSize: 12
-                    font.family: Theme.font_family
-                    color: Theme.text_faint
-                    verticalAlignment: Text.AlignBottom
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                    Accessible.ignored: !visible
                 }
             }
 
@@ -170,17 +174,41 @@ Rectangle {
             }
         }
 
-        Text {
-            objectName: "summaryLine"
+        // While a slow computation runs, its busy text takes the summary's line: the summary
+        // describes the result being replaced, and the line always has room for the whole text
+        // in every language.
+        Item {
             width: 384
-            text: App.summary_text
-            font.pixelSize: 12
-            font.family: Theme.font_family
-            color: Theme.text_muted
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            height: Math.max(summaryLine.implicitHeight, busyIndicator.implicitHeight)
+
+            Text {
+                id: summaryLine
+                objectName: "summaryLine"
+                visible: !App.busy
+                width: 384
+                text: App.summary_text
+                font.pixelSize: 12
+                font.family: Theme.font_family
+                color: Theme.text_muted
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: !visible
+            }
+            Text {
+                id: busyIndicator
+                objectName: "busyIndicator"
+                visible: App.busy
+                width: Math.ceil(implicitWidth)
+                text: qsTr("계산 중…")
+                font.pixelSize: 12
+                font.family: Theme.font_family
+                color: Theme.text_faint
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: !visible
+            }
         }
     }
 
@@ -191,6 +219,9 @@ Rectangle {
         y: header.y + header.height + 12
     }
 
+    // The chips keep their regular paddings and 6 px gaps while they fit the row's 384 px. Long
+    // labels (English, Japanese, an active filter) first narrow the gaps to 3 and the paddings
+    // to 6 and 7; only what still does not fit comes off the longest label, which is elided.
     Row {
         id: filterRow
         objectName: "filterRow"
@@ -198,10 +229,43 @@ Rectangle {
         y: searchField.y + 34 + 12
         width: 384
         height: 28
-        spacing: 6
+        spacing: fit.spacing
+
+        readonly property var chips: [dedupChip, sortChip, lengthChip, wordChip]
+        QtObject {
+            id: fit
+            readonly property real natural: {
+                let sum = 3 * 6
+                for (const chip of filterRow.chips) sum += chip.natural_width
+                return sum
+            }
+            readonly property real excess: natural - 384
+            // Up to 3 px from each of the three gaps, then up to 5 + 5 px from each chip.
+            readonly property int spacing: excess <= 0 ? 6 : 6 - Math.min(3, Math.ceil(excess / 3))
+            readonly property int padding_cut: Math.max(0, Math.min(5, Math.ceil((excess - 9) / 8)))
+            readonly property real label_excess: Math.max(0, excess - 3 * (6 - spacing) - 8 * padding_cut)
+            // The longest label gives up what is left, down to the second longest; any rest comes
+            // off both alike, and so on.
+            readonly property real label_limit: {
+                if (label_excess <= 0) return Number.MAX_VALUE
+                const needs = filterRow.chips.map(c => c.label_need).sort((a, b) => b - a)
+                let cut = label_excess
+                for (let k = 1; k <= needs.length; ++k) {
+                    const next = k < needs.length ? needs[k] : 0
+                    const room = (needs[k - 1] - next) * k
+                    if (cut <= room) return needs[k - 1] - cut / k
+                    cut -= room
+                }
+                return 0
+            }
+        }
 
         ToggleChip {
+            id: dedupChip
             objectName: "dedupChip"
+            pad_left: 11 - fit.padding_cut
+            pad_right: 12 - fit.padding_cut
+            label_room: Math.floor(fit.label_limit)
             label: qsTr("중복 제거")
             checked: App.dedup
             shows_check: true
@@ -211,7 +275,11 @@ Rectangle {
             }
         }
         ToggleChip {
+            id: sortChip
             objectName: "sortChip"
+            pad_left: 11 - fit.padding_cut
+            pad_right: 12 - fit.padding_cut
+            label_room: Math.floor(fit.label_limit)
             label: qsTr("가나다순")
             checked: App.sort
             shows_check: true
@@ -221,13 +289,21 @@ Rectangle {
             }
         }
         ToggleChip {
+            id: lengthChip
             objectName: "lengthButton"
+            pad_left: 11 - fit.padding_cut
+            pad_right: 12 - fit.padding_cut
+            label_room: Math.floor(fit.label_limit)
             label: root.length_filter_label
             checked: App.min_len > 0 || App.max_len > 0
             onClicked: root.open_length_filter_panel()
         }
         ToggleChip {
+            id: wordChip
             objectName: "wordFilterButton"
+            pad_left: 11 - fit.padding_cut
+            pad_right: 12 - fit.padding_cut
+            label_room: Math.floor(fit.label_limit)
             label: root.word_filter_label
             checked: App.include_words !== "" || App.exclude_words !== ""
             onClicked: root.open_filter_panel()

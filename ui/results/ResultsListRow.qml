@@ -111,6 +111,9 @@ Item {
                     if (row.index_in_results >= 0)
                         App.exclude_keyword_checked(row.index_in_results, row.keyword)
                 }
+                // Handled, so the second click of a double-click is no second exclusion: by then
+                // the row may show the next keyword.
+                onDoubleClicked: (mouse) => { mouse.accepted = true }
             }
         }
     }

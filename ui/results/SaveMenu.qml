@@ -9,9 +9,18 @@ T.Popup {
     id: menu
     objectName: "saveMenu"
 
-    x: 102
+    // 300 px wide, right-aligned with the Export button; wider, towards the left, when an
+    // entry's title and note need it, up to the column's content width.
+    readonly property real entries_width:
+        Math.min(376, Math.max(292,
+                                    Math.ceil(saveMenuEntryTxt.implicitWidth),
+                                    Math.ceil(saveMenuEntryXlsx.implicitWidth),
+                                    Math.ceil(saveMenuEntryCsv.implicitWidth),
+                                    Math.ceil(saveMenuEntrySplit1000.implicitWidth),
+                                    Math.ceil(saveMenuEntrySplit10000.implicitWidth)))
+    x: 402 - width
     y: 64
-    width: 300
+    width: entries_width + 8
     height: 203
     padding: 0
     // Takes the keys (not into a field), so Escape closes it.
@@ -33,36 +42,40 @@ T.Popup {
         }
 
         Column {
+            id: column
             x: 4
             y: 4
-            width: 292
+            width: menu.entries_width
 
             MenuRow {
+                id: saveMenuEntryTxt
                 objectName: "saveMenuEntryTxt"
-                width: 292
+                width: menu.entries_width
                 icon: Icons.save
                 title: qsTr("텍스트 파일 (.txt)")
                 subtitle: qsTr("한 줄에 하나 · Ctrl+S")
                 onClicked: menu.pick(0)
             }
             MenuRow {
+                id: saveMenuEntryXlsx
                 objectName: "saveMenuEntryXlsx"
-                width: 292
+                width: menu.entries_width
                 icon: Icons.save
                 title: qsTr("엑셀 파일 (.xlsx)")
                 subtitle: qsTr("키워드·글자수·패턴")
                 onClicked: menu.pick(2)
             }
             MenuRow {
+                id: saveMenuEntryCsv
                 objectName: "saveMenuEntryCsv"
-                width: 292
+                width: menu.entries_width
                 icon: Icons.save
                 title: qsTr("CSV 파일 (.csv)")
                 subtitle: qsTr("광고 시스템 업로드용")
                 onClicked: menu.pick(1)
             }
             Item {
-                width: 292
+                width: menu.entries_width
                 height: 9
                 Rectangle {
                     y: 4
@@ -73,7 +86,7 @@ T.Popup {
             }
             Text {
                 objectName: "saveMenuHeading"
-                width: 292
+                width: menu.entries_width
                 height: 26
                 text: qsTr("여러 파일로 나눠 저장 (.txt)")
                 font.pointSize: Theme.pt(11.5)
@@ -86,15 +99,17 @@ T.Popup {
                 Accessible.name: text
             }
             MenuRow {
+                id: saveMenuEntrySplit1000
                 objectName: "saveMenuEntrySplit1000"
-                width: 292
+                width: menu.entries_width
                 icon: Icons.save
                 title: qsTr("1,000개씩")
                 onClicked: menu.pick(3)
             }
             MenuRow {
+                id: saveMenuEntrySplit10000
                 objectName: "saveMenuEntrySplit10000"
-                width: 292
+                width: menu.entries_width
                 icon: Icons.save
                 title: qsTr("10,000개씩")
                 onClicked: menu.pick(4)

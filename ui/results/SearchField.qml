@@ -20,7 +20,7 @@ Rectangle {
     color: Theme.hover_subtle
     border.width: 1
     border.color: input.activeFocus ? Theme.accent : area.containsMouse ? Theme.input_border : Theme.border
-    Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+    Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
     MouseArea {
         id: area
@@ -78,11 +78,26 @@ Rectangle {
             Accessible.role: Accessible.EditableText
             Accessible.editable: true
             Accessible.readOnly: false
+            // A one-line field keeps one line, as FilterTextField does: pasted line breaks
+            // become spaces, the cursor staying behind what was inserted.
+            property bool mending: false
             // Every change that did not come from `search_text` is the user's: typing, cutting,
             // pasting, or an accessibility client setting the value.
             // The text and `search_text` are one value: the edit is stored there first, so the
             // controller emptying the search later always reaches the field.
             onTextChanged: {
+                // Only the user's changes: a value set from outside is shown as it is.
+                if (mending || text === App.search_text)
+                    return
+                if (/[\r\n]/.test(text)) {
+                    const before = text.substring(0, cursorPosition).replace(/\r\n|\r|\n/g, " ")
+                    const mended = text.replace(/\r\n|\r|\n/g, " ")
+                    mending = true
+                    remove(0, length)
+                    insert(0, mended)
+                    cursorPosition = before.length
+                    mending = false
+                }
                 if (text === App.search_text)
                     return
                 App.search_text = text

@@ -14,16 +14,27 @@ Rectangle {
 
     readonly property string check_glyph: shows_check && checked ? Icons.check : ""
     readonly property real check_width: check_glyph !== "" ? 11 : 0
+    // The paddings and the label's room; the filter row narrows them when its chips would not
+    // fit its width otherwise (a label that must give way is elided).
+    property real pad_left: 11
+    property real pad_right: 12
+    // Measured apart from the shown label, whose width follows the room it is given.
+    readonly property real label_need: Math.ceil(labelMetrics.advanceWidth)
+    property real label_room: label_need
+    // The width at the regular paddings.
+    readonly property real natural_width: 11 + check_width + (check_glyph !== "" ? 5 : 0) + label_need + 12
 
-    implicitWidth: 11 + check_width + (check_glyph !== "" ? 5 : 0) + Math.ceil(labelText.implicitWidth) + 12
+    readonly property bool label_cut: label_room < label_need
+    implicitWidth: pad_left + check_width + (check_glyph !== "" ? 5 : 0)
+                   + (label_cut ? label_room : Math.ceil(labelText.implicitWidth)) + pad_right
     width: implicitWidth
     height: 28
     radius: 14
     border.width: 1
     color: checked ? Theme.accent_soft : area.containsMouse ? Theme.hover : Theme.panel
     border.color: checked ? Theme.alpha(Theme.accent, 0.45) : Theme.border
-    Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
-    Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+    Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
+    Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
     Accessible.role: Accessible.CheckBox
     Accessible.checkable: true
@@ -35,7 +46,7 @@ Rectangle {
     IconText {
         objectName: chip.objectName === "" ? "" : chip.objectName + "Check"
         visible: chip.check_glyph !== ""
-        x: 11
+        x: chip.pad_left
         width: chip.check_width
         height: 28
         icon: chip.check_glyph
@@ -43,10 +54,20 @@ Rectangle {
         color: chip.checked ? Theme.accent : Theme.text_faint
     }
 
+    TextMetrics {
+        id: labelMetrics
+        font: labelText.font
+        text: chip.label
+    }
+
     Text {
         id: labelText
-        x: 11 + chip.check_width + (chip.check_glyph !== "" ? 5 : 0)
+        objectName: chip.objectName === "" ? "" : chip.objectName + "Label"
+        x: chip.pad_left + chip.check_width + (chip.check_glyph !== "" ? 5 : 0)
+        // Its own width unless it must give way (then elided).
+        width: chip.label_cut ? chip.label_room : undefined
         height: 28
+        elide: Text.ElideRight
         text: chip.label
         font.pointSize: Theme.pt(12.5)
         font.family: Theme.font_family

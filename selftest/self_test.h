@@ -1,6 +1,11 @@
 // The scripted self-test of TVL_SELFTEST: drives the live window with synthetic input and the
 // window's callbacks, paces each step until its recomputation is shown, and writes what it saw
 // to a report file. The program keeps running afterwards.
+//
+// It reaches the program only through what start-up hands it (SelfTestContext): the window's
+// interface object, the controller's SelfTestHost, the window and the system services. The
+// user's clipboard is put back however the run ends: at its end, when the window closes first,
+// or when the program's parts go.
 #pragma once
 
 #include <QObject>
@@ -10,34 +15,31 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/self_test_host.h"
 #include "app/services.h"
-#include "core/work.h"
 
 namespace tvl {
 
-class Controller;
 class MainWindow;
-
-// A quoted report value: quotes, backslashes and control characters escaped, one line always.
-std::string self_test_quote(std::string_view text);
-// `count` lines "prefix0", "prefix1", … joined by line feeds, without a final one.
-std::string numbered_lines(std::size_t count, std::string_view prefix);
-// The scale work: three groups of a, b and c numbered keywords.
-Work make_scale_work(std::size_t a, std::size_t b, std::size_t c);
 
 class SelfTest : public QObject {
     Q_OBJECT
 
 public:
-    SelfTest(MainWindow& app, Controller& controller, QQuickWindow* window, Services services,
-             QString report_path, QObject* parent = nullptr);
+    explicit SelfTest(const SelfTestContext& context, QObject* parent = nullptr);
+    // A run still going puts the clipboard back.
+    ~SelfTest() override;
 
     // Saves the clipboard, queues the steps and runs the first one 600 ms later.
     void start();
+    // The whole script ran and the report was written.
     bool finished() const { return finished_; }
+    // The run is over, finished or cut short (the window closed).
+    bool ended() const { return ended_; }
     const std::string& report() const { return report_; }
 
 signals:
@@ -48,6 +50,9 @@ private:
     void run_next_step();
     void settle_check(std::chrono::steady_clock::time_point step_end);
     void finish();
+    // Ends a run that cannot go on: no report, the clipboard put back.
+    void abandon();
+    void restore_clipboard();
 
     // Synthetic input, delivered synchronously to the window.
     void send_click(double x, double y);
@@ -64,7 +69,7 @@ private:
     double memory_mb() const;
 
     MainWindow& app_;
-    Controller& controller_;
+    SelfTestHost& host_;
     QPointer<QQuickWindow> window_;
     Services services_;
     QString report_path_;
@@ -72,7 +77,12 @@ private:
     std::deque<std::function<void()>> steps_;
     std::string report_;
     std::string before_;  // the third group's text before the paste
+    bool started_ = false;
     bool finished_ = false;
+    bool ended_ = false;
 };
+
+// The factory start-up calls when TVL_SELFTEST is set: builds the run and starts it.
+std::unique_ptr<QObject> make_self_test(const SelfTestContext& context);
 
 }  // namespace tvl

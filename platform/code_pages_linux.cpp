@@ -1,0 +1,54 @@
+#include "platform/code_pages.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace tvl {
+
+namespace {
+
+// The C library's names of the Windows code pages (glibc's CP932 and CP949 are the Windows
+// variants, with their extensions, not plain Shift-JIS and EUC-KR).
+const char* iconv_name(LegacyCodePage code_page) {
+    switch (code_page) {
+        case LegacyCodePage::korean: return "CP949";
+        case LegacyCodePage::japanese: return "CP932";
+        case LegacyCodePage::chinese: return "GBK";
+        case LegacyCodePage::western:
+        default: return "CP1252";
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> decode_code_page(std::string_view bytes, LegacyCodePage code_page) {
+    const iconv_t cd = iconv_open("UTF-8", iconv_name(code_page));
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out;
+    // Every one of these code pages needs at most three UTF-8 bytes per input byte.
+    out.resize(bytes.size() * 3 + 16);
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t in_left = bytes.size();
+    char* to = out.data();
+    std::size_t to_left = out.size();
+    bool clean = true;
+    while (in_left > 0) {
+        if (iconv(cd, &in, &in_left, &to, &to_left) != static_cast<std::size_t>(-1)) continue;
+        if (errno == E2BIG) {
+            // Not expected with the margin above; grow and go on rather than give up.
+            const std::size_t used = out.size() - to_left;
+            out.resize(out.size() * 2);
+            to = out.data() + used;
+            to_left = out.size() - used;
+            continue;
+        }
+        clean = false;  // EILSEQ: an invalid or unassigned byte; EINVAL: a sequence cut off at the end
+        break;
+    }
+    iconv_close(cd);
+    if (!clean) return std::nullopt;
+    out.resize(out.size() - to_left);
+    return out;
+}
+
+}  // namespace tvl
