@@ -6,13 +6,16 @@
 // Each iteration reports, as its time, the longest stretch the window thread spent without going
 // back to waiting for events (the synchronous dispatch of the action included): that is what
 // delays the next frame. Counters: `dispatch_ms` (the action's own synchronous call), `cpu_ms` (the
-// window thread's processor time until the program is idle again, frames and the result included).
+// window thread's processor time until the program is idle again, frames and the result included),
+// `after_ms` (the longest stretch after the dispatch: frames, the counts and the result landing).
 //
-// The bare keyword area (a Qt Quick TextArea in a ScrollView, no program) is measured apart, so
-// Qt's own text layout can be told from ours: loading a text, and one key.
+// The bare keyword area (a Qt Quick TextArea in a Flickable with a set width, as the group card has
+// it, no program) is measured apart, so Qt's own text layout can be told from ours: loading a
+// text, and one key. TVL_BARE_AREA_QML replaces it with another component to compare (for example
+// the same area in a ScrollView, which makes Qt lay out every line again on each key).
 #include <benchmark/benchmark.h>
 
-#include <QAbstractEventDispatcher>
+#include <QTimer>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,32 +54,29 @@ double thread_cpu_ms() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// The longest stretch between waking up and going back to sleep of the window thread's event loop.
+// The longest time the window thread went without turning to its event loop, seen as the longest
+// gap between the ticks of a 1 ms timer (a timer fires on the first turn after it is due).
 class StretchMeter {
 public:
     StretchMeter() {
-        auto* dispatcher = QAbstractEventDispatcher::instance();
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &context_, [this] {
-            if (!awake_) {
-                awake_ = true;
-                woke_ = Clock::now();
-            }
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count() - 1.0);
+            last_ = now;
         });
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &context_, [this] {
-            if (awake_) longest_ = std::max(longest_, ms_since(woke_));
-            awake_ = false;
-        });
+        timer_.start();
     }
     void reset() {
         longest_ = 0;
-        awake_ = false;
+        last_ = Clock::now();
     }
-    double longest() const { return longest_; }
+    double longest() const { return std::max(0.0, longest_); }
 
 private:
-    QObject context_;
-    bool awake_ = false;
-    Clock::time_point woke_;
+    QTimer timer_;
+    Clock::time_point last_ = Clock::now();
     double longest_ = 0;
 };
 
@@ -137,6 +137,8 @@ struct Program {
 
     // Runs `action` and then the event loop until idle; reports the figures of that one action.
     // `then` runs after the action's own call was timed (waiting for what it set off).
+    double stretch_total = 0;  // the longest stretches after the dispatch, summed over iterations
+
     template <class F>
     void measure(benchmark::State& state, F&& action, double& dispatch_total, double& cpu_total,
                  const std::function<void()>& then = {}) {
@@ -145,17 +147,20 @@ struct Program {
         const auto start = Clock::now();
         action();
         const double dispatch = ms_since(start);
+        meter.reset();  // from here on: what the action set off
         if (then) then();
         idle();
         const double cpu = thread_cpu_ms() - cpu0;
         dispatch_total += dispatch;
         cpu_total += cpu;
+        stretch_total += meter.longest();
         state.SetIterationTime(std::max(dispatch, meter.longest()) / 1e3);
     }
 };
 
-void report(benchmark::State& state, double dispatch_total, double cpu_total) {
+void report(benchmark::State& state, double dispatch_total, double cpu_total, double stretch_total = -1) {
     const double n = static_cast<double>(state.iterations());
+    if (stretch_total >= 0) state.counters["after_ms"] = stretch_total / n;
     state.counters["dispatch_ms"] = dispatch_total / n;
     state.counters["cpu_ms"] = cpu_total / n;
 }
@@ -184,7 +189,7 @@ void BM_KeyInKeywordArea(benchmark::State& state) {
             dispatch, cpu);
         add = !add;
     }
-    report(state, dispatch, cpu);
+    report(state, dispatch, cpu, program.stretch_total);
     state.counters["rows"] = program.app().results().count();
     state.counters["typed"] = area->property("length").toInt() - static_cast<int>(program.controller().work().groups[1].text.size());
 }
@@ -201,7 +206,7 @@ void BM_KeyControllerOnly(benchmark::State& state) {
         const QString text = base + (++round % 2 ? QStringLiteral("x") : QString());
         program.measure(state, [&] { program.app().group_text_edited(id, text); }, dispatch, cpu);
     }
-    report(state, dispatch, cpu);
+    report(state, dispatch, cpu, program.stretch_total);
 }
 BENCHMARK(BM_KeyControllerOnly)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
@@ -227,7 +232,7 @@ void BM_AppendThenDeleteGroup(benchmark::State& state) {
             program.measure(state, [&] { program.app().delete_group(id); }, dispatch, cpu);
         }
     }
-    report(state, dispatch, cpu);
+    report(state, dispatch, cpu, program.stretch_total);
 }
 BENCHMARK(BM_AppendThenDeleteGroup)->ArgName("delete")->Arg(0)->Arg(1)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
@@ -240,7 +245,7 @@ void BM_RenameGroup(benchmark::State& state) {
         const QString name = QStringLiteral("group ") + QString::number(++round);
         program.measure(state, [&] { program.app().rename_group(id, name); }, dispatch, cpu);
     }
-    report(state, dispatch, cpu);
+    report(state, dispatch, cpu, program.stretch_total);
 }
 BENCHMARK(BM_RenameGroup)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
@@ -257,7 +262,7 @@ void BM_OpenWork(benchmark::State& state) {
         program.harness.dialogs().open_answers << path;
         program.measure(state, [&] { program.app().open_work(); }, dispatch, cpu);
     }
-    report(state, dispatch, cpu);
+    report(state, dispatch, cpu, program.stretch_total);
 }
 BENCHMARK(BM_OpenWork)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -277,7 +282,7 @@ void BM_CopyResults(benchmark::State& state) {
             });
         finished.clear();
     }
-    report(state, dispatch, cpu);
+    report(state, dispatch, cpu, program.stretch_total);
     state.counters["rows"] = program.app().results().count();
     state.counters["copied_chars"] = program.harness.clipboard().content ? program.harness.clipboard().content->size() : 0;
 }
@@ -300,10 +305,22 @@ import QtQuick
 import QtQuick.Controls.Basic
 Item {
     width: 190; height: 400
-    ScrollView {
+    Flickable {
+        id: flick
         anchors.fill: parent
         clip: true
-        TextArea { objectName: "area"; wrapMode: TextEdit.NoWrap; font.pixelSize: 18; selectByMouse: true }
+        contentWidth: area.width
+        contentHeight: area.height
+        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.horizontal: ScrollBar {}
+        TextArea {
+            id: area
+            objectName: "area"
+            width: Math.max(flick.width, 400)
+            height: Math.max(flick.height, implicitHeight)
+            wrapMode: TextEdit.NoWrap; textFormat: TextEdit.PlainText; font.pixelSize: 18; selectByMouse: true
+            leftPadding: 8; rightPadding: 8; topPadding: 6; bottomPadding: 6; background: null
+        }
     }
 })",
                           QUrl(QStringLiteral("bare_area.qml")));
