@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "app/controller.h"
+#include "app/key_router.h"
 #include "app/main_window.h"
 #include "app/message_translator.h"
 #include "app/timing_probe.h"
@@ -133,6 +134,9 @@ bool Application::start() {
             error_ = QStringLiteral("the main window could not be built");
             return false;
         }
+        // The key router before the window set-up: the key log made there must see every key
+        // before the router takes it.
+        new KeyRouter(*parts.window);  // owned by the window
         set_up_main_window(*parts.window, Theme::instance().window_background());
         parts.services.dialogs->set_parent(parts.window);
         new_ms = TimingProbe::since(options_.started);

@@ -1,6 +1,7 @@
 // Messages of this program that the shared message table does not hold, in the four languages.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "core/translations.h"
@@ -50,6 +51,30 @@ inline std::string_view work_saved_without_message() {
         default:
             return "텍스트 형식에 담을 수 없는 {}개('{}' 등)를 빼고 저장했어요. 모두 남기려면 JSON으로 저장해 주세요.";
     }
+}
+
+// Window texts that the shared message table does not hold, keyed like it by their Korean form:
+// the text in the language (the current one by default), or nothing for a key not among these.
+inline std::optional<std::string_view> extra_window_text(std::string_view key,
+                                                         Language language = current_language()) {
+    struct Row {
+        std::string_view korean, english, japanese, chinese;
+    };
+    static constexpr Row rows[] = {
+        // The results list, as assistive tools name it.
+        {"결과 목록", "Results", "結果一覧", "结果列表"},
+    };
+    for (const Row& row : rows) {
+        if (row.korean != key) continue;
+        switch (language) {
+            case Language::english: return row.english;
+            case Language::japanese: return row.japanese;
+            case Language::chinese: return row.chinese;
+            case Language::korean:
+            default: return row.korean;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace tvl

@@ -2,6 +2,8 @@
 // case reports the memory the result itself takes (result_MB), the process's peak resident memory
 // during the export (peak_MB) and how far it rose above what was resident before the export began
 // (extra_MB). Run one case per process (--benchmark_filter) for the cleanest memory figures.
+// The XLSX writer's work per core is measured apart (BM_XlsxPieceOneThread): one thread turning
+// rows into sheet XML and compressing it, which the export spreads over every core.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,7 +13,9 @@
 
 #include "core/engine.h"
 #include "core/unicode_text.h"
+#include "files/deflate_pieces.h"
 #include "files/export_writers.h"
+#include "files/xlsx_sheet_xml.h"
 
 namespace {
 
@@ -112,6 +116,28 @@ void BM_ExportTxt(benchmark::State& state) { export_case(state, "txt"); }
 void BM_ExportCsv(benchmark::State& state) { export_case(state, "csv"); }
 void BM_ExportXlsx(benchmark::State& state) { export_case(state, "xlsx"); }
 
+// One thread's share of the XLSX work: 8,192 rows (one piece) turned into sheet XML, then
+// compressed at the level the export uses.
+void BM_XlsxPieceOneThread(benchmark::State& state) {
+    const CombineResult& results = keywords(1'000'000);
+    constexpr std::size_t rows = 8'192;
+    const bool compress = state.range(0) != 0;
+    tvl::PieceDeflater deflater(1);
+    tvl::DeflatedPiece piece;
+    std::string xml;
+    std::size_t first = 0;
+    std::size_t xml_bytes = 0;
+    for (auto _ : state) {
+        xml.clear();
+        tvl::append_sheet_rows(xml, results, first, first + rows, first + 2);
+        if (compress) deflater.deflate(xml, false, piece);
+        xml_bytes += xml.size();
+        first = (first + rows) % (results.rows.size() - rows);
+    }
+    state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["xml_MB_per_s"] = benchmark::Counter(static_cast<double>(xml_bytes) / (1024.0 * 1024.0), benchmark::Counter::kIsRate);
+}
+
 void BM_ExportSplit1000(benchmark::State& state) {
     const std::size_t n = static_cast<std::size_t>(state.range(0));
     const CombineResult& results = keywords(n);
@@ -127,7 +153,8 @@ void BM_ExportSplit1000(benchmark::State& state) {
 
 BENCHMARK(BM_ExportTxt)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ExportCsv)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ExportXlsx)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ExportXlsx)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_XlsxPieceOneThread)->ArgName("deflate")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportSplit1000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -26,8 +26,11 @@ void append_number(std::string& out, std::uint64_t value) {
     out.append(digits, end);
 }
 
+// One pass over the bytes: find_first_of would search its set of four once per byte.
 bool needs_csv_quotes(std::string_view keyword) {
-    return keyword.find_first_of("\n\r\",") != std::string_view::npos;
+    for (const char c : keyword)
+        if (c == '\n' || c == '\r' || c == '"' || c == ',') return true;
+    return false;
 }
 
 void append_csv_keyword(std::string& out, std::string_view keyword) {

@@ -1,210 +1,201 @@
 #include "files/xlsx_export.h"
 
-#include <xlsxwriter.h>
+#include <oneapi/tbb/enumerable_thread_specific.h>
+#include <oneapi/tbb/parallel_pipeline.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "core/translations.h"
 #include "files/atomic_file.h"
-#include "files/export_names.h"
+#include "files/deflate_pieces.h"
+#include "files/xlsx_package.h"
+#include "files/xlsx_sheet_xml.h"
+#include "files/zip_archive.h"
 
 namespace tvl {
 namespace {
 
 constexpr const char* over_long_cell_text = "String exceeds Excel's limit of 32,767 characters.";
-constexpr double keyword_column_width = 36;
 
-// Owns a workbook until it is closed; a workbook that is given up is freed without being
-// written, so nothing reaches the disk.
-class Workbook {
-public:
-    Workbook(const std::string& file, const std::string& temp_folder) : temp_folder_(temp_folder) {
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        options.use_zip64 = LXW_TRUE;
-        options.tmpdir = temp_folder_.empty() ? nullptr : temp_folder_.data();
-        workbook_ = workbook_new_opt(file.c_str(), &options);
-    }
-    Workbook(const Workbook&) = delete;
-    Workbook& operator=(const Workbook&) = delete;
-    ~Workbook() {
-        if (workbook_) lxw_workbook_free(workbook_);
-    }
+// A sheet is written in pieces of at most this many rows, each turned into XML and compressed on
+// its own thread; a piece also ends once its keywords reach piece_text_bytes, so that a few
+// enormous keywords cannot make one piece huge.
+constexpr std::size_t piece_rows = 8'192;
+constexpr std::size_t piece_text_bytes = std::size_t{1} << 20;
+// The sheets are nearly all of the file. On their repetitive markup the fastest level takes about
+// a third of the default level's time for a file about 30% larger; the small parts use the default.
+constexpr int sheet_level = 1;
+constexpr int part_level = 6;
 
-    lxw_workbook* get() const { return workbook_; }
-
-    // Writes the file; the workbook is gone afterwards, whatever the outcome.
-    lxw_error close() {
-        lxw_workbook* workbook = workbook_;
-        workbook_ = nullptr;
-        return workbook_close(workbook);
-    }
-
-private:
-    std::string temp_folder_;
-    lxw_workbook* workbook_ = nullptr;
+struct Piece {
+    std::size_t sheet = 0;  // from 0
+    std::size_t first = 0;  // result rows [first, last)
+    std::size_t last = 0;
+    std::size_t line = 0;   // the sheet row of `first`
+    bool opens = false;     // the sheet's first piece: the opening and the header row come first
+    bool closes = false;    // the sheet's last piece: the closing follows
+    DeflatedPiece data;
 };
 
-// The path as the writer opens it: the system's own bytes on POSIX, where a name need not be
-// UTF-8; UTF-8 on Windows, where the writer converts it to the wide form.
-std::string writer_path(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return path_to_utf8(path);
-#else
-    return path.native();
-#endif
-}
-
-FileResult writer_error(lxw_error error) { return FileResult::failure(lxw_strerror(error)); }
-
-// The error of a failed save: the system's text when the file itself could not be written.
-FileResult save_error(lxw_error error, int saved_errno) {
-    switch (error) {
-        case LXW_ERROR_CREATING_XLSX_FILE:
-        case LXW_ERROR_CREATING_TMPFILE:
-        case LXW_ERROR_READING_TMPFILE:
-        case LXW_ERROR_ZIP_FILE_OPERATION:
-        case LXW_ERROR_ZIP_FILE_ADD:
-        case LXW_ERROR_ZIP_CLOSE:
-            if (saved_errno != 0) return FileResult::from_errno(saved_errno);
-            break;
-        default:
-            break;
-    }
-    return writer_error(error);
-}
-
-// The writer streams each sheet's rows into a temporary file without checking the writes, and it
-// builds the other parts of the package the same way: a full disk would give a damaged workbook
-// reported as saved. The sheet streams are checked here; the package step is judged by the error
-// codes that only a failed write leaves behind.
-FileResult sheet_stream_error(lxw_worksheet* sheet) {
-    std::FILE* stream = sheet->optimize_tmpfile;
-    if (!stream) return FileResult::success();
-    if (!std::ferror(stream)) return FileResult::success();
-    return FileResult::from_errno(errno != 0 ? errno : EIO);
-}
-
-bool is_write_failure(int code) {
-    return code == ENOSPC || code == EFBIG || code == EIO
-#ifdef EDQUOT
-           || code == EDQUOT
-#endif
-        ;
-}
-
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// Spreadsheet programs read "_xHHHH_" inside cell text as the escaped character U+HHHH, so a
-// keyword that holds such a run would come back changed ("a_x0041_" read as "aA"). Its leading
-// underscore is written in that escaped form itself ("_x005F_"), which reads back as "_". A NUL
-// character, which would end the writer's C string early, is written escaped as well, and so are
-// U+FFFE and U+FFFF, which are no XML characters and would leave the sheet unreadable.
-void set_cell_text(std::string& cell, std::string_view keyword) {
-    static constexpr std::string_view special("_\0\xEF", 3);
-    cell.clear();
-    std::size_t from = 0;
-    for (std::size_t at = keyword.find_first_of(special); at != std::string_view::npos;
-         at = keyword.find_first_of(special, at + 1)) {
-        if (keyword[at] == '\0') {
-            cell.append(keyword.substr(from, at - from));
-            cell += "_x0000_";
-            from = at + 1;
-            continue;
-        }
-        if (keyword[at] == '\xEF') {
-            const std::string_view rest = keyword.substr(at);
-            if (rest.size() < 3 || rest[1] != '\xBF' || (rest[2] != '\xBE' && rest[2] != '\xBF')) continue;
-            cell.append(keyword.substr(from, at - from));
-            cell += rest[2] == '\xBE' ? "_xFFFE_" : "_xFFFF_";
-            from = at + 3;
-            at += 2;
-            continue;
-        }
-        if (keyword.size() - at < 7 || keyword[at + 1] != 'x' || keyword[at + 6] != '_') continue;
-        if (!is_hex_digit(keyword[at + 2]) || !is_hex_digit(keyword[at + 3]) || !is_hex_digit(keyword[at + 4]) ||
-            !is_hex_digit(keyword[at + 5]))
-            continue;
-        cell.append(keyword.substr(from, at - from));
-        cell += "_x005F_";
-        from = at + 1;
-    }
-    cell.append(keyword.substr(from));
-}
+struct Sheet {
+    std::string name;
+    std::size_t rows = 0;
+};
 
 std::string sheet_name(std::size_t number) {
     if (number == 1) return std::string(tr("키워드"));
     return fill_placeholders(tr("키워드{}"), {std::to_string(number)});
 }
 
-}  // namespace
+std::vector<Piece> plan_pieces(const CombineResult& results, std::size_t rows_per_sheet, std::vector<Sheet>& sheets) {
+    std::vector<Piece> pieces;
+    const std::size_t rows = results.rows.size();
+    for (std::size_t first_of_sheet = 0; first_of_sheet < rows; first_of_sheet += rows_per_sheet) {
+        const std::size_t end = std::min(rows, first_of_sheet + rows_per_sheet);
+        sheets.push_back({sheet_name(sheets.size() + 1), end - first_of_sheet});
+        for (std::size_t first = first_of_sheet; first < end;) {
+            std::size_t last = first;
+            std::size_t bytes = 0;
+            while (last < end && last - first < piece_rows && bytes < piece_text_bytes) bytes += results.rows[last++].len;
+            Piece piece;
+            piece.sheet = sheets.size() - 1;
+            piece.first = first;
+            piece.last = last;
+            piece.line = first - first_of_sheet + 2;
+            piece.opens = first == first_of_sheet;
+            piece.closes = last == end;
+            pieces.push_back(std::move(piece));
+            first = last;
+        }
+    }
+    return pieces;
+}
 
-FileResult save_results_xlsx(const CombineResult& results, const std::filesystem::path& path) {
-    AtomicFile file;
-    if (FileResult opened = file.open(path); !opened.ok()) return opened;
+struct PieceWorker {
+    std::unique_ptr<PieceDeflater> deflater = std::make_unique<PieceDeflater>(sheet_level);
+    std::string xml;
+};
 
-    // The worksheets' streamed data goes beside the target rather than into a memory-backed /tmp.
-    std::string temp_folder = writer_path(file.temp_path().parent_path());
-    Workbook workbook(writer_path(file.temp_path()), temp_folder);
-    if (!workbook.get()) return writer_error(LXW_ERROR_MEMORY_MALLOC_FAILED);
-
-    lxw_format* bold = workbook_add_format(workbook.get());
-    format_set_bold(bold);
-
+// Turns the pieces into XML and compresses them on the TBB threads, and adds each sheet to the
+// archive in order as soon as its last piece is done: only one sheet's compressed data waits in
+// memory at a time. Runs at low priority, so a recomputation of the result in the window keeps
+// the threads it needs.
+FileResult write_sheets(ZipArchive& zip, const CombineResult& results, std::vector<Piece>& pieces,
+                        const std::vector<Sheet>& sheets) {
     const std::string header_keyword(tr("키워드"));
     const std::string header_length(tr("글자수"));
     const std::string header_pattern(tr("패턴"));
+    const SheetHeader header{header_keyword, header_length, header_pattern};
 
-    const std::size_t rows = results.rows.size();
-    std::vector<lxw_worksheet*> sheets;
-    errno = 0;
-    std::string cell;  // the keyword with the terminating NUL the writer needs
+    tbb::task_arena arena(tbb::task_arena::automatic, 1, tbb::task_arena::priority::low);
+    tbb::enumerable_thread_specific<PieceWorker> workers;
+    std::atomic<bool> failed{false};
+    FileResult failure;
     std::size_t next = 0;
-    for (std::size_t sheet_number = 1; next < rows; ++sheet_number) {
-        const std::string name = sheet_name(sheet_number);
-        if (lxw_error refused = workbook_validate_sheet_name(workbook.get(), name.c_str()); refused != LXW_NO_ERROR)
-            return writer_error(refused);
-        lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), name.c_str());
-        if (!sheet) return writer_error(LXW_ERROR_MEMORY_MALLOC_FAILED);
-        sheets.push_back(sheet);
+    DeflatedStream member;
 
-        const std::size_t count = std::min(rows - next, xlsx_rows_per_sheet);
-        lxw_error error = worksheet_write_string(sheet, 0, 0, header_keyword.c_str(), bold);
-        if (!error) error = worksheet_write_string(sheet, 0, 1, header_length.c_str(), bold);
-        if (!error) error = worksheet_write_string(sheet, 0, 2, header_pattern.c_str(), bold);
-        if (!error) error = worksheet_set_column(sheet, 0, 0, keyword_column_width, nullptr);
-        if (error) return writer_error(error);
-
-        for (std::size_t i = 0; i < count; ++i) {
-            const ResultRow& row = results.rows[next + i];
-            // The row's count is capped at 65,535, well above the limit, so it decides alone.
-            if (row.chars > xlsx_max_cell_chars) return FileResult::failure(over_long_cell_text);
-            const auto line = static_cast<lxw_row_t>(i + 1);
-            set_cell_text(cell, keyword_at(results, next + i));
-            error = worksheet_write_string(sheet, line, 0, cell.c_str(), nullptr);
-            if (!error) error = worksheet_write_number(sheet, line, 1, row.chars, nullptr);
-            if (!error) error = worksheet_write_number(sheet, line, 2, double(row.pattern) + 1, nullptr);
-            if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) return FileResult::failure(over_long_cell_text);
-            if (error) return writer_error(error);
-            if (FileResult stream = sheet_stream_error(sheet); !stream.ok()) return stream;
+    // In order: hands out the next piece, or stops after the last one or a failed write.
+    const auto next_piece = [&](tbb::flow_control& control) -> Piece* {
+        if (next == pieces.size() || failed.load()) {
+            control.stop();
+            return nullptr;
         }
-        next += count;
-    }
-    for (lxw_worksheet* sheet : sheets) {
-        errno = 0;
-        if (sheet->optimize_tmpfile) std::fflush(sheet->optimize_tmpfile);
-        if (FileResult stream = sheet_stream_error(sheet); !stream.ok()) return stream;
-    }
+        return &pieces[next++];
+    };
+    // On any thread: the piece's XML, compressed.
+    const auto compress_piece = [&](Piece* piece) {
+        if (failed.load()) return piece;
+        PieceWorker& worker = workers.local();
+        worker.xml.clear();
+        if (piece->opens) append_sheet_opening(worker.xml, piece->sheet == 0, sheets[piece->sheet].rows, header);
+        append_sheet_rows(worker.xml, results, piece->first, piece->last, piece->line);
+        if (piece->closes) append_sheet_closing(worker.xml);
+        worker.deflater->deflate(worker.xml, piece->closes, piece->data);
+        return piece;
+    };
+    // In order: gathers the sheet's pieces and writes the sheet once its last piece is there.
+    const auto store_piece = [&](Piece* piece) {
+        if (failed.load()) return;
+        member.append(std::move(piece->data));
+        piece->data = DeflatedPiece{};
+        if (!piece->closes) return;
+        FileResult added = zip.add(sheet_part_name(piece->sheet + 1), member);
+        member = DeflatedStream{};
+        if (!added.ok()) {
+            failure = std::move(added);
+            failed.store(true);
+        }
+    };
+    arena.execute([&] {
+        tbb::parallel_pipeline(static_cast<std::size_t>(2 * arena.max_concurrency()),
+                               tbb::make_filter<void, Piece*>(tbb::filter_mode::serial_in_order, next_piece) &
+                                   tbb::make_filter<Piece*, Piece*>(tbb::filter_mode::parallel, compress_piece) &
+                                   tbb::make_filter<Piece*, void>(tbb::filter_mode::serial_in_order, store_piece));
+    });
+    return failure;
+}
 
-    errno = 0;
-    const lxw_error saved = workbook.close();
-    const int saved_errno = errno;
-    if (saved != LXW_NO_ERROR) return save_error(saved, saved_errno);
-    if (is_write_failure(saved_errno)) return FileResult::from_errno(saved_errno);
+FileResult add_part(ZipArchive& zip, std::string_view name, std::string_view xml) {
+    return zip.add(name, deflate_whole(xml, part_level));
+}
+
+FileResult write_workbook(AtomicFile& file, const CombineResult& results, std::size_t rows_per_sheet) {
+    std::vector<Sheet> sheets;
+    std::vector<Piece> pieces = plan_pieces(results, rows_per_sheet, sheets);
+    // A workbook without rows still needs one sheet: an empty one under the name spreadsheet
+    // programs give a new sheet.
+    const bool empty = sheets.empty();
+    if (empty) sheets.push_back({"Sheet1", 0});
+    std::vector<std::string> names;
+    for (const Sheet& sheet : sheets) names.push_back(sheet.name);
+
+    ZipArchive zip(file);
+    FileResult r = add_part(zip, "[Content_Types].xml", content_types_xml(sheets.size()));
+    if (r.ok()) r = add_part(zip, "_rels/.rels", package_relationships_xml());
+    if (r.ok()) r = add_part(zip, "xl/_rels/workbook.xml.rels", workbook_relationships_xml(sheets.size()));
+    if (r.ok()) r = empty ? add_part(zip, sheet_part_name(1), empty_sheet_xml()) : write_sheets(zip, results, pieces, sheets);
+    if (r.ok()) r = add_part(zip, "xl/workbook.xml", workbook_xml(names));
+    if (r.ok()) r = add_part(zip, "xl/theme/theme1.xml", theme_xml());
+    if (r.ok()) r = add_part(zip, "xl/styles.xml", styles_xml(!empty));
+    if (r.ok()) {
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        r = add_part(zip, "docProps/core.xml", core_properties_xml(now.count()));
+    }
+    if (r.ok()) r = add_part(zip, "docProps/app.xml", app_properties_xml(names));
+    if (r.ok()) r = zip.finish();
+    return r;
+}
+
+}  // namespace
+
+FileResult save_results_xlsx(const CombineResult& results, const std::filesystem::path& path) {
+    return save_results_xlsx(results, path, xlsx_rows_per_sheet);
+}
+
+FileResult save_results_xlsx(const CombineResult& results, const std::filesystem::path& path,
+                             std::size_t rows_per_sheet) {
+    rows_per_sheet = std::clamp<std::size_t>(rows_per_sheet, 1, xlsx_rows_per_sheet);
+    // Refused before anything is written. The row's count is capped at 65,535, well above the
+    // limit, so it decides alone.
+    for (const ResultRow& row : results.rows)
+        if (row.chars > xlsx_max_cell_chars) return FileResult::failure(over_long_cell_text);
+
+    AtomicFile file;
+    if (FileResult opened = file.open(path); !opened.ok()) return opened;
+    try {
+        if (FileResult written = write_workbook(file, results, rows_per_sheet); !written.ok()) return written;
+    } catch (const std::bad_alloc&) {
+        return FileResult::from_errno(ENOMEM);
+    }
     return file.commit();
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Compiles the Qt-free code (core/, files/, platform/ without window_backend/) for 64-bit Windows
 # with the MinGW-w64 cross compiler, so that the Windows branches, which never run here, keep
-# compiling without warnings. Nothing is linked: oneTBB and libxlsxwriter have no Windows builds
+# compiling without warnings. Nothing is linked: oneTBB and zlib have no Windows builds
 # on this machine, but their headers are plain portable C/C++ and are used as they are, through a
 # throw-away include folder that holds only them and nlohmann-json (the host's own /usr/include
 # would drag glibc headers into a Windows build).
@@ -34,7 +34,7 @@ trap 'rm -rf "$work"' EXIT
 include="$work/include"
 mkdir -p "$include"
 missing_headers=()
-for header in nlohmann tbb oneapi xlsxwriter xlsxwriter.h; do
+for header in nlohmann tbb oneapi zlib.h zconf.h; do
   if [ -e "/usr/include/$header" ]; then
     ln -s "/usr/include/$header" "$include/$header"
   else

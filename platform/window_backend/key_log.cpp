@@ -1,9 +1,12 @@
 #include "platform/window_backend/key_log.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QWindow>
 #include <QKeyEvent>
-#include <QKeySequence>
+
+#include "platform/window_backend/key_text.h"
 
 namespace tvl {
 namespace {
@@ -14,8 +17,9 @@ bool has_non_ascii(const QString& text) {
     return false;
 }
 
-// The text in double quotes, control characters and quotes escaped.
-QString quoted(const QString& text) {
+}  // namespace
+
+QString quoted_key_text(const QString& text) {
     QString out = QStringLiteral("\"");
     for (const QChar c : text) {
         switch (c.unicode()) {
@@ -25,7 +29,7 @@ QString quoted(const QString& text) {
             case '"': out += QStringLiteral("\\\""); break;
             case '\\': out += QStringLiteral("\\\\"); break;
             default:
-                if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                if (c.unicode() < 0x20 || c.unicode() == 0x7F || !c.isPrint())
                     out += QStringLiteral("\\u{%1}").arg(c.unicode(), 0, 16);
                 else
                     out += c;
@@ -35,19 +39,16 @@ QString quoted(const QString& text) {
     return out;
 }
 
-QString logical_key(int key) {
-    const QString name = QKeySequence(key).toString(QKeySequence::PortableText);
-    if (!name.isEmpty() && key != 0 && key != Qt::Key_unknown) return QStringLiteral("Named(%1)").arg(name);
-    return QStringLiteral("Unidentified(0x%1)").arg(QString::number(key, 16));
+QString normalize_shortcut_text(const QString& text, int key, Qt::KeyboardModifiers modifiers) {
+    const char16_t letter = key >= Qt::Key_A && key <= Qt::Key_Z ? char16_t(u'a' + (key - Qt::Key_A)) : 0;
+    return apply_ctrl_letter_rule(text, letter, modifiers);
 }
 
-}  // namespace
-
-QString normalize_shortcut_text(const QString& text, int key, Qt::KeyboardModifiers modifiers) {
+QString apply_ctrl_letter_rule(const QString& text, char16_t position_letter, Qt::KeyboardModifiers modifiers) {
     if (!(modifiers & Qt::ControlModifier) || (modifiers & Qt::AltModifier)) return text;
     QString out = text;
-    if ((out.isEmpty() || has_non_ascii(out)) && key >= Qt::Key_A && key <= Qt::Key_Z)
-        out = QString(QChar(u'a' + (key - Qt::Key_A)));
+    if ((out.isEmpty() || has_non_ascii(out)) && position_letter >= u'a' && position_letter <= u'z')
+        out = QString(QChar(position_letter));
     if (!(modifiers & Qt::ShiftModifier) && out.size() == 1 && out.at(0) >= QLatin1Char('A') &&
         out.at(0) <= QLatin1Char('Z'))
         out = out.toLower();
@@ -56,13 +57,10 @@ QString normalize_shortcut_text(const QString& text, int key, Qt::KeyboardModifi
 
 QString key_log_line(const QKeyEvent& event) {
     QString line = event.type() == QEvent::KeyRelease ? QStringLiteral("Released") : QStringLiteral("Pressed");
-    line += QStringLiteral(" logical=") + logical_key(event.key());
-    line += QStringLiteral(" physical=Code(0x%1)").arg(QString::number(event.nativeScanCode(), 16));
-    line += QStringLiteral(" text=") + (event.text().isEmpty() ? QStringLiteral("absent") : quoted(event.text()));
-    // Qt hands control characters as the text of Ctrl+letter; the shortcut sees the letter.
-    QString text = event.text();
-    if (text.size() == 1 && text.at(0).unicode() < 0x20) text.clear();
-    line += QStringLiteral(" -> ") + quoted(normalize_shortcut_text(text, event.key(), event.modifiers()));
+    line += QStringLiteral(" logical=") + logical_key_name(event);
+    line += QStringLiteral(" physical=") + physical_key_name(event.nativeScanCode());
+    line += QStringLiteral(" text=") + (event.text().isEmpty() ? QStringLiteral("absent") : quoted_key_text(event.text()));
+    line += QStringLiteral(" -> ") + quoted_key_text(shortcut_text(event));
     line += QLatin1Char('\n');
     return line;
 }
@@ -74,8 +72,16 @@ void log_key_event(const QKeyEvent& event) {
     file.write(key_log_line(event).toUtf8());
 }
 
+KeyLogFilter::KeyLogFilter(QWindow& window) : QObject(&window), window_(window) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+KeyLogFilter::~KeyLogFilter() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+}
+
 bool KeyLogFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+    if (watched == &window_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
         log_key_event(*static_cast<QKeyEvent*>(event));
     return QObject::eventFilter(watched, event);
 }

@@ -1,5 +1,8 @@
 #include "platform/window_backend/window_setup.h"
 
+#include "platform/window_backend/access_overrides.h"
+#include "platform/window_backend/focus_reveal.h"
+#include "platform/window_backend/held_press.h"
 #include "platform/window_backend/key_log.h"
 
 #include <QColor>
@@ -13,7 +16,11 @@
 
 namespace tvl {
 
-void use_software_renderer() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+void use_software_renderer() {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Before any window exists, so that our accessible interfaces are asked before Qt Quick's.
+    install_access_overrides();
+}
 
 bool prepare_qml_engine(QQmlEngine& engine, const QStringList& font_files) {
     // Qt 6.4 does not look in the resource root for modules; ours lives at qrc:/Tavolin.
@@ -45,7 +52,11 @@ void set_up_main_window(QQuickWindow& window, const QColor& first_frame) {
     if (!window.isVisible()) window.resize(1320, 820);
     window.setColor(first_frame);
     // The window owns its key log filter; it writes only while TVL_KEYLOG is set.
-    window.installEventFilter(new KeyLogFilter(&window));
+    new KeyLogFilter(window);
+    // The keyboard focus never rests on an item scrolled out of view.
+    new FocusReveal(window);
+    // A held Space or Enter presses a focused control once.
+    new HeldPressFilter(window);
 }
 
 }  // namespace tvl

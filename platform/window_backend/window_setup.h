@@ -12,7 +12,8 @@ class QQuickWindow;
 namespace tvl {
 
 // Before the QApplication exists: every window draws with Qt Quick's software renderer, which,
-// like the original surface, needs no GPU and draws no shadows.
+// like the original surface, needs no GPU and draws no shadows; and the accessible interfaces
+// that add what Qt Quick's lack are installed (access_overrides.h).
 void use_software_renderer();
 
 // Before loading the window's QML: makes the compiled-in module "Tavolin" importable and

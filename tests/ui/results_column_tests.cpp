@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/extra_messages.h"
+#include "app/key_router.h"
 #include "app/main_window.h"
 #include "app/results_model.h"
 #include "core/translations.h"
@@ -214,6 +216,8 @@ private slots:
         QObject* column = component.create();
         QVERIFY2(column, qPrintable(component.errorString()));
         window_ = std::make_unique<QQuickWindow>();
+        // The popups take no focus; as in the program, the window's key router sends them Escape.
+        new tvl::KeyRouter(*window_);
         window_->resize(420, 702);
         QQmlEngine::setObjectOwnership(column, QQmlEngine::CppOwnership);
         column->setParent(window_->contentItem());
@@ -252,6 +256,7 @@ private slots:
     void row_actions_send_the_keyword_they_show();
     void restore_excluded_button();
     void ten_million_rows_scroll_to_the_exact_last_row();
+    void scroll_thumb_dragged_to_the_bottom_shows_the_last_row();
     void accessibility_of_the_column();
 };
 
@@ -322,8 +327,8 @@ void ResultsColumnTests::pasted_line_breaks_separate_words() {
 }
 
 void ResultsColumnTests::every_fixed_text_has_its_translations() {
-    // Every qsTr text of the column is a key of the message table, so no label stays Korean in
-    // another language.
+    // Every qsTr text of the column is a key of the message table (or of the window's own extra
+    // texts), so no label stays Korean in another language.
     QDir dir(QStringLiteral(TVL_RESULTS_QML_DIR));
     const QStringList files = dir.entryList({QStringLiteral("*.qml")}, QDir::Files);
     QVERIFY(files.size() > 10);
@@ -337,7 +342,9 @@ void ResultsColumnTests::every_fixed_text_has_its_translations() {
             const std::string korean = it.next().captured(1).toStdString();
             ++texts;
             for (tvl::Language language : {tvl::Language::english, tvl::Language::japanese, tvl::Language::chinese})
-                QVERIFY2(tvl::tr_in(language, korean) != korean, qPrintable(name + QStringLiteral(": ") +
+                QVERIFY2(tvl::tr_in(language, korean) != korean
+                             || tvl::extra_window_text(korean, language).value_or(korean) != korean,
+                         qPrintable(name + QStringLiteral(": ") +
                                                                             QString::fromStdString(korean)));
         }
     }
@@ -834,8 +841,11 @@ void ResultsColumnTests::restore_excluded_button() {
 void ResultsColumnTests::ten_million_rows_scroll_to_the_exact_last_row() {
     constexpr int total = 10'000'000;
     set_rows(std::make_shared<GeneratedRows>(total));
+    // A list an earlier case hid may still wait for its deferred deletion; only the live one counts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QQuickItem* list = nullptr;
-    QTRY_VERIFY((list = find(QStringLiteral("resultsList"))) != nullptr);
+    QTRY_VERIFY((list = find(QStringLiteral("resultsList"))) != nullptr
+                && list->property("total").toInt() == total);
     const int items = list->property("row_item_count").toInt();
     QVERIFY(items > 0);
     QVERIFY(items <= int(list->height() / 32) + 2);
@@ -892,6 +902,43 @@ void ResultsColumnTests::ten_million_rows_scroll_to_the_exact_last_row() {
     QCOMPARE(list->property("row_item_count").toInt(), items);
 }
 
+void ResultsColumnTests::scroll_thumb_dragged_to_the_bottom_shows_the_last_row() {
+    // The thumb is grabbed at its middle and moved, in small steps as a hand does, until its
+    // bottom meets the track's bottom, then a few pixels further (the pointer may leave the bar).
+    constexpr int total = 10'000'000;
+    for (const int overshoot : {0, 40}) {
+        set_rows(std::make_shared<GeneratedRows>(total));
+        QQuickItem* list = nullptr;
+        QTRY_VERIFY((list = find(QStringLiteral("resultsList"))) != nullptr);
+        list->setProperty("position", 0.0);
+        settle();
+        QQuickItem* bar = find(QStringLiteral("resultsScrollBar"));
+        QQuickItem* thumb = find(QStringLiteral("resultsScrollThumb"));
+        QVERIFY(bar && thumb);
+        const QPoint grab = centre(thumb);
+        const int thumb_bottom = int(thumb->mapToScene(QPointF(0, thumb->height())).y());
+        const int track_bottom = int(bar->mapToScene(QPointF(0, bar->height())).y());
+        const int end_y = grab.y() + (track_bottom - thumb_bottom) + overshoot;
+        QTest::mousePress(window(), Qt::LeftButton, {}, grab);
+        for (int y = grab.y(); y < end_y; y += 7) QTest::mouseMove(window(), QPoint(grab.x(), y));
+        QTest::mouseMove(window(), QPoint(grab.x(), end_y));
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(grab.x(), end_y));
+        settle();
+
+        QCOMPARE(list->property("position").toDouble(), list->property("max_position").toDouble());
+        QQuickItem* last = nullptr;
+        for (QQuickItem* row : find_all(QStringLiteral("resultsRow")))
+            if (row->isVisible() && row->property("index_in_results").toInt() == total - 1) last = row;
+        QVERIFY2(last, qPrintable(QStringLiteral("overshoot %1: first row shown %2")
+                                      .arg(overshoot)
+                                      .arg(list->property("first_row").toInt())));
+        QCOMPARE(last->property("keyword").toString(), QStringLiteral("keyword 9999999"));
+        QCOMPARE(last->mapToItem(list, QPointF(0, 32)).y(), list->height());
+        // The thumb sits at the bottom of its track.
+        QCOMPARE(thumb->mapToItem(bar, QPointF(0, thumb->height())).y(), bar->height());
+    }
+}
+
 void ResultsColumnTests::accessibility_of_the_column() {
     set_keywords({"seoul cafe"});
     struct Expectation {
@@ -910,7 +957,7 @@ void ResultsColumnTests::accessibility_of_the_column() {
         {"searchInput", QAccessible::EditableText, QString()},
         {"searchPlaceholder", QAccessible::StaticText, QStringLiteral("결과에서 찾기   Ctrl+F")},
         {"keptCount", QAccessible::StaticText, QStringLiteral("1")},
-        {"resultsList", QAccessible::List, QStringLiteral("vertical")},
+        {"resultsList", QAccessible::List, QStringLiteral("결과 목록")},
         {"resultsRowKeyword", QAccessible::StaticText, QStringLiteral("seoul cafe")},
         {"resultsRowLength", QAccessible::StaticText, QStringLiteral("10")},
     };

@@ -69,6 +69,42 @@ private slots:
         QVERIFY(released.endsWith(QStringLiteral(" -> \"\"\n")));
     }
 
+    // The log's forms: named keys by name with their fixed codes, control characters escaped,
+    // key positions by their US names, the Ctrl+letter rule read from the position.
+    void log_line_forms_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<quint32>("scan");  // X key code (evdev + 8)
+        QTest::addColumn<QString>("expected");
+        const int ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << "\x1b" << 9u
+                                << "Pressed logical=Named(Escape) physical=Code(Escape) text=\"\\u{1b}\" -> \"\\u{1b}\"\n";
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0 << "\r" << 36u
+                                << "Pressed logical=Named(Enter) physical=Code(Enter) text=\"\\r\" -> \"\\n\"\n";
+        QTest::newRow("F5") << int(Qt::Key_F5) << 0 << "" << 71u
+                            << "Pressed logical=Named(F5) physical=Code(F5) text=absent -> \"\\u{f708}\"\n";
+        QTest::newRow("right Control") << int(Qt::Key_Control) << ctrl << "" << 105u
+                                       << "Pressed logical=Named(Control) physical=Code(ControlRight) text=absent -> \"\\u{16}\"\n";
+        QTest::newRow("Ctrl+D") << int(Qt::Key_D) << ctrl << "\x04" << 40u
+                                << "Pressed logical=Character(\"d\") physical=Code(KeyD) text=\"\\u{4}\" -> \"d\"\n";
+        QTest::newRow("Ctrl+Cyrillic ve on the D key") << 0x0412 << ctrl << QStringLiteral("в") << 40u
+                                << QStringLiteral("Pressed logical=Character(\"в\") physical=Code(KeyD) text=\"в\" -> \"d\"\n");
+        QTest::newRow("Ctrl+Alt+S keeps the control character") << int(Qt::Key_S) << (ctrl | alt) << "\x13" << 39u
+                                << "Pressed logical=Character(\"s\") physical=Code(KeyS) text=\"\\u{13}\" -> \"\"\n";
+        QTest::newRow("unknown position") << int(Qt::Key_A) << 0 << "a" << 300u
+                                << "Pressed logical=Character(\"a\") physical=Unidentified(0x12c) text=\"a\" -> \"a\"\n";
+    }
+    void log_line_forms() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(quint32, scan);
+        QFETCH(QString, expected);
+        const QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), scan, 0, 0, text);
+        QCOMPARE(tvl::key_log_line(press), expected);
+    }
+
     void the_window_logs_keys_only_while_asked() {
         QQuickWindow window;
         // The first frame is drawn in the theme's background, never white.

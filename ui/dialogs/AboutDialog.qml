@@ -28,7 +28,9 @@ Item {
         objectName: "aboutBackdropArea"
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: dialog.close_requested()
+        // Every button: a right-click must not reach a field's text menu under the backdrop.
+        acceptedButtons: Qt.AllButtons
+        onClicked: (mouse) => { if (mouse.button === Qt.LeftButton) dialog.close_requested() }
         onWheel: (wheel) => { wheel.accepted = true }
     }
 
@@ -48,6 +50,7 @@ Item {
         MouseArea {
             anchors.fill: parent
             hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
         }
 
         Column {

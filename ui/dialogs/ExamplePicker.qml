@@ -23,7 +23,9 @@ Item {
         objectName: "examplePickerBackdropArea"
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: picker.close_requested()
+        // Every button: a right-click must not reach a field's text menu under the backdrop.
+        acceptedButtons: Qt.AllButtons
+        onClicked: (mouse) => { if (mouse.button === Qt.LeftButton) picker.close_requested() }
         onWheel: (wheel) => { wheel.accepted = true }
     }
 
@@ -43,6 +45,7 @@ Item {
         MouseArea {
             anchors.fill: parent
             hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
         }
 
         Column {

@@ -30,7 +30,9 @@ Item {
         objectName: "settingsBackdropArea"
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: dialog.close_requested()
+        // Every button: a right-click must not reach a field's text menu under the backdrop.
+        acceptedButtons: Qt.AllButtons
+        onClicked: (mouse) => { if (mouse.button === Qt.LeftButton) dialog.close_requested() }
         onWheel: (wheel) => { wheel.accepted = true }
     }
 
@@ -50,6 +52,7 @@ Item {
         MouseArea {
             anchors.fill: parent
             hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
         }
 
         Column {

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavolin
+import "../globals/activation.js" as Activation
 import Tavolin.Backend
 
 // The tile after the last group card that appends an empty group.
@@ -44,7 +45,11 @@ Rectangle {
         cursorShape: Qt.PointingHandCursor
         onClicked: App.append_group()
     }
+    activeFocusOnTab: true
+    Keys.onPressed: (event) => Activation.handle(event, App.append_group)
+    FocusRing { target_radius: tile.radius }
     Accessible.role: Accessible.Button
+    Accessible.focusable: true
     Accessible.name: qsTr("그룹 추가")
     Accessible.onPressAction: App.append_group()
 }

@@ -9,7 +9,9 @@ Popup {
 
     padding: 0
     margins: 0
-    focus: true
+    // Opening moves no keyboard focus: the keys stay where they were (the window routes
+    // the arrow keys to an open menu); a field inside takes the focus when clicked.
+    focus: false
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle {
         color: Theme.panel
@@ -18,4 +20,23 @@ Popup {
         radius: 10
     }
     onClosed: popup.destroy()
+
+    // The name assistive tools read for the popup, after its opener (Qt leaves a popup an
+    // unnamed dialog).
+    property string access_name: ""
+    Binding {
+        target: popup.contentItem ? popup.contentItem.parent : null
+        property: "Accessible.name"
+        value: popup.access_name
+    }
+
+    // Qt keeps the hover its rows found before the popup was placed; look again now.
+    function refresh_hover(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.menu_entry === true) child.refresh_hover()
+            else refresh_hover(child)
+        }
+    }
+    onOpened: refresh_hover(contentItem)
 }

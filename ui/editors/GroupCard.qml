@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tavolin
+import "../globals/activation.js" as Activation
 
 // The editor of one keyword group: colour dot, name, keyword count and menu button; the keywords
 // area; the optional badge. The card only reports what the user does; the controller changes the
@@ -145,8 +146,12 @@ Rectangle {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: card.show_menu()
             }
+            activeFocusOnTab: true
+            Keys.onPressed: (event) => Activation.handle(event, card.show_menu)
+            FocusRing { target_radius: menuButton.radius }
             Accessible.role: Accessible.Button
             Accessible.name: card.menuLabel
+            Accessible.focusable: true
             Accessible.onPressAction: card.show_menu()
         }
     }
@@ -299,7 +304,11 @@ Rectangle {
             cursorShape: Qt.PointingHandCursor
             onClicked: card.optional_toggled(card.groupId)
         }
+        activeFocusOnTab: true
+        Keys.onPressed: (event) => Activation.handle(event, () => card.optional_toggled(card.groupId))
+        FocusRing { target_radius: badge.radius }
         Accessible.role: Accessible.CheckBox
+        Accessible.focusable: true
         // Named by the words shown on it, so a screen reader says what the box switches.
         Accessible.name: card.badgeText
         Accessible.checkable: true

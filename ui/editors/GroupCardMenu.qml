@@ -16,6 +16,7 @@ EditorPopup {
     readonly property bool can_delete: group_count >= 2
 
     width: 256
+    access_name: card ? card.menuLabel : ""
     height: entries.implicitHeight
 
     onCardChanged: if (!card) close()

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavolin
+import "../globals/activation.js" as Activation
 
 // One element of a pattern: a group (its name in the group's colour) or a fixed text (in quotes,
 // neutral). A click opens the chip's menu; the menu's choice comes back through `chip_action`.
@@ -55,7 +56,11 @@ Rectangle {
         onClicked: chip.open_menu()
     }
 
+    activeFocusOnTab: true
+    Keys.onPressed: (event) => Activation.handle(event, chip.open_menu)
+    FocusRing { target_radius: chip.radius }
     Accessible.role: Accessible.Button
+    Accessible.focusable: true
     Accessible.name: qsTr("패턴 칩 {}").replace("{}", () => chip.label)
     Accessible.onPressAction: chip.open_menu()
 }

@@ -20,6 +20,7 @@ EditorPopup {
     height: entries.implicitHeight
 
     onChipChanged: if (!chip) close()
+    access_name: chip ? chip.Accessible.name : ""
 
     function run(code) {
         if (chip)

@@ -35,6 +35,7 @@ EditorPopup {
     y: anchor_y - 6 - height
 
     onRowChanged: if (!row) close()
+    access_name: row ? row.plus_button.Accessible.name : ""
 
     // A group entry: append the group to the row's pattern, then close.
     function insert_group(group_id) {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tavolin
+import "../globals/activation.js" as Activation
 
 // The editor line of one pattern: colour dot, the chips with the plus button in a sideways
 // scrolling strip, the Auto badge, the number of combinations and the delete button. The row
@@ -113,7 +114,11 @@ Item {
                     cursorShape: Qt.PointingHandCursor
                     onClicked: row.show_menu()
                 }
+                activeFocusOnTab: true
+                Keys.onPressed: (event) => Activation.handle(event, row.show_menu)
+                FocusRing { target_radius: plusButton.radius }
                 Accessible.role: Accessible.Button
+                Accessible.focusable: true
                 Accessible.name: qsTr("패턴 {}에 넣기").replace("{}", () => String(row.pattern_index + 1))
                 Accessible.onPressAction: row.show_menu()
             }
@@ -176,7 +181,7 @@ Item {
         height: 40
         radius: 8
         enabled: row.can_delete
-        opacity: !row.can_delete ? 0 : (row.hovered || deleteArea.containsMouse ? 1 : 0.35)
+        opacity: !row.can_delete ? 0 : (row.hovered || deleteArea.containsMouse || activeFocus ? 1 : 0.35)
         color: deleteArea.pressed ? Theme.darker(Theme.hover, 0.06)
                                   : deleteArea.containsMouse ? Theme.hover : "transparent"
         Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 110; easing.type: Easing.Linear } }
@@ -197,7 +202,12 @@ Item {
             cursorShape: Qt.PointingHandCursor
             onClicked: row.delete_clicked()
         }
+        // A stop only while it can delete: a disabled item takes no focus.
+        activeFocusOnTab: true
+        Keys.onPressed: (event) => Activation.handle(event, row.delete_clicked)
+        FocusRing { target_radius: deleteButton.radius }
         Accessible.role: Accessible.Button
+        Accessible.focusable: true
         Accessible.name: qsTr("패턴 {} 삭제").replace("{}", () => String(row.pattern_index + 1))
         Accessible.onPressAction: if (row.can_delete) row.delete_clicked()
     }

@@ -86,6 +86,7 @@ ComboBox {
         Accessible.name: box.choice_text(entry.index)
     }
     popup: Popup {
+        id: list_popup
         y: box.height + 4
         // Kept inside the window: the row sits near the window's bottom edge.
         margins: 4
@@ -105,6 +106,12 @@ ComboBox {
             border.width: 1
             border.color: Theme.border
             radius: 10
+        }
+        // Assistive tools read the open list by the caption of the choice.
+        Binding {
+            target: list_popup.contentItem ? list_popup.contentItem.parent : null
+            property: "Accessible.name"
+            value: qsTr("구분자")
         }
     }
 }

@@ -12,9 +12,26 @@ Item {
     property bool danger: false
     property color dot_color: "transparent"
     property bool show_dot: false
-    readonly property bool hovered: touch.containsMouse
+    readonly property bool hovered: touch.containsMouse && !_stale_hover
+    // Marks the row as a menu entry for the window's key router, which moves `key_current` with
+    // the arrow keys while the menu is open (the menu never holds the keyboard focus).
+    readonly property bool menu_entry: true
+    property bool key_current: false
 
     signal clicked()
+
+    // Looks again whether the pointer is over the row. A popup is placed after its rows are made,
+    // and Qt keeps the hover it found where a row first stood (the last row of a menu opened
+    // under the pointer looked chosen): the popup calls this once it is open, for every row.
+    function refresh_hover() {
+        if (!touch.containsMouse) return
+        const here = root.mapFromItem(null, _pointer_in_window.x, _pointer_in_window.y)
+        _stale_hover = here.x < 0 || here.y < 0 || here.x >= width || here.y >= height
+    }
+    // Where the pointer was, in window coordinates, at the last hover event; and whether the row
+    // has moved away from it since.
+    property point _pointer_in_window
+    property bool _stale_hover: false
 
     // Keeps the icon's place while no icon shows, so the titles of a menu stay aligned.
     property bool keep_icon_space: false
@@ -38,6 +55,9 @@ Item {
     Accessible.name: root.title
     Accessible.focusable: true
     Accessible.onPressAction: root.clicked()
+    // Menus take no focus and a click gives none, so a row has the focus only when the user
+    // reached it with the keyboard (Tab): it is then the keyboard's row.
+    onActiveFocusChanged: key_current = activeFocus
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
     Keys.onSpacePressed: root.clicked()
@@ -46,7 +66,9 @@ Item {
         id: background
         anchors.fill: parent
         radius: 6
-        color: touch.containsMouse || root.activeFocus ? Theme.hover : "transparent"
+        // Nothing looks chosen when a menu opens: the pointer's row, or the row the user reached
+        // with the keyboard.
+        color: root.hovered || root.key_current ? Theme.hover : "transparent"
 
         Item {
             id: dot_part
@@ -115,6 +137,12 @@ Item {
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
+            function track() {
+                root._pointer_in_window = touch.mapToItem(null, touch.mouseX, touch.mouseY)
+                root._stale_hover = false
+            }
+            onEntered: track()
+            onPositionChanged: track()
             onClicked: root.clicked()
         }
     }

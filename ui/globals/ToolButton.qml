@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as QQC
 import Tavolin
+import "activation.js" as Activation
 
 // The command button of the toolbar and the panel headers: an icon glyph and a short label, or
 // the glyph alone. Two size classes (regular, compact) and three looks:
@@ -42,9 +43,8 @@ Item {
     Accessible.name: root.accessible_name
     Accessible.focusable: true
     Accessible.onPressAction: if (root.enabled) root.clicked()
-    Keys.onReturnPressed: if (root.enabled) root.clicked()
-    Keys.onEnterPressed: if (root.enabled) root.clicked()
-    Keys.onSpacePressed: if (root.enabled) root.clicked()
+    // Space or Enter presses it once; a held key does not repeat the command.
+    Keys.onPressed: (event) => Activation.handle(event, () => { if (root.enabled) root.clicked() })
 
     function _surface(rest, hover, pressed) {
         if (touch.pressed) return pressed

@@ -5,6 +5,8 @@ list(APPEND TAVOLIN_QML_FILES
   globals/MenuRow.qml
   globals/ToolButton.qml
   globals/TextInputContextMenu.qml
+  globals/FocusRing.qml
+  globals/activation.js
 )
 list(APPEND TAVOLIN_QML_SOURCES
   globals/style_palette.h globals/style_palette.cpp

@@ -33,56 +33,29 @@ Window {
     Binding { target: Theme; property: "icon_font"; value: App.icon_font }
     Binding { target: Theme; property: "ui_font"; value: App.ui_font }
 
-    // The keyboard shortcuts. Keys reach this only when the focused element did not take them,
-    // so text inputs keep their own editing keys; anything not listed is left alone.
-    function shortcut(key, modifiers) {
-        const control = (modifiers & Qt.ControlModifier) !== 0
-        const shift = (modifiers & Qt.ShiftModifier) !== 0
-        if (key === Qt.Key_Escape) {
+    // The keyboard shortcuts, run by name by the window's key router (app/key_router.h), which
+    // sees every key before the focused item does. Returns whether the key was used.
+    function run_shortcut(name) {
+        switch (name) {
+        case "close_dialogs":
             if (!settings_open && !about_open && !examples_open) return false
             settings_open = false
             about_open = false
             examples_open = false
             return true
-        }
-        if (key === Qt.Key_F5) {
-            App.recompute()
-            return true
-        }
-        if (!control) return false
-        switch (key) {
-        case Qt.Key_S:
-            if (shift) App.save_work()
-            else App.save_results()
-            return true
-        case Qt.Key_O:
-            App.open_work()
-            return true
-        case Qt.Key_N:
-            App.start_new_work()
-            return true
-        case Qt.Key_F:
-            results_column.focus_search()
-            return true
-        case Qt.Key_D:
+        case "recompute": App.recompute(); return true
+        case "save_results": App.save_results(); return true
+        case "save_work": App.save_work(); return true
+        case "open_work": App.open_work(); return true
+        case "new_work": App.start_new_work(); return true
+        case "focus_search": results_column.focus_search(); return true
+        case "toggle_dedup":
             App.dedup = !App.dedup
             App.options_changed()
             return true
-        case Qt.Key_Comma:
-            settings_open = true
-            return true
-        case Qt.Key_C:
-            if (!shift) return false
-            App.copy_results(0)
-            return true
-        case Qt.Key_V:
-            if (!shift) return false
-            App.paste_as_new_group()
-            return true
-        case Qt.Key_Return:
-        case Qt.Key_Enter:
-            App.recompute()
-            return true
+        case "open_settings": settings_open = true; return true
+        case "copy_results": App.copy_results(0); return true
+        case "paste_table": App.paste_as_new_group(); return true
         }
         return false
     }
@@ -93,7 +66,6 @@ Window {
         objectName: "shortcutScope"
         anchors.fill: parent
         focus: true
-        Keys.onPressed: (event) => { event.accepted = window.shortcut(event.key, event.modifiers) }
 
         // ---- Toolbar -------------------------------------------------------------------------
         Rectangle {

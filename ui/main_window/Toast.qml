@@ -1,5 +1,6 @@
 import QtQuick
 import Tavolin
+import "../globals/activation.js" as Activation
 import Tavolin.Backend
 
 // The notice: a message card centred 20 px above the status line, with an optional action
@@ -71,7 +72,15 @@ Item {
             width: parent.width
             height: 32
             radius: 7
-            color: action_touch.containsMouse
+            // A keyboard stop while the notice shows its action; Space or Enter runs it.
+            enabled: App.toast_visible && root.has_action
+            activeFocusOnTab: true
+            Keys.onPressed: (event) => Activation.handle(event, App.toast_action_clicked)
+            Accessible.role: Accessible.Button
+            Accessible.name: App.toast_action_text
+            Accessible.focusable: true
+            Accessible.onPressAction: if (App.toast_visible && root.has_action) App.toast_action_clicked()
+            color: action_touch.containsMouse || activeFocus
                    ? (Theme.dark ? Theme.alpha("#14171c", 0.14) : Theme.alpha("#ffffff", 0.14))
                    : "transparent"
 
@@ -92,8 +101,13 @@ Item {
                     const i = Theme.accent_index
                     return i >= 0 && i < list.length ? list[i] : "transparent"
                 }
-                Accessible.role: Accessible.StaticText
-                Accessible.name: App.toast_action_text
+                // The button says it; its caption adds nothing.
+                Accessible.ignored: true
+            }
+
+            FocusRing {
+                target_radius: 7
+                border.color: action_label.color
             }
 
             MouseArea {

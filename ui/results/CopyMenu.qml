@@ -21,14 +21,32 @@ T.Popup {
     width: entries_width + 8
     height: 104
     padding: 0
-    // Takes the keys (not into a field), so Escape closes it.
-    focus: true
+    // Opening moves no keyboard focus: the keys stay where they were (the window routes
+    // the arrow keys to an open menu); a field inside takes the focus when clicked.
+    focus: false
     closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
 
     function pick(format) {
         App.copy_results(format)
         menu.close()
     }
+
+    // Assistive tools read the popup by this name (Qt leaves a popup an unnamed dialog).
+    Binding {
+        target: menu.contentItem ? menu.contentItem.parent : null
+        property: "Accessible.name"
+        value: qsTr("복사 형식")
+    }
+
+    // Qt keeps the hover its rows found before the popup was placed; look again now.
+    function refresh_hover(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.menu_entry === true) child.refresh_hover()
+            else refresh_hover(child)
+        }
+    }
+    onOpened: refresh_hover(contentItem)
 
     background: PopupCard {}
 

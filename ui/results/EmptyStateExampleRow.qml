@@ -1,5 +1,6 @@
 import QtQuick
 import Tavolin
+import "../globals/activation.js" as Activation
 
 // The example card: name, summary of its groups and a preview of its first keywords, with an
 // arrow. A click, or the accessible default action, reports `clicked`.
@@ -25,7 +26,11 @@ Rectangle {
     Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
     Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
+    activeFocusOnTab: true
+    Keys.onPressed: (event) => Activation.handle(event, card.clicked)
+    FocusRing { target_radius: card.radius; inside: true }
     Accessible.role: Accessible.Button
+    Accessible.focusable: true
     Accessible.name: name
     Accessible.onPressAction: card.clicked()
 

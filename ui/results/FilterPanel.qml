@@ -15,8 +15,9 @@ T.Popup {
     width: 340
     height: column.implicitHeight + 28
     padding: 0
-    // Takes the keys (not into a field), so Escape closes it.
-    focus: true
+    // Opening moves no keyboard focus: the keys stay where they were (the window routes
+    // the arrow keys to an open menu); a field inside takes the focus when clicked.
+    focus: false
     closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
 
     function clear_word_filters() {
@@ -36,6 +37,13 @@ T.Popup {
         target: App
         function onInclude_words_changed() { panel.show_lists() }
         function onExclude_words_changed() { panel.show_lists() }
+    }
+
+    // Assistive tools read the popup by this name (Qt leaves a popup an unnamed dialog).
+    Binding {
+        target: panel.contentItem ? panel.contentItem.parent : null
+        property: "Accessible.name"
+        value: qsTr("포함·제외")
     }
 
     background: PopupCard {}

@@ -27,8 +27,9 @@ T.Popup {
     width: 300
     height: column.implicitHeight + 28
     padding: 0
-    // Takes the keys (not into a field), so Escape closes it.
-    focus: true
+    // Opening moves no keyboard focus: the keys stay where they were (the window routes
+    // the arrow keys to an open menu); a field inside takes the focus when clicked.
+    focus: false
     closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
 
     function limit_from_value(value) {
@@ -58,6 +59,13 @@ T.Popup {
         maxField.text = ""
         App.options_changed()
         panel.close()
+    }
+
+    // Assistive tools read the popup by this name (Qt leaves a popup an unnamed dialog).
+    Binding {
+        target: panel.contentItem ? panel.contentItem.parent : null
+        property: "Accessible.name"
+        value: qsTr("글자수")
     }
 
     background: PopupCard {}

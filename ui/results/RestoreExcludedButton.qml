@@ -1,8 +1,10 @@
 import QtQuick
 import Tavolin
 import Tavolin.Backend
+import "../globals/activation.js" as Activation
 
-// "Restore {} excluded" at the end of the hint row, while the work has excluded keywords.
+// "Restore {} excluded" at the end of the hint row, while the work has excluded keywords. A click,
+// Space or Enter while it has the keys, or an assistive tool's press restores them.
 Text {
     id: button
     objectName: "restoreExcludedButton"
@@ -15,8 +17,19 @@ Text {
     verticalAlignment: Text.AlignVCenter
     horizontalAlignment: Text.AlignLeft
     maximumLineCount: 1
-    Accessible.role: Accessible.StaticText
+    // Pressable, so it reads as a button rather than as plain text.
+    Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.focusable: true
+    Accessible.onPressAction: App.restore_excluded()
+
+    activeFocusOnTab: true
+    Keys.onPressed: (event) => Activation.handle(event, App.restore_excluded)
+
+    FocusRing {
+        target_radius: 4
+        inside: true
+    }
 
     MouseArea {
         anchors.fill: parent

@@ -7,7 +7,11 @@ import Tavolin.Backend
 // coordinates relative to the first visible row, so every row, also the last one at 320,000,000 px,
 // is drawn exactly in place: no item ever sits at a coordinate a 32-bit float cannot hold. The pool
 // shows only visible rows and reads their keywords on demand.
-Item {
+// The list is one keyboard stop with a current row: the arrows, Page Up/Down, Home and End move it
+// (and the view with it), Enter copies its keyword as a double-click does and Delete removes it
+// from the results as its × does. The row item showing the current row holds the focus inside
+// the list, so assistive tools read the keyword the user is on.
+FocusScope {
     id: list
     objectName: "resultsList"
 
@@ -23,6 +27,9 @@ Item {
     readonly property int pool_size: viewport.pool_size
     // The row items that exist; stays at the pool size whatever the scroll position.
     readonly property int row_item_count: rows.count
+    // The row the keys act on; -1 until the list is first focused or clicked.
+    property int current_row: -1
+    readonly property int rows_per_page: Math.max(1, Math.floor(height / row_height))
 
     function scroll_to(value) {
         position = Math.max(0, Math.min(max_position, value))
@@ -39,25 +46,54 @@ Item {
             scroll_to(top + row_height - height)
     }
 
+    // Makes `row` current (clamped to the rows there are) and scrolls it into view.
+    function set_current(row) {
+        if (total <= 0) {
+            current_row = -1
+            return
+        }
+        current_row = Math.max(0, Math.min(total - 1, row))
+        show_row(current_row)
+    }
+    // The first row whose top is in view: where the keys start when nothing is current yet.
+    function first_visible_row() {
+        return Math.min(total - 1, Math.ceil(position / row_height))
+    }
+
     onMax_positionChanged: if (position > max_position) position = max_position
+    // A smaller result keeps the current row on its last row.
+    onTotalChanged: if (current_row >= total) current_row = total - 1
+    onActiveFocusChanged: if (activeFocus && current_row < 0 && total > 0) current_row = first_visible_row()
 
     width: 384
     clip: true
+    activeFocusOnTab: true
     Accessible.role: Accessible.List
-    Accessible.name: "vertical"
+    Accessible.name: qsTr("결과 목록")
+    Accessible.focusable: true
 
     Keys.onPressed: (event) => {
         if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) {
             event.accepted = false
             return
         }
+        const from = current_row < 0 ? first_visible_row() : current_row
         switch (event.key) {
-        case Qt.Key_Up: scroll_by(-row_height); break
-        case Qt.Key_Down: scroll_by(row_height); break
-        case Qt.Key_PageUp: scroll_by(-Math.max(row_height, height - row_height)); break
-        case Qt.Key_PageDown: scroll_by(Math.max(row_height, height - row_height)); break
-        case Qt.Key_Home: scroll_to(0); break
-        case Qt.Key_End: scroll_to(max_position); break
+        case Qt.Key_Up: set_current(current_row < 0 ? from : from - 1); break
+        case Qt.Key_Down: set_current(current_row < 0 ? from : from + 1); break
+        case Qt.Key_PageUp: set_current(from - rows_per_page); break
+        case Qt.Key_PageDown: set_current(from + rows_per_page); break
+        case Qt.Key_Home: set_current(0); break
+        case Qt.Key_End: set_current(total - 1); break
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+            if (!event.isAutoRepeat && current_row >= 0)
+                App.copy_keyword_checked(current_row, viewport.keyword_of(current_row))
+            break
+        case Qt.Key_Delete:
+            if (!event.isAutoRepeat && current_row >= 0)
+                App.exclude_keyword_checked(current_row, viewport.keyword_of(current_row))
+            break
         default: event.accepted = false; return
         }
         event.accepted = true
@@ -74,7 +110,7 @@ Item {
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton
-        onPressed: list.forceActiveFocus()
+        onPressed: list.forceActiveFocus(Qt.MouseFocusReason)
         onWheel: (wheel) => {
             const step = wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y
                                                   : wheel.angleDelta.y / 120 * 3 * list.row_height
@@ -96,8 +132,24 @@ Item {
             width: list.width
             y: (model.row - list.first_row) * list.row_height - list.offset
             visible: model.row < list.total
-            onPressed: list.forceActiveFocus()
+            current: list.activeFocus && model.row === list.current_row
+            // The current row's item holds the focus inside the list (not a stop of its own).
+            focus: model.row === list.current_row
+            onPressed: {
+                list.current_row = model.row
+                list.forceActiveFocus(Qt.MouseFocusReason)
+            }
         }
+    }
+
+    // With no row to mark, the list itself shows that it has the keys.
+    FocusRing {
+        target_radius: 7
+        x: 0
+        y: 0
+        width: list.width
+        height: list.height
+        visible: list.activeFocus && list.current_row < 0
     }
 
     ResultsScrollBar {

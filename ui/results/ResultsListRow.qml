@@ -14,15 +14,29 @@ Item {
     property int length
     property int pattern
 
+    // The list's current row while the list has the keys: drawn with the hover colour and an
+    // accent ring.
+    property bool current: false
+
     readonly property bool hovered: rowArea.containsMouse || removeArea.containsMouse
     readonly property alias remove_hovered: removeArea.containsMouse
 
     height: 32
 
+    // A pooled item past the result's end is hidden and says nothing to assistive tools.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: keyword
+    Accessible.description: String(length)
+    Accessible.selected: current
+    Accessible.focusable: true
+    Accessible.ignored: !visible
+
     Rectangle {
         anchors.fill: parent
         radius: 7
-        color: row.hovered ? Theme.hover_subtle : "transparent"
+        color: row.hovered || row.current ? Theme.hover_subtle : "transparent"
+        border.width: row.current ? 2 : 0
+        border.color: Theme.alpha(Theme.accent, 0.6)
     }
 
     MouseArea {
@@ -65,6 +79,7 @@ Item {
         textFormat: Text.PlainText
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        Accessible.ignored: !row.visible
     }
 
     Text {
@@ -80,6 +95,7 @@ Item {
         horizontalAlignment: Text.AlignRight
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        Accessible.ignored: !row.visible
     }
 
     Item {
@@ -98,6 +114,7 @@ Item {
                 icon: Icons.close
                 size: 10
                 color: removeArea.containsMouse ? Theme.danger : Theme.text_faint
+                Accessible.ignored: !row.visible
             }
 
             MouseArea {

@@ -75,6 +75,7 @@ Rectangle {
             selectionColor: Theme.alpha(Theme.accent, 0.3)
             verticalAlignment: TextInput.AlignVCenter
             selectByMouse: true
+            activeFocusOnTab: true
             Accessible.role: Accessible.EditableText
             Accessible.editable: true
             Accessible.readOnly: false
@@ -103,6 +104,8 @@ Rectangle {
                 App.search_text = text
                 App.search_changed(text)
             }
+
+            TextInputContextMenu { target: input }
         }
     }
 }

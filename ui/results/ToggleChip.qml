@@ -1,5 +1,6 @@
 import QtQuick
 import Tavolin
+import "../globals/activation.js" as Activation
 
 // A checkable chip of the filter row: the two option toggles (with a check glyph while on) and
 // the Length and Word filter buttons (label only, checked while their filter is active).
@@ -36,7 +37,12 @@ Rectangle {
     Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
     Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
+    // A keyboard stop of its own: Space or Enter acts as a click.
+    activeFocusOnTab: true
+    Keys.onPressed: (event) => Activation.handle(event, chip.clicked)
+
     Accessible.role: Accessible.CheckBox
+    Accessible.focusable: true
     Accessible.checkable: true
     Accessible.checked: checked
     Accessible.name: label
@@ -78,6 +84,8 @@ Rectangle {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
+
+    FocusRing { target_radius: chip.radius }
 
     MouseArea {
         id: area

@@ -97,6 +97,13 @@ QVariant ResultsViewport::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> ResultsViewport::roleNames() const { return roles_; }
 
+QString ResultsViewport::keyword_of(int row) const {
+    if (!source_ || row < 0 || row >= total_) return {};
+    const int role = roles_.key(QByteArrayLiteral("keyword"), -1);
+    if (role < 0) return {};
+    return source_->data(source_->index(row, 0), role).toString();
+}
+
 void ResultsViewport::source_rows_changed() {
     update_total();
     refresh_all_slots();

@@ -37,6 +37,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The keyword of an absolute row of the source ("" outside it), read on demand for the keys
+    // that act on the list's current row.
+    Q_INVOKABLE QString keyword_of(int row) const;
+
     // The role that carries the absolute row number of a slot.
     int row_role() const { return row_role_; }
 

@@ -1,0 +1,57 @@
+// Where each key of the main window goes. Qt delivers a key to the focused item and lets it bubble
+// up; that lets text inputs swallow shortcut keys (Qt's own Ctrl+D deletes a character), loses
+// every key while a popup holds the focus, and lets keys reach the window under a dialog. The
+// router sees each key before any item does and decides:
+//   1. a shortcut of the window runs as the shortcut, in every input and whatever is open; a
+//      held (auto-repeated) key runs the commands that replace the work, open a dialog or write a
+//      file only once; Escape goes to the dialogs first and otherwise on to the open popup;
+//   2. while a dialog is open, nothing outside it receives keys; Tab stays inside the dialog;
+//   3. while a menu is open, the arrow keys, Home, End, Return and Space move through and choose
+//      its entries, without the menu ever holding the keyboard focus;
+//   4. when a popup closes and the focus went with it, the focus goes back to where it was before
+//      (or to the window's top focus scope).
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+class QKeyEvent;
+class QQuickItem;
+class QQuickWindow;
+
+namespace tvl {
+
+class KeyRouter final : public QObject {
+public:
+    // Installs itself as an application event filter for keys sent to `window`.
+    explicit KeyRouter(QQuickWindow& window);
+    ~KeyRouter() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool key_pressed(QKeyEvent& event);
+    bool is_repeat(const QKeyEvent& event) const;
+    bool in_window(QObject* object) const;
+    QQuickItem* open_dialog();
+    bool tab_in_dialog(QQuickItem* dialog, bool forward);
+    bool menu_key(QKeyEvent& event);
+    struct OpenPopup {
+        QObject* popup = nullptr;    // the QQuickPopup
+        QQuickItem* item = nullptr;  // its item in the overlay
+    };
+    OpenPopup top_popup() const;
+    void focus_changed();
+    void restore_focus();
+
+    QQuickWindow& window_;
+    std::vector<QPointer<QQuickItem>> loaders_;  // the dialogs' loaders, found once
+    QPointer<QQuickItem> last_focus_;  // the last focused item outside the popups
+    bool restore_pending_ = false;
+    quint32 last_release_code_ = 0;  // native scan code and time of the last key release
+    quint64 last_release_time_ = 0;
+};
+
+}  // namespace tvl

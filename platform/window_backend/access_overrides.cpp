@@ -1,0 +1,245 @@
+#include "platform/window_backend/access_overrides.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <algorithm>
+
+namespace tvl {
+
+namespace {
+
+// Set while the factory asks Qt for the interface it wraps, so that the nested question goes to
+// Qt's own factory.
+bool asking_qt = false;
+
+// The X11 bridge hands rectangles on as they come; elsewhere (Windows, macOS) Qt's bridge
+// converts logical pixels itself.
+bool wants_native_pixels() {
+    static const bool wanted = QGuiApplication::platformName() == QLatin1String("xcb")
+                               || QGuiApplication::platformName() == QLatin1String("offscreen");
+    return wanted;
+}
+
+qreal scale_of(QWindow* window) { return window ? window->devicePixelRatio() : 1.0; }
+
+// A screen position in logical pixels to the screen's pixels: Qt scales about each screen's
+// top-left corner, which stays where it is.
+QRect to_native(const QRect& rect, QWindow* window) {
+    const qreal f = scale_of(window);
+    if (rect.isNull() || f == 1.0 || !wants_native_pixels()) return rect;
+    const QPoint origin = window->screen() ? window->screen()->geometry().topLeft() : QPoint();
+    const QPointF top_left = QPointF(rect.topLeft() - origin) * f + QPointF(origin);
+    return QRect(top_left.toPoint(), (QSizeF(rect.size()) * f).toSize());
+}
+
+QPoint to_logical(const QPoint& point, QWindow* window) {
+    const qreal f = scale_of(window);
+    if (f == 1.0 || !wants_native_pixels()) return point;
+    const QPoint origin = window->screen() ? window->screen()->geometry().topLeft() : QPoint();
+    return (QPointF(point - origin) / f + QPointF(origin)).toPoint();
+}
+
+bool is_text_input(QObject* object) {
+    return object->inherits("QQuickTextInput") || object->inherits("QQuickTextEdit");
+}
+bool is_combo(QObject* object) { return object->inherits("QQuickComboBox"); }
+
+// A position in a text: clamped to the text, and moved forward off the second half of a
+// surrogate pair.
+int text_boundary(const QString& text, int position) {
+    position = std::clamp(position, 0, int(text.size()));
+    if (position > 0 && position < text.size() && text.at(position).isLowSurrogate()
+        && text.at(position - 1).isHighSurrogate())
+        ++position;
+    return position;
+}
+
+// Qt's interface of the object with what it lacks added; everything else is passed through.
+class Overrides final : public QAccessibleInterface,
+                        public QAccessibleTextInterface,
+                        public QAccessibleEditableTextInterface,
+                        public QAccessibleActionInterface {
+public:
+    Overrides(QAccessibleInterface* qt, QObject* object)
+        : qt_(qt), qt_id_(QAccessible::uniqueId(qt)), object_(object) {}
+    ~Overrides() override {
+        // Qt's interface stays registered under its own id; it goes with this one.
+        if (QAccessible::accessibleInterface(qt_id_) == qt_) QAccessible::deleteAccessibleInterface(qt_id_);
+    }
+
+    bool isValid() const override { return object_ && qt_->isValid(); }
+    QObject* object() const override { return object_; }
+    QWindow* window() const override { return qt_->window(); }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        return qt_->relations(match);
+    }
+    QAccessibleInterface* focusChild() const override { return qt_->focusChild(); }
+    QAccessibleInterface* parent() const override { return qt_->parent(); }
+    QAccessibleInterface* child(int index) const override { return qt_->child(index); }
+    int childCount() const override { return qt_->childCount(); }
+    int indexOfChild(const QAccessibleInterface* child) const override { return qt_->indexOfChild(child); }
+
+    // Hit testing in the same pixels as the rectangles: the deepest child under the point.
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = childCount() - 1; i >= 0; --i) {
+            QAccessibleInterface* c = child(i);
+            if (!c || c->state().invisible || !c->rect().contains(x, y)) continue;
+            QAccessibleInterface* deeper = c->childAt(x, y);
+            return deeper ? deeper : c;
+        }
+        return nullptr;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value && is_combo(object_)) return object_->property("displayText").toString();
+        return qt_->text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override { qt_->setText(t, text); }
+    QRect rect() const override { return to_native(qt_->rect(), window()); }
+    QAccessible::Role role() const override { return qt_->role(); }
+    QAccessible::State state() const override {
+        QAccessible::State s = qt_->state();
+        if (auto* item = qobject_cast<QQuickItem*>(object_); item && !item->isEnabled()) {
+            s.disabled = true;
+            s.focusable = false;
+        }
+        if (is_combo(object_)) {
+            s.expandable = true;
+            const bool open = popup() && popup()->property("visible").toBool();
+            s.expanded = open;
+            s.collapsed = !open;
+        }
+        return s;
+    }
+    QColor foregroundColor() const override { return qt_->foregroundColor(); }
+    QColor backgroundColor() const override { return qt_->backgroundColor(); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        switch (type) {
+            case QAccessible::TextInterface:
+                return qt_->textInterface() ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+            case QAccessible::EditableTextInterface:
+                return editable() ? static_cast<QAccessibleEditableTextInterface*>(this) : nullptr;
+            case QAccessible::ActionInterface:
+                return qt_->actionInterface() || is_combo(object_) ? static_cast<QAccessibleActionInterface*>(this)
+                                                                    : nullptr;
+            default:
+                return qt_->interface_cast(type);
+        }
+    }
+
+    // ---- text: read through Qt's, with rectangles in screen pixels and selection settable ----
+    void selection(int index, int* start, int* end) const override { text_()->selection(index, start, end); }
+    int selectionCount() const override { return text_()->selectionCount(); }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override {
+        if (object_) QMetaObject::invokeMethod(object_, "deselect");
+    }
+    // Anchor at `start`, cursor at `end`, both on character boundaries of the current text.
+    void setSelection(int, int start, int end) override {
+        if (!object_ || !is_text_input(object_)) return;
+        const QString all = object_->property("text").toString();
+        start = text_boundary(all, start);
+        end = text_boundary(all, end);
+        object_->setProperty("cursorPosition", start);
+        QMetaObject::invokeMethod(object_, "moveCursorSelection", Q_ARG(int, end));
+    }
+    int cursorPosition() const override { return text_()->cursorPosition(); }
+    void setCursorPosition(int position) override {
+        if (!object_ || !is_text_input(object_)) return;
+        object_->setProperty("cursorPosition", text_boundary(object_->property("text").toString(), position));
+    }
+    QString text(int start, int end) const override { return text_()->text(start, end); }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        return text_()->textBeforeOffset(offset, type, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        return text_()->textAfterOffset(offset, type, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        return text_()->textAtOffset(offset, type, start, end);
+    }
+    int characterCount() const override { return text_() ? text_()->characterCount() : 0; }
+    QRect characterRect(int offset) const override { return to_native(text_()->characterRect(offset), window()); }
+    int offsetAtPoint(const QPoint& point) const override {
+        return text_()->offsetAtPoint(to_logical(point, window()));
+    }
+    void scrollToSubstring(int start, int end) override { text_()->scrollToSubstring(start, end); }
+    QString attributes(int offset, int* start, int* end) const override {
+        return text_()->attributes(offset, start, end);
+    }
+
+    // ---- editable text: one change of the whole text, as Qt sets a value, so the field's edit
+    // handling runs once, as after typing ----
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (!editable()) return;
+        QString all = object_->property("text").toString();
+        start = text_boundary(all, start);
+        end = text_boundary(all, end);
+        if (end < start) std::swap(start, end);
+        all.replace(start, end - start, text);
+        qt_->setText(QAccessible::Value, all);
+        object_->setProperty("cursorPosition", start + int(text.size()));
+    }
+
+    // ---- actions: Qt's, and for the separator selector opening its list ----
+    QStringList actionNames() const override {
+        if (is_combo(object_)) return {pressAction(), showMenuAction()};
+        return qt_->actionInterface() ? qt_->actionInterface()->actionNames() : QStringList();
+    }
+    void doAction(const QString& name) override {
+        if (is_combo(object_)) {
+            if ((name == pressAction() || name == showMenuAction()) && popup()
+                && qobject_cast<QQuickItem*>(object_)->isEnabled())
+                QMetaObject::invokeMethod(popup(), "open");
+            return;
+        }
+        if (qt_->actionInterface()) qt_->actionInterface()->doAction(name);
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        return qt_->actionInterface() ? qt_->actionInterface()->keyBindingsForAction(name) : QStringList();
+    }
+
+private:
+    QAccessibleTextInterface* text_() const { return qt_->textInterface(); }
+    bool editable() const {
+        return object_ && is_text_input(object_) && qt_->textInterface() && !object_->property("readOnly").toBool();
+    }
+    QObject* popup() const { return object_ ? object_->property("popup").value<QObject*>() : nullptr; }
+
+    QAccessibleInterface* qt_;
+    QAccessible::Id qt_id_;
+    QPointer<QObject> object_;
+};
+
+bool wanted_for(QObject* object) {
+    return qobject_cast<QQuickItem*>(object) || qobject_cast<QQuickWindow*>(object);
+}
+
+QAccessibleInterface* factory(const QString& class_name, QObject* object) {
+    // Asked once per class of the object, most derived first: answer the first question only.
+    if (asking_qt || !object || class_name != QLatin1String(object->metaObject()->className())) return nullptr;
+    if (!wanted_for(object)) return nullptr;
+    asking_qt = true;
+    QAccessibleInterface* qt = QAccessible::queryAccessibleInterface(object);
+    asking_qt = false;
+    return qt ? new Overrides(qt, object) : nullptr;
+}
+
+}  // namespace
+
+void install_access_overrides() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(factory);
+}
+
+}  // namespace tvl

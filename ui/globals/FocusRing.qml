@@ -1,0 +1,23 @@
+import QtQuick
+import Tavolin
+
+// The keyboard focus mark of a control that is not a text field: a 2 px accent ring just outside
+// the control's edge (or just inside it). Put it inside the control; it shows only while the control has the active
+// focus, which a pointer click does not give, so it marks keyboard use only.
+Rectangle {
+    // The control whose focus it marks and whose corners it follows.
+    property Item target: parent
+    property real target_radius: 8
+    // Drawn inside the edge instead, for controls that sit flush with a clipping edge.
+    property bool inside: false
+
+    x: inside ? 0 : -2
+    y: inside ? 0 : -2
+    width: target ? target.width + (inside ? 0 : 4) : 0
+    height: target ? target.height + (inside ? 0 : 4) : 0
+    radius: target_radius + (inside ? 0 : 2)
+    color: "transparent"
+    border.width: 2
+    border.color: Theme.alpha(Theme.accent, 0.6)
+    visible: target !== null && target.activeFocus
+}
