@@ -11,22 +11,22 @@
 
 namespace tvl {
 
-bool RequestChannel::send(CombineRequest request) {
+bool RequestChannel::send(CombineOrder order) {
     {
         std::lock_guard lock(mutex_);
         if (closed_) return false;
-        queue_.push_back(std::move(request));
+        queue_.push_back(std::move(order));
     }
     ready_.notify_one();
     return true;
 }
 
-std::optional<CombineRequest> RequestChannel::receive_newest() {
-    std::deque<CombineRequest> overtaken;  // released outside the lock
+std::optional<CombineOrder> RequestChannel::receive_newest() {
+    std::deque<CombineOrder> overtaken;  // released outside the lock
     std::unique_lock lock(mutex_);
     ready_.wait(lock, [this] { return closed_ || !queue_.empty(); });
     if (closed_) return std::nullopt;
-    CombineRequest newest = std::move(queue_.back());
+    CombineOrder newest = std::move(queue_.back());
     queue_.pop_back();
     overtaken.swap(queue_);
     lock.unlock();
@@ -43,8 +43,11 @@ void RequestChannel::close() {
 }
 
 CombineWorker::CombineWorker(std::shared_ptr<std::atomic<std::uint64_t>> latest_generation, Deliver deliver,
-                             Engine engine)
-    : latest_(std::move(latest_generation)), deliver_(std::move(deliver)), engine_(std::move(engine)) {
+                             DeliverCounts deliver_counts, Engine engine)
+    : latest_(std::move(latest_generation)),
+      deliver_(std::move(deliver)),
+      deliver_counts_(std::move(deliver_counts)),
+      engine_(std::move(engine)) {
     if (!engine_) engine_ = [](const CombineRequest& request, const std::atomic<std::uint64_t>& latest) {
         return generate_combinations(request, latest);
     };
@@ -92,15 +95,29 @@ CombineResult refused_for_memory(const CombineRequest& request) {
 }  // namespace
 
 void CombineWorker::run() {
-    while (std::optional<CombineRequest> request = channel_.receive_newest()) {
+    const auto stale = [this](std::uint64_t generation) {
+        return stopping_.load() || latest_->load(std::memory_order_relaxed) != generation;
+    };
+    while (std::optional<CombineOrder> order = channel_.receive_newest()) {
+        const std::uint64_t generation = order->generation;
         std::optional<CombineResult> result;
         try {
-            result = engine_(*request, *latest_);
+            auto counts = std::make_shared<GroupWordCounts>();
+            const CombineRequest request = build_combine_request(order->work, generation, order->search, *counts);
+            order.reset();  // the copy of the work is not needed any more
+            if (stale(generation)) continue;
+            if (deliver_counts_) deliver_counts_(std::move(counts), generation);
+            try {
+                result = engine_(request, *latest_);
+            } catch (const std::bad_alloc&) {
+                result = refused_for_memory(request);
+            }
         } catch (const std::bad_alloc&) {
-            result = refused_for_memory(*request);
+            continue;  // not even the word lists fit: the window keeps what it shows
         }
-        if (!result || stopping_.load()) continue;
-        deliver_(std::make_shared<const CombineResult>(std::move(*result)), request->generation);
+        if (!result || stale(generation)) continue;
+        const ClipboardTextSizes copy_sizes = clipboard_text_sizes(*result);
+        deliver_(std::make_shared<const CombineResult>(std::move(*result)), copy_sizes, generation);
     }
 }
 

@@ -1,7 +1,9 @@
-// The worker thread "combine": takes the newest waiting request from an unbounded multi-producer
-// channel, runs the engine and hands each finished result to a delivery function (which posts it
-// to the UI thread). Older waiting requests are skipped; a running one gives up by itself as soon
-// as the shared latest generation moves on.
+// The worker thread "combine": takes the newest waiting order (a copy of the work, the search text
+// and the generation) from an unbounded multi-producer channel, turns it into the engine's request,
+// hands the groups' keyword counts to one delivery function as soon as they are known, runs the
+// engine and hands the finished result to another (both post to the UI thread). Everything that
+// grows with the size of the work happens here, off the window thread. Older waiting orders are
+// skipped; a running one gives up by itself as soon as the shared latest generation moves on.
 #pragma once
 
 #include <atomic>
@@ -16,42 +18,54 @@
 
 #include "core/combine_request.h"
 #include "core/engine.h"
+#include "core/work.h"
+#include "files/clipboard_texts.h"
 
 namespace tvl {
+
+struct CombineOrder {
+    Work work;  // a copy: the window thread goes on editing its own
+    std::string search;
+    std::uint64_t generation = 0;
+};
 
 // Unbounded, never blocks the sender; the receiver blocks until a request is waiting or the
 // channel was closed.
 class RequestChannel {
 public:
     // False once the channel was closed: the request is dropped.
-    bool send(CombineRequest request);
-    // The newest waiting request, older waiting ones dropped; nothing once closed.
-    std::optional<CombineRequest> receive_newest();
+    bool send(CombineOrder order);
+    // The newest waiting order, older waiting ones dropped; nothing once closed.
+    std::optional<CombineOrder> receive_newest();
     void close();
 
 private:
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<CombineRequest> queue_;
+    std::deque<CombineOrder> queue_;
     bool closed_ = false;
 };
 
 class CombineWorker {
 public:
-    using Deliver = std::function<void(std::shared_ptr<const CombineResult> result, std::uint64_t generation)>;
+    // A finished result with the sizes of its clipboard texts.
+    using Deliver = std::function<void(std::shared_ptr<const CombineResult> result, ClipboardTextSizes copy_sizes,
+                                       std::uint64_t generation)>;
+    // The keyword count of every group of the order's work, before the engine starts.
+    using DeliverCounts = std::function<void(std::shared_ptr<const GroupWordCounts> counts, std::uint64_t generation)>;
     using Engine = std::function<std::optional<CombineResult>(const CombineRequest&,
                                                               const std::atomic<std::uint64_t>&)>;
 
     // Starts the thread. `engine` defaults to generate_combinations (tests may slow it down).
     CombineWorker(std::shared_ptr<std::atomic<std::uint64_t>> latest_generation, Deliver deliver,
-                  Engine engine = {});
+                  DeliverCounts deliver_counts, Engine engine = {});
     // Stops and joins the thread.
     ~CombineWorker();
 
     CombineWorker(const CombineWorker&) = delete;
     CombineWorker& operator=(const CombineWorker&) = delete;
 
-    bool send(CombineRequest request) { return channel_.send(std::move(request)); }
+    bool send(CombineOrder order) { return channel_.send(std::move(order)); }
     // Makes a running computation give up, closes the channel and waits for the thread to end.
     // Nothing is delivered afterwards.
     void stop();
@@ -61,6 +75,7 @@ private:
 
     std::shared_ptr<std::atomic<std::uint64_t>> latest_;
     Deliver deliver_;
+    DeliverCounts deliver_counts_;
     Engine engine_;
     RequestChannel channel_;
     std::atomic<bool> stopping_{false};

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/combine_worker.h"
+#include "app/copy_builder.h"
 #include "app/display_format.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
@@ -27,6 +28,11 @@ constexpr int toast_with_action_ms = 6000;
 constexpr int autosave_delay_ms = 1500;
 constexpr int busy_delay_ms = 150;
 constexpr int theme_poll_ms = 2000;
+// Keyword texts up to this size are counted on the window thread (well under a millisecond); the
+// counts of bigger ones come from the worker.
+constexpr std::size_t counted_here_bytes = 64 * 1024;
+
+std::size_t text_hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
 int to_window_int(std::uint64_t value) {
     return static_cast<int>(std::min<std::uint64_t>(value, std::numeric_limits<int>::max()));
@@ -119,6 +125,7 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
 
 Controller::~Controller() {
     // The threads post back to this object: end them before anything else goes.
+    copy_builder_.reset();
     if (worker_) worker_->stop();
     if (export_thread_.joinable()) export_thread_.join();
     worker_.reset();
@@ -161,20 +168,40 @@ void Controller::start() {
     else work_ = restore_autosave(settings_folder_);
 
     result_ = std::make_shared<const CombineResult>();
+    copy_sizes_ = ClipboardTextSizes{};
     window_.results().set_rows(std::make_shared<CombineResultRows>(result_));
 
     worker_ = std::make_unique<CombineWorker>(
         latest_generation_,
-        [this](std::shared_ptr<const CombineResult> result, std::uint64_t generation) {
+        [this](std::shared_ptr<const CombineResult> result, ClipboardTextSizes copy_sizes, std::uint64_t generation) {
             // On the worker thread: hand the result to the UI thread's event loop.
             QMetaObject::invokeMethod(
                 this,
-                [this, result = std::move(result), generation]() mutable {
-                    with_state_or_later([this, result, generation] { on_combine_result(result, generation); });
+                [this, result = std::move(result), copy_sizes, generation]() mutable {
+                    with_state_or_later(
+                        [this, result, copy_sizes, generation] { on_combine_result(result, copy_sizes, generation); });
+                },
+                Qt::QueuedConnection);
+        },
+        [this](std::shared_ptr<const GroupWordCounts> counts, std::uint64_t generation) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, counts = std::move(counts), generation]() mutable {
+                    with_state_or_later([this, counts, generation] { on_word_counts(counts, generation); });
                 },
                 Qt::QueuedConnection);
         },
         options_.engine);
+    copy_builder_ = std::make_unique<CopyBuilder>([this](std::uint64_t ticket, QString text) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, ticket, text = std::move(text)]() mutable {
+                with_state_or_later([this, ticket, text = std::move(text)]() mutable {
+                    on_copy_text_built(ticket, std::move(text));
+                });
+            },
+            Qt::QueuedConnection);
+    });
     request_started_ = std::chrono::steady_clock::now();
 
     started_ = true;
@@ -210,7 +237,8 @@ void Controller::request_recompute() {
     ++generation_;
     latest_generation_->store(generation_, std::memory_order_relaxed);
     request_started_ = std::chrono::steady_clock::now();
-    worker_->send(build_combine_request(work_, generation_, search_));
+    // The word lists, the counts and the combinations are made on the worker from its own copy.
+    worker_->send(CombineOrder{work_, search_, generation_});
     busy_timer_.start(busy_delay_ms);
 }
 
@@ -232,21 +260,86 @@ void Controller::push_work_to_window() {
     request_recompute();
 }
 
-void Controller::refresh_all_rows() {
-    rebuild_group_rows(window_.groups(), work_);
-    rebuild_pattern_rows(window_.patterns(), work_);
+void Controller::refresh_all_rows(bool keep_cards) {
+    std::vector<std::size_t> counts;
+    counts.reserve(work_.groups.size());
+    for (const Group& group : work_.groups) counts.push_back(word_count_for_rebuild(group));
+    // Entries of groups that are gone would only grow.
+    if (word_counts_.size() > work_.groups.size()) {
+        std::erase_if(word_counts_, [this](const auto& entry) { return find_group(work_, entry.first) == nullptr; });
+    }
+    if (keep_cards) sync_group_rows(window_.groups(), work_, counts);
+    else rebuild_group_rows(window_.groups(), work_, counts);
+    rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
 }
 
-void Controller::refresh_group(std::uint32_t id) {
-    update_group_row(window_.groups(), work_, id);
-    update_pattern_rows(window_.patterns(), work_);
+void Controller::refresh_group(std::uint32_t id, const QString* text) {
+    for (std::size_t i = 0; i < work_.groups.size(); ++i) {
+        const Group& group = work_.groups[i];
+        if (group.id != id) continue;
+        GroupRow row = group_row_from_group(group, word_count_for_edit(group), text);
+        window_.groups().update_row(static_cast<int>(i), row);
+        break;
+    }
+    update_pattern_rows(window_.patterns(), work_, known_word_counts());
+}
+
+// A whole-list refresh follows a command that may have replaced any text (open, undo, paste, tidy):
+// a big group's count is reused only when its text is the one counted.
+std::size_t Controller::word_count_for_rebuild(const Group& group) {
+    if (group.text.size() > counted_here_bytes) {
+        const auto found = word_counts_.find(group.id);
+        const std::size_t hash = text_hash(group.text);
+        if (found != word_counts_.end() && found->second.text_size == group.text.size() &&
+            found->second.text_hash == hash)
+            return found->second.words;
+        const std::size_t words = unique_word_count(group.text);
+        word_counts_[group.id] = WordCountEntry{words, group.text.size(), hash};
+        return words;
+    }
+    const std::size_t words = unique_word_count(group.text);
+    word_counts_[group.id] = WordCountEntry{words, group.text.size(), 0};
+    return words;
+}
+
+// A typed key: a big group keeps the count it shows until the worker's count of the new text
+// arrives with the request it is part of (on_word_counts).
+std::size_t Controller::word_count_for_edit(const Group& group) {
+    const auto found = word_counts_.find(group.id);
+    if (group.text.size() > counted_here_bytes && found != word_counts_.end()) return found->second.words;
+    return word_count_for_rebuild(group);
+}
+
+GroupWordCounts Controller::known_word_counts() const {
+    GroupWordCounts counts;
+    counts.reserve(word_counts_.size());
+    for (const auto& [id, entry] : word_counts_) counts.emplace(id, entry.words);
+    return counts;
+}
+
+void Controller::on_word_counts(std::shared_ptr<const GroupWordCounts> counts, std::uint64_t generation) {
+    // Counted for an older text: the newer request's counts are on their way.
+    if (!counts || generation != latest_generation_->load(std::memory_order_relaxed)) return;
+    for (const Group& group : work_.groups) {
+        const auto found = counts->find(group.id);
+        if (found == counts->end()) continue;
+        const bool big = group.text.size() > counted_here_bytes;
+        word_counts_[group.id] = WordCountEntry{found->second, group.text.size(), big ? text_hash(group.text) : 0};
+    }
+    GroupListModel& rows = window_.groups();
+    for (std::size_t i = 0; i < work_.groups.size() && i < static_cast<std::size_t>(rows.count()); ++i)
+        rows.update_count(static_cast<int>(i), static_cast<int>(std::min<std::size_t>(
+                                                   word_counts_[work_.groups[i].id].words, std::numeric_limits<int>::max())));
+    update_pattern_rows(window_.patterns(), work_, known_word_counts());
+    emit word_counts_applied(generation);
 }
 
 void Controller::show_busy() {
     if (applied_generation_ != generation_) window_.set_busy(true);
 }
 
-void Controller::on_combine_result(std::shared_ptr<const CombineResult> result, std::uint64_t generation) {
+void Controller::on_combine_result(std::shared_ptr<const CombineResult> result, ClipboardTextSizes copy_sizes,
+                                   std::uint64_t generation) {
     if (!result || generation != latest_generation_->load(std::memory_order_relaxed)) return;
     busy_timer_.stop();
     applied_generation_ = generation;
@@ -261,6 +354,7 @@ void Controller::on_combine_result(std::shared_ptr<const CombineResult> result, 
     window_.set_no_keywords(has_no_keywords(work_));
     window_.set_error_text(to_qt(error_text(work_, *result)));
     result_ = std::move(result);
+    copy_sizes_ = copy_sizes;
     window_.results().set_rows(std::make_shared<CombineResultRows>(result_));
     emit result_applied(generation);
 }

@@ -15,19 +15,23 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 #include "app/pending_action.h"
 #include "app/self_test_host.h"
 #include "app/services.h"
+#include "core/combine_request.h"
 #include "core/engine.h"
 #include "core/translations.h"
 #include "core/work.h"
+#include "files/clipboard_texts.h"
 #include "files/export_job.h"
 #include "files/settings.h"
 
 namespace tvl {
 
 class CombineWorker;
+class CopyBuilder;
 class MainWindow;
 
 struct ControllerOptions {
@@ -81,6 +85,10 @@ signals:
     void result_applied(std::uint64_t generation);
     // An export's outcome was shown.
     void export_finished(bool failed);
+    // The keyword counts of the newest request were shown.
+    void word_counts_applied(std::uint64_t generation);
+    // The outcome of copying all results was shown.
+    void copy_finished();
 
 private:
     // ---- the state frame
@@ -103,9 +111,19 @@ private:
     void request_recompute();
     void push_work_to_window();
     void show_busy();
-    void on_combine_result(std::shared_ptr<const CombineResult> result, std::uint64_t generation);
-    void refresh_all_rows();
-    void refresh_group(std::uint32_t id);
+    void on_combine_result(std::shared_ptr<const CombineResult> result, ClipboardTextSizes copy_sizes,
+                           std::uint64_t generation);
+    void on_word_counts(std::shared_ptr<const GroupWordCounts> counts, std::uint64_t generation);
+    // Every group card is made anew, unless `keep_cards`: then only the cards of groups that came
+    // or went (or whose text changed) are, so adding or deleting a group beside a big one does not
+    // load the big one's text again.
+    void refresh_all_rows(bool keep_cards = false);
+    // `text`: the group's text as the window reported it, when at hand (saves converting it back).
+    void refresh_group(std::uint32_t id, const QString* text = nullptr);
+    // Keyword counts as the rows show them (see word_counts_).
+    std::size_t word_count_for_rebuild(const Group& group);
+    std::size_t word_count_for_edit(const Group& group);
+    GroupWordCounts known_word_counts() const;
 
     // ---- notices and undo
     void show_toast(const std::string& text, std::optional<PendingAction> action = std::nullopt);
@@ -159,6 +177,7 @@ private:
 
     // Pieces of the handlers above.
     std::optional<std::string> result_keyword(int row, const std::optional<QString>& shown) const;
+    void on_copy_text_built(std::uint64_t ticket, QString text);
     void split_table_into_groups(std::uint32_t group_id, const std::string& text);
     void on_export_done(ExportOutcome outcome);
     void join_finished_export();
@@ -177,6 +196,20 @@ private:
     std::optional<PendingAction> pending_;
     std::chrono::steady_clock::time_point request_started_;
     std::shared_ptr<const CombineResult> result_;
+    ClipboardTextSizes copy_sizes_;  // of result_
+    // The newest known keyword count of each group, with the size and hash of the text it was
+    // counted for. Small groups are counted on the spot; a big group's count comes from the
+    // worker with each request (its word lists are made there anyway), so typing into it never
+    // reads its whole text on this thread.
+    struct WordCountEntry {
+        std::size_t words = 0;
+        std::size_t text_size = 0;
+        std::size_t text_hash = 0;
+    };
+    std::unordered_map<std::uint32_t, WordCountEntry> word_counts_;
+    // The copy whose text is being built; a newer copy or result supersedes it.
+    std::uint64_t copy_ticket_ = 0;
+    std::shared_ptr<const CombineResult> copy_result_;
     std::shared_ptr<std::atomic<std::uint64_t>> latest_generation_;
     std::uint64_t generation_ = 0;
     std::uint64_t applied_generation_ = 0;
@@ -190,6 +223,7 @@ private:
     QTimer theme_timer_;
 
     std::unique_ptr<CombineWorker> worker_;
+    std::unique_ptr<CopyBuilder> copy_builder_;
     std::thread export_thread_;
     bool export_running_ = false;
 };

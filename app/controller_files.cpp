@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/controller.h"
+#include "app/copy_builder.h"
 #include "app/display_format.h"
 #include "app/extra_messages.h"
 #include "app/file_filters.h"
@@ -30,6 +31,8 @@ namespace tvl {
 namespace {
 
 constexpr std::size_t clipboard_limit_bytes = 209'715'200;
+// Copies up to this size are built on the spot (a few milliseconds); bigger ones on the copy thread.
+constexpr std::size_t copied_here_bytes = 2 * 1024 * 1024;
 
 std::string clipboard_error_text(const ClipboardError& error) {
     switch (error.kind) {
@@ -89,17 +92,39 @@ void Controller::on_copy_results(int format) {
         }
         const CopyFormat copy_format =
             format == 1 ? CopyFormat::comma_joined : format == 2 ? CopyFormat::table : CopyFormat::lines;
-        const std::string text = results_clipboard_text(*result, copy_format, settings_.crlf);
-        if (text.size() > clipboard_limit_bytes) {
+        // Refused from the sizes the worker measured with the result, before any text is built.
+        const std::uint64_t size = clipboard_text_size(copy_sizes_, copy_format, settings_.crlf);
+        if (size > clipboard_limit_bytes) {
+            copy_builder_->cancel();
+            copy_result_.reset();
             show_toast(std::string(tvl::tr("너무 커서 클립보드 대신 파일로 저장해 주세요 (Ctrl+S)")));
+            emit copy_finished();
             return;
         }
-        if (std::optional<ClipboardError> error = options_.services.clipboard->set_text(to_qt(text))) {
-            show_toast(fill_placeholders(tvl::tr("복사하지 못했어요: {}"), {clipboard_error_text(*error)}));
+        copy_result_ = result;
+        ++copy_ticket_;
+        if (size <= copied_here_bytes) {
+            copy_builder_->cancel();
+            on_copy_text_built(copy_ticket_, to_qt(results_clipboard_text(*result, copy_format, settings_.crlf)));
             return;
         }
-        show_toast(fill_placeholders(tvl::tr("{}개 키워드를 복사했어요"), {format_count(result->rows.size())}));
+        // A big text is built off this thread and set when it comes back (on_copy_text_built).
+        copy_builder_->start(CopyBuilder::Job{result, copy_format, settings_.crlf, copy_ticket_});
     });
+}
+
+void Controller::on_copy_text_built(std::uint64_t ticket, QString text) {
+    // A newer copy was asked for, or the list shows a newer result by now: this text is not what
+    // the user would copy any more.
+    if (ticket != copy_ticket_ || !copy_result_ || copy_result_ != result_) return;
+    const std::size_t rows = copy_result_->rows.size();
+    copy_result_.reset();
+    if (std::optional<ClipboardError> error = options_.services.clipboard->set_text(text)) {
+        show_toast(fill_placeholders(tvl::tr("복사하지 못했어요: {}"), {clipboard_error_text(*error)}));
+    } else {
+        show_toast(fill_placeholders(tvl::tr("{}개 키워드를 복사했어요"), {format_count(rows)}));
+    }
+    emit copy_finished();
 }
 
 void Controller::on_paste_as_new_group() {

@@ -164,7 +164,7 @@ void Controller::on_delete_group(int group_id) {
         for (Pattern& pattern : work_.patterns)
             std::erase_if(pattern.tokens, [id](const Token& token) { return token.is_group() && token.group_id == id; });
         sync_auto_patterns(work_);
-        refresh_all_rows();
+        refresh_all_rows(true);
         after_edit();
         show_toast(fill_placeholders(tvl::tr("'{}' 그룹을 지웠어요"), {truncate_chars(name, 16)}), std::move(undo));
     });
@@ -175,8 +175,9 @@ void Controller::on_rename_group(int group_id, const QString& name) {
         const std::uint32_t id = work_group_id(group_id);
         if (Group* group = find_group(work_, id)) group->name = to_utf8(name);
         // The card's row follows too, so everything that shows the group's name agrees.
-        update_group_row(window_.groups(), work_, id);
-        rebuild_pattern_rows(window_.patterns(), work_);
+        if (const Group* group = find_group(work_, id))
+            update_group_row(window_.groups(), work_, id, word_count_for_edit(*group));
+        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
         after_edit();
     });
 }
@@ -189,7 +190,7 @@ void Controller::on_group_text_edited(int group_id, const QString& text) {
             return;
         }
         if (Group* group = find_group(work_, id)) group->text = to_utf8(text);
-        refresh_group(id);
+        refresh_group(id, &text);
         after_edit();
     });
 }
@@ -216,7 +217,7 @@ void Controller::on_toggle_group_optional(int group_id) {
 void Controller::on_append_group() {
     with_state([&] {
         add_group(work_, std::nullopt, std::string());
-        refresh_all_rows();
+        refresh_all_rows(true);
         after_edit();
     });
 }
@@ -246,9 +247,9 @@ void Controller::on_add_pattern() {
         Pattern pattern;
         pattern.auto_ = false;
         for (const Group& group : work_.groups)
-            if (unique_word_count(group.text) > 0) pattern.tokens.push_back(Token::group(group.id));
+            if (has_keywords(group.text)) pattern.tokens.push_back(Token::group(group.id));
         work_.patterns.push_back(std::move(pattern));
-        rebuild_pattern_rows(window_.patterns(), work_);
+        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
         after_edit();
     });
 }
@@ -260,7 +261,7 @@ void Controller::on_add_group_to_pattern(int pattern, int group_id) {
             target.auto_ = false;
             target.tokens.push_back(Token::group(work_group_id(group_id)));
         }
-        rebuild_pattern_rows(window_.patterns(), work_);
+        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
         after_edit();
     });
 }
@@ -275,7 +276,7 @@ void Controller::on_add_text_to_pattern(int pattern, const QString& text) {
             target.auto_ = false;
             target.tokens.push_back(Token::fixed(std::string(trimmed)));
         }
-        rebuild_pattern_rows(window_.patterns(), work_);
+        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
         after_edit();
     });
 }
@@ -290,7 +291,7 @@ void Controller::on_edit_pattern_token(int pattern, int token, int action) {
         if (action == 0 && at > 0) std::swap(target.tokens[at], target.tokens[at - 1]);
         else if (action == 1 && at + 1 < target.tokens.size()) std::swap(target.tokens[at], target.tokens[at + 1]);
         else if (action == 2) target.tokens.erase(target.tokens.begin() + static_cast<std::ptrdiff_t>(at));
-        rebuild_pattern_rows(window_.patterns(), work_);
+        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
         after_edit();
     });
 }
@@ -301,7 +302,7 @@ void Controller::on_delete_pattern(int pattern) {
             return;
         PendingAction undo = undo_action();
         work_.patterns.erase(work_.patterns.begin() + pattern);
-        rebuild_pattern_rows(window_.patterns(), work_);
+        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
         after_edit();
         show_toast(fill_placeholders(tvl::tr("패턴 {}을 지웠어요"), {std::to_string(pattern + 1)}), std::move(undo));
     });
@@ -311,7 +312,7 @@ void Controller::on_make_all_orders() {
     with_state([&] {
         std::vector<std::uint32_t> ids;
         for (const Group& group : work_.groups)
-            if (unique_word_count(group.text) > 0) ids.push_back(group.id);
+            if (has_keywords(group.text)) ids.push_back(group.id);
         if (ids.size() < 2 || ids.size() > 5) {
             show_toast(std::string(tvl::tr("키워드가 든 그룹이 2~5개일 때 쓸 수 있어요")));
             return;
@@ -324,7 +325,7 @@ void Controller::on_make_all_orders() {
             for (const std::uint32_t id : order) pattern.tokens.push_back(Token::group(id));
             work_.patterns.push_back(std::move(pattern));
         }
-        rebuild_pattern_rows(window_.patterns(), work_);
+        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
         after_edit();
         show_toast(fill_placeholders(tvl::tr("가능한 순서 {}가지를 모두 패턴으로 만들었어요"),
                                      {std::to_string(work_.patterns.size())}),

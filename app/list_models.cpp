@@ -1,5 +1,7 @@
 #include "app/list_models.h"
 
+#include <unordered_map>
+
 namespace tvl {
 
 namespace {
@@ -30,6 +32,70 @@ bool GroupListModel::update_row(int index, const GroupRow& row) {
     const QModelIndex at = this->index(index);
     emit dataChanged(at, at);
     return true;
+}
+
+bool GroupListModel::update_count(int index, int count) {
+    if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return false;
+    GroupRow& row = rows_[static_cast<std::size_t>(index)];
+    if (row.count == count) return false;
+    row.count = count;
+    const QModelIndex at = this->index(index);
+    emit dataChanged(at, at, {count_role});
+    return true;
+}
+
+void GroupListModel::sync_rows(std::vector<GroupRow> rows) {
+    // Which present rows stay: the same id at a later place in the new list than the row kept
+    // before it, and the same text (a card loads its text only when it is made).
+    std::unordered_map<int, std::size_t> place;
+    place.reserve(rows.size());
+    for (std::size_t j = 0; j < rows.size(); ++j) place.try_emplace(rows[j].id, j);
+    std::vector<bool> stays(rows_.size(), false);
+    std::size_t kept = 0;
+    std::ptrdiff_t last = -1;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const auto found = place.find(rows_[i].id);
+        if (found == place.end() || static_cast<std::ptrdiff_t>(found->second) <= last) continue;
+        if (rows[found->second].text != rows_[i].text) continue;
+        stays[i] = true;
+        last = static_cast<std::ptrdiff_t>(found->second);
+        ++kept;
+    }
+    if (kept == 0) {
+        reset_rows(std::move(rows));
+        return;
+    }
+    const std::size_t count_before = rows_.size();
+
+    // Remove the rows that go, a run of neighbours at a time.
+    for (std::size_t i = rows_.size(); i-- > 0;) {
+        if (stays[i]) continue;
+        std::size_t first = i;
+        while (first > 0 && !stays[first - 1]) --first;
+        beginRemoveRows({}, static_cast<int>(first), static_cast<int>(i));
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(first), rows_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        endRemoveRows();
+        i = first;
+    }
+    // The rest is an ordered part of the new list: insert what is missing, update what stays.
+    std::size_t at = 0;
+    for (std::size_t j = 0; j < rows.size();) {
+        if (at < rows_.size() && rows_[at].id == rows[j].id) {
+            update_row(static_cast<int>(at), rows[j]);
+            ++at;
+            ++j;
+            continue;
+        }
+        std::size_t end = j;
+        while (end < rows.size() && !(at < rows_.size() && rows_[at].id == rows[end].id)) ++end;
+        beginInsertRows({}, static_cast<int>(at), static_cast<int>(at + (end - j) - 1));
+        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(j)),
+                     std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(end)));
+        endInsertRows();
+        at += end - j;
+        j = end;
+    }
+    if (rows_.size() != count_before) emit count_changed();
 }
 
 int GroupListModel::rowCount(const QModelIndex& parent) const {

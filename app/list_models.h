@@ -51,6 +51,13 @@ public:
     void reset_rows(std::vector<GroupRow> rows);
     // Replaces one row when it differs; returns whether it did (and notified).
     bool update_row(int index, const GroupRow& row);
+    // Sets the keyword count of one row when it differs; returns whether it did (and notified).
+    bool update_count(int index, int count);
+    // Brings the rows to `rows` with the fewest changes: a row whose group (by id, in order) is
+    // still there with the same keyword text stays, updated in place, so its card keeps its
+    // keyword area; the other rows are removed and the new ones inserted. A whole new list is one
+    // reset, as in reset_rows.
+    void sync_rows(std::vector<GroupRow> rows);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -34,11 +34,24 @@ std::uint64_t count_with(const std::unordered_map<std::uint32_t, std::uint64_t>&
     return matched ? product : 0;
 }
 
+// Alternatives per group id as pattern counts multiply them: keywords, plus the empty word of an
+// optional group. When two groups share an id, the later one stands.
+std::unordered_map<std::uint32_t, std::uint64_t> alternatives(const Work& work, const GroupWordCounts& word_counts) {
+    std::unordered_map<std::uint32_t, std::uint64_t> counts;
+    for (const Group& g : work.groups) {
+        const auto found = word_counts.find(g.id);
+        counts[g.id] = (found == word_counts.end() ? 0 : found->second) + (g.optional ? 1 : 0);
+    }
+    return counts;
+}
+
 }  // namespace
 
-GroupRow group_row_from_group(const Group& group) {
-    return GroupRow{to_qt(group.name), to_qt(group.text), clamp_to_int(group.color),
-                    clamp_to_int(unique_word_count(group.text)), window_group_id(group.id), group.optional};
+GroupRow group_row_from_group(const Group& group) { return group_row_from_group(group, unique_word_count(group.text)); }
+
+GroupRow group_row_from_group(const Group& group, std::size_t word_count, const QString* text) {
+    return GroupRow{to_qt(group.name), text ? *text : to_qt(group.text), clamp_to_int(group.color),
+                    clamp_to_int(word_count), window_group_id(group.id), group.optional};
 }
 
 std::uint64_t pattern_count(const Work& work, const Pattern& pattern) {
@@ -67,12 +80,67 @@ void rebuild_group_rows(GroupListModel& model, const Work& work) {
     model.reset_rows(std::move(rows));
 }
 
-void rebuild_pattern_rows(PatternListModel& model, const Work& work) {
+namespace {
+
+void rebuild_pattern_rows_with(PatternListModel& model, const Work& work,
+                               const std::unordered_map<std::uint32_t, std::uint64_t>& counts) {
     std::vector<PatternListModel::Row> rows;
     rows.reserve(work.patterns.size());
-    const auto counts = group_word_counts(work.groups);
     for (const Pattern& pattern : work.patterns) rows.push_back(pattern_row(work, pattern, counts));
     model.reset_rows(std::move(rows));
+}
+
+void update_pattern_rows_with(PatternListModel& model, const Work& work,
+                              const std::unordered_map<std::uint32_t, std::uint64_t>& counts) {
+    if (static_cast<std::size_t>(model.count()) != work.patterns.size()) {
+        rebuild_pattern_rows_with(model, work, counts);
+        return;
+    }
+    for (std::size_t i = 0; i < work.patterns.size(); ++i)
+        model.update_count_text(static_cast<int>(i), to_qt(format_count(count_with(counts, work.patterns[i]))));
+}
+
+}  // namespace
+
+void rebuild_pattern_rows(PatternListModel& model, const Work& work) {
+    rebuild_pattern_rows_with(model, work, group_word_counts(work.groups));
+}
+
+void rebuild_pattern_rows(PatternListModel& model, const Work& work, const GroupWordCounts& word_counts) {
+    rebuild_pattern_rows_with(model, work, alternatives(work, word_counts));
+}
+
+namespace {
+
+std::vector<GroupRow> group_rows(const Work& work, const std::vector<std::size_t>& word_counts) {
+    std::vector<GroupRow> rows;
+    rows.reserve(work.groups.size());
+    for (std::size_t i = 0; i < work.groups.size(); ++i)
+        rows.push_back(group_row_from_group(work.groups[i], i < word_counts.size() ? word_counts[i] : 0));
+    return rows;
+}
+
+}  // namespace
+
+void rebuild_group_rows(GroupListModel& model, const Work& work, const std::vector<std::size_t>& word_counts) {
+    model.reset_rows(group_rows(work, word_counts));
+}
+
+void sync_group_rows(GroupListModel& model, const Work& work, const std::vector<std::size_t>& word_counts) {
+    model.sync_rows(group_rows(work, word_counts));
+}
+
+void update_group_row(GroupListModel& model, const Work& work, std::uint32_t id, std::size_t word_count) {
+    for (std::size_t i = 0; i < work.groups.size(); ++i) {
+        if (work.groups[i].id != id) continue;
+        if (i < static_cast<std::size_t>(model.count()))
+            model.update_row(static_cast<int>(i), group_row_from_group(work.groups[i], word_count));
+        return;
+    }
+}
+
+void update_pattern_rows(PatternListModel& model, const Work& work, const GroupWordCounts& word_counts) {
+    update_pattern_rows_with(model, work, alternatives(work, word_counts));
 }
 
 void update_group_row(GroupListModel& model, const Work& work, std::uint32_t id) {
@@ -85,13 +153,7 @@ void update_group_row(GroupListModel& model, const Work& work, std::uint32_t id)
 }
 
 void update_pattern_rows(PatternListModel& model, const Work& work) {
-    if (static_cast<std::size_t>(model.count()) != work.patterns.size()) {
-        rebuild_pattern_rows(model, work);
-        return;
-    }
-    const auto counts = group_word_counts(work.groups);
-    for (std::size_t i = 0; i < work.patterns.size(); ++i)
-        model.update_count_text(static_cast<int>(i), to_qt(format_count(count_with(counts, work.patterns[i]))));
+    update_pattern_rows_with(model, work, group_word_counts(work.groups));
 }
 
 }  // namespace tvl

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "app/list_models.h"
+#include "core/combine_request.h"
 #include "core/work.h"
 
 namespace tvl {
@@ -15,6 +16,9 @@ inline int window_group_id(std::uint32_t id) { return static_cast<int>(id); }
 inline std::uint32_t work_group_id(int id) { return static_cast<std::uint32_t>(id); }
 
 GroupRow group_row_from_group(const Group& group);
+// The same with the group's keyword count already known and, when given, its text already in Qt's
+// form.
+GroupRow group_row_from_group(const Group& group, std::size_t word_count, const QString* text = nullptr);
 
 // The number of combinations of one pattern, saturating; 0 when no token names an existing group.
 std::uint64_t pattern_count(const Work& work, const Pattern& pattern);
@@ -32,5 +36,17 @@ void rebuild_pattern_rows(PatternListModel& model, const Work& work);
 void update_group_row(GroupListModel& model, const Work& work, std::uint32_t id);
 // Refresh the count texts; a rebuild when the number of rows differs.
 void update_pattern_rows(PatternListModel& model, const Work& work);
+
+// The same operations with every group's keyword count given (an id missing from `word_counts`
+// counts 0), so that nothing here reads the keyword texts: the counts of big groups come from the
+// worker thread. The groups are brought up to date with the fewest row changes
+// (GroupListModel::sync_rows).
+// `word_counts` holds one count per group of the work, in group order. The rebuild replaces every
+// row (every card is made anew); the sync keeps the rows of groups whose text is unchanged.
+void rebuild_group_rows(GroupListModel& model, const Work& work, const std::vector<std::size_t>& word_counts);
+void sync_group_rows(GroupListModel& model, const Work& work, const std::vector<std::size_t>& word_counts);
+void rebuild_pattern_rows(PatternListModel& model, const Work& work, const GroupWordCounts& word_counts);
+void update_group_row(GroupListModel& model, const Work& work, std::uint32_t id, std::size_t word_count);
+void update_pattern_rows(PatternListModel& model, const Work& work, const GroupWordCounts& word_counts);
 
 }  // namespace tvl

@@ -32,6 +32,12 @@ std::vector<std::string> split_word_list(std::string_view text) {
 }
 
 CombineRequest build_combine_request(const Work& work, std::uint64_t generation, std::string_view search) {
+    GroupWordCounts unused;
+    return build_combine_request(work, generation, search, unused);
+}
+
+CombineRequest build_combine_request(const Work& work, std::uint64_t generation, std::string_view search,
+                                     GroupWordCounts& word_counts) {
     CombineRequest request;
 
     std::unordered_map<std::uint32_t, SharedWordList> lists;
@@ -39,6 +45,7 @@ CombineRequest build_combine_request(const Work& work, std::uint64_t generation,
         WordList words;
         if (g.optional) words.emplace_back();
         for (std::string& w : unique_words(g.text)) words.push_back(std::move(w));
+        word_counts[g.id] = words.size() - (g.optional ? 1 : 0);
         lists[g.id] = std::make_shared<const WordList>(std::move(words));
     }
 

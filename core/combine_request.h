@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -45,6 +46,14 @@ struct CombineRequest {
 };
 
 CombineRequest build_combine_request(const Work& work, std::uint64_t generation, std::string_view search);
+
+// Group id -> number of its keywords (unique_words; the empty word of an optional group not
+// counted). When two groups share an id, the later one stands.
+using GroupWordCounts = std::unordered_map<std::uint32_t, std::size_t>;
+
+// The same, also giving the keyword count of every group, found on the way at no extra cost.
+CombineRequest build_combine_request(const Work& work, std::uint64_t generation, std::string_view search,
+                                     GroupWordCounts& word_counts);
 
 // The words of an include or exclude box: cut at "," and at line feeds, trimmed, empty ones
 // dropped; repeats stay.

@@ -127,6 +127,38 @@ private slots:
         QCOMPARE(reset.count(), 0);
     }
 
+    // Adding or deleting a group keeps the rows (and so the cards) of the others; a row whose text
+    // changed is made anew; the rows always end up equal to the new list.
+    void group_rows_sync_with_the_fewest_changes() {
+        const auto row = [](int id, const char* text) { return GroupRow{QString::number(id), QString::fromUtf8(text), 0, 1, id, false}; };
+        struct Case {
+            const char* what;
+            std::vector<GroupRow> before, after;
+            int removed, inserted, resets;
+        };
+        const std::vector<Case> cases{
+            {"append", {row(1, "a"), row(2, "b")}, {row(1, "a"), row(2, "b"), row(3, "")}, 0, 1, 0},
+            {"delete in the middle", {row(1, "a"), row(2, "b"), row(3, "c")}, {row(1, "a"), row(3, "c")}, 1, 0, 0},
+            {"text replaced", {row(1, "a"), row(2, "b")}, {row(1, "a"), row(2, "B")}, 1, 1, 0},
+            {"moved", {row(1, "a"), row(2, "b"), row(3, "c")}, {row(3, "c"), row(1, "a"), row(2, "b")}, 1, 1, 0},
+            {"duplicate ids", {row(1, "a"), row(1, "a")}, {row(1, "a"), row(2, "x"), row(1, "a")}, 1, 1, 0},
+            {"all new", {row(1, "a")}, {row(5, "e"), row(6, "f")}, 0, 0, 1},
+        };
+        for (const Case& c : cases) {
+            GroupListModel model;
+            model.reset_rows(c.before);
+            QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+            QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+            QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+            QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+            model.sync_rows(c.after);
+            QVERIFY2(model.rows() == c.after, c.what);
+            QCOMPARE(removed.count(), c.removed);
+            QCOMPARE(inserted.count(), c.inserted);
+            QCOMPARE(reset.count(), c.resets);
+        }
+    }
+
     void pattern_rows_show_counts_and_chips() {
         Work work = new_work();
         work.groups[0].text = "a\nb";

@@ -1,4 +1,5 @@
 #include "core/combine_request.h"
+#include "core/work_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,20 @@ TEST(BuildCombineRequest, LaterGroupWinsASharedId) {
     w.groups = {{1, "a", "x", false, 0}, {1, "b", "y\nz", false, 1}};
     w.patterns = {{false, {Token::group(1)}}};
     EXPECT_EQ(*build_combine_request(w, 1, "").patterns[0][0], (Words{"y", "z"}));
+}
+
+// The counts the window shows for big groups come from here: each must be the group's own keyword
+// count (not its slot size), and a shared id counts the group that the request uses.
+TEST(BuildCombineRequest, CountsEveryGroupsKeywords) {
+    Work work;
+    work.groups = {Group{1, "a", "x\n y\n\nx\n", false, 0}, Group{2, "b", "", true, 1}, Group{3, "c", " p \n q", true, 2},
+                   Group{4, "d", "one", false, 3}, Group{4, "d again", "u\nv\nw", false, 4}};
+    work.patterns = {Pattern{true, {Token::group(1)}}};
+    GroupWordCounts counts;
+    const CombineRequest request = build_combine_request(work, 1, "", counts);
+    const GroupWordCounts expected{{1, 2}, {2, 0}, {3, 2}, {4, 3}};
+    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(request.patterns.size(), 1u);
 }
 
 TEST(SeparatorText, EveryChoice) {

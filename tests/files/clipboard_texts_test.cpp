@@ -71,5 +71,35 @@ TEST(ClipboardTexts, TableHeaderFollowsTheLanguage) {
     }
 }
 
+// A copy is refused or allowed from the sizes alone, so they must match the built text to the byte:
+// every form, both line ends, each language's header, numbers of every width, and a result whose
+// text holds bytes no kept row points at (de-duplication leaves them behind).
+TEST(ClipboardTexts, SizesKnownBeforehandMatchTheBuiltText) {
+    CombineResult sparse;
+    sparse.text = "droppedkeptalso kept서울";
+    sparse.rows = {ResultRow{7, 4, 4, 0}, ResultRow{11, 9, 65'535, 65'535}, ResultRow{20, 6, 2, 9},
+                   ResultRow{7, 4, 10, 99}};
+    const CombineResult results[] = {CombineResult{}, make_result({"x"}), make_rows({{"서울 인테리어", 2}, {"a,\tb\nc", 0}}),
+                                     sparse};
+    for (const Language language : {Language::korean, Language::english, Language::japanese, Language::chinese}) {
+        LanguageGuard guard(language);
+        for (const CombineResult& result : results) {
+            const ClipboardTextSizes sizes = clipboard_text_sizes(result);
+            EXPECT_EQ(sizes.rows, result.rows.size());
+            for (const CopyFormat format : {CopyFormat::lines, CopyFormat::comma_joined, CopyFormat::table})
+                for (const bool crlf : {false, true})
+                    EXPECT_EQ(clipboard_text_size(sizes, format, crlf), results_clipboard_text(result, format, crlf).size())
+                        << static_cast<int>(format) << " crlf " << crlf << " rows " << result.rows.size();
+        }
+    }
+}
+
+TEST(ClipboardTexts, ACancelledBuildStopsEarly) {
+    const CombineResult big = test::numbered_result(200'000);
+    const std::atomic<bool> cancelled{true};
+    EXPECT_LT(results_clipboard_text(big, CopyFormat::lines, false, cancelled).size(),
+              results_clipboard_text(big, CopyFormat::lines, false).size() / 2);
+}
+
 }  // namespace
 }  // namespace tvl

@@ -167,18 +167,44 @@ Rectangle {
         border.color: keywordsArea.activeFocus ? Theme.accent : Theme.input_border
         Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
-        ScrollView {
+        // A Flickable with the standard scroll bars rather than a ScrollView: a ScrollView sizes
+        // its content from the area's natural width, which makes Qt lay out every line again on
+        // each key (seconds per key in a group of 100,000 lines). Here the area's width is set
+        // from the widest line met so far and only grows while typing.
+        Flickable {
             id: keywordsScroll
             anchors.fill: parent
             anchors.margins: 1
             clip: true
+            contentWidth: keywordsArea.width
+            contentHeight: keywordsArea.height
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { objectName: "groupKeywordsVerticalBar" }
+            ScrollBar.horizontal: ScrollBar { objectName: "groupKeywordsHorizontalBar" }
+
+            // Keeps the text cursor in view, as a text area in a scroll view does.
+            function ensure_visible(r) {
+                if (contentX >= r.x)
+                    contentX = Math.max(0, r.x - keywordsArea.leftPadding)
+                else if (contentX + width <= r.x + r.width + keywordsArea.rightPadding)
+                    contentX = r.x + r.width + keywordsArea.rightPadding - width
+                if (contentY >= r.y)
+                    contentY = Math.max(0, r.y - keywordsArea.topPadding)
+                else if (contentY + height <= r.y + r.height + keywordsArea.bottomPadding)
+                    contentY = r.y + r.height + keywordsArea.bottomPadding - height
+            }
 
             TextArea {
                 id: keywordsArea
                 objectName: "groupKeywordsArea"
                 property bool loaded: false
+                // The widest line known, padding included; grows as the cursor moves past it.
+                property real lineWidth: 0
 
+                width: Math.max(keywordsScroll.width, lineWidth)
+                height: Math.max(keywordsScroll.height, implicitHeight)
                 wrapMode: TextEdit.NoWrap
+                textFormat: TextEdit.PlainText
                 font.family: Theme.font_family
                 font.pointSize: Theme.pt(13.5)
                 color: Theme.text
@@ -195,6 +221,19 @@ Rectangle {
                 // The area owns its text from creation on; every change after the first load is
                 // the user's (typing, paste, cut, undo, an assistive tool setting the value).
                 onTextChanged: if (loaded) card.text_edited(card.groupId, text)
+
+                onCursorRectangleChanged: {
+                    // Grown after this change is done: the width moves the cursor rectangle.
+                    if (cursorRectangle.x + cursorRectangle.width + rightPadding > lineWidth)
+                        Qt.callLater(grow_to_cursor)
+                    if (activeFocus)
+                        keywordsScroll.ensure_visible(cursorRectangle)
+                }
+                function grow_to_cursor() {
+                    lineWidth = Math.max(lineWidth, cursorRectangle.x + cursorRectangle.width + rightPadding + 16)
+                    if (activeFocus)
+                        keywordsScroll.ensure_visible(cursorRectangle)
+                }
 
                 // Tab moves on instead of typing a TAB: a TAB makes the controller split the
                 // group into columns, which must only happen for a pasted table.
@@ -279,7 +318,10 @@ Rectangle {
     }
 
     Component.onCompleted: {
-        keywordsArea.text = group ? group.text : ""
+        const text = group ? group.text : ""
+        keywordsArea.lineWidth = KeywordText.widest_line(text, keywordsArea.font) + keywordsArea.leftPadding
+                                 + keywordsArea.rightPadding + 16
+        keywordsArea.text = text
         keywordsArea.cursorPosition = 0
         keywordsArea.loaded = true
     }

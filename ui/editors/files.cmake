@@ -17,3 +17,8 @@ list(APPEND TAVOLIN_QML_FILES
   editors/SeparatorChoice.qml
   editors/SidewaysWheel.qml
 )
+list(APPEND TAVOLIN_QML_SOURCES
+  editors/keyword_text.h editors/keyword_text.cpp
+)
+# The type registration includes these headers by their bare names.
+include_directories(${CMAKE_CURRENT_LIST_DIR})

@@ -1,0 +1,389 @@
+// What the window thread does for one user action on a big work: a key typed into a keyword area
+// of 1,000, 100,000 and 1,000,000 lines, and deleting, adding and renaming a group, opening a work
+// and copying the results at ten million results. The real program with its real window,
+// offscreen, software renderer, real key events.
+//
+// Each iteration reports, as its time, the longest stretch the window thread spent without going
+// back to waiting for events (the synchronous dispatch of the action included): that is what
+// delays the next frame. Counters: `dispatch_ms` (the action's own synchronous call), `cpu_ms` (the
+// window thread's processor time until the program is idle again, frames and the result included),
+// `after_ms` (the longest stretch after the dispatch: frames, the counts and the result landing).
+//
+// The bare keyword area (a Qt Quick TextArea in a Flickable with a set width, as the group card has
+// it, no program) is measured apart, so Qt's own text layout can be told from ours: loading a
+// text, and one key. TVL_BARE_AREA_QML replaces it with another component to compare (for example
+// the same area in a ScrollView, which makes Qt lay out every line again on each key).
+#include <benchmark/benchmark.h>
+
+#include <QTimer>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "app/application.h"
+#include "app/controller.h"
+#include "app/main_window.h"
+#include "core/work_rules.h"
+#include "files/work_io.h"
+#include "platform/window_backend/window_setup.h"
+#include "tests/ui/ui_harness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The longest time the window thread went without turning to its event loop, seen as the longest
+// gap between the ticks of a 1 ms timer (a timer fires on the first turn after it is due).
+class StretchMeter {
+public:
+    StretchMeter() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count() - 1.0);
+            last_ = now;
+        });
+        timer_.start();
+    }
+    void reset() {
+        longest_ = 0;
+        last_ = Clock::now();
+    }
+    double longest() const { return std::max(0.0, longest_); }
+
+private:
+    QTimer timer_;
+    Clock::time_point last_ = Clock::now();
+    double longest_ = 0;
+};
+
+QString numbered_lines(const char* stem, int count) {
+    QString text;
+    text.reserve(count * 16);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += u'\n';
+        text += QString::fromUtf8(stem) + QString::number(i);
+    }
+    return text;
+}
+
+// A work of 100 place names and `lines` services and an empty optional third group, one automatic
+// pattern over the three (100 x lines combinations).
+tvl::Work big_work(int lines) {
+    tvl::Work work = tvl::new_work();
+    work.groups[0].text = numbered_lines("서울 강남 ", 100).toStdString();
+    work.groups[1].text = numbered_lines("plumber near me ", lines).toStdString();
+    work.groups[2].optional = true;
+    return work;
+}
+
+struct Program {
+    tvl::testing::UiHarness harness;
+    StretchMeter meter;
+
+    explicit Program(int lines) {
+        if (!harness.start()) std::abort();
+        harness.application().controller().replace_work(big_work(lines));
+        idle();
+    }
+    tvl::MainWindow& app() { return harness.app(); }
+    tvl::Controller& controller() { return harness.application().controller(); }
+
+    // Runs the event loop until the newest result is shown and a few frames had their chance.
+    void idle() {
+        QElapsedTimer waited;
+        waited.start();
+        while ((!controller().settled() || app().busy()) && waited.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QTest::qWait(60);
+    }
+
+    QQuickItem* card_part(int card, const char* name) {
+        auto* repeater = harness.item(QStringLiteral("groupRepeater"));
+        QQuickItem* found = nullptr;
+        QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, found), Q_ARG(int, card));
+        if (found == nullptr) return nullptr;
+        std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
+            if (item->objectName() == QLatin1String(name)) return item;
+            for (QQuickItem* child : item->childItems())
+                if (QQuickItem* hit = search(child)) return hit;
+            return nullptr;
+        };
+        return search(found);
+    }
+
+    // Runs `action` and then the event loop until idle; reports the figures of that one action.
+    // `then` runs after the action's own call was timed (waiting for what it set off).
+    double stretch_total = 0;  // the longest stretches after the dispatch, summed over iterations
+
+    template <class F>
+    void measure(benchmark::State& state, F&& action, double& dispatch_total, double& cpu_total,
+                 const std::function<void()>& then = {}) {
+        meter.reset();
+        const double cpu0 = thread_cpu_ms();
+        const auto start = Clock::now();
+        action();
+        const double dispatch = ms_since(start);
+        meter.reset();  // from here on: what the action set off
+        if (then) then();
+        idle();
+        const double cpu = thread_cpu_ms() - cpu0;
+        dispatch_total += dispatch;
+        cpu_total += cpu;
+        stretch_total += meter.longest();
+        state.SetIterationTime(std::max(dispatch, meter.longest()) / 1e3);
+    }
+};
+
+void report(benchmark::State& state, double dispatch_total, double cpu_total, double stretch_total = -1) {
+    const double n = static_cast<double>(state.iterations());
+    if (stretch_total >= 0) state.counters["after_ms"] = stretch_total / n;
+    state.counters["dispatch_ms"] = dispatch_total / n;
+    state.counters["cpu_ms"] = cpu_total / n;
+}
+
+// ---- one key in the keyword area of the big group
+
+void BM_KeyInKeywordArea(benchmark::State& state) {
+    Program program(static_cast<int>(state.range(0)));
+    QQuickItem* area = program.card_part(1, "groupKeywordsArea");
+    if (area == nullptr) {
+        state.SkipWithError("no keyword area");
+        return;
+    }
+    area->forceActiveFocus(Qt::MouseFocusReason);
+    QTest::keyClick(program.harness.window(), Qt::Key_End, Qt::ControlModifier);
+    program.idle();
+    double dispatch = 0, cpu = 0;
+    bool add = true;
+    for (auto _ : state) {
+        program.measure(
+            state,
+            [&] {
+                if (add) QTest::keyClick(program.harness.window(), Qt::Key_X);
+                else QTest::keyClick(program.harness.window(), Qt::Key_Backspace);
+            },
+            dispatch, cpu);
+        add = !add;
+    }
+    report(state, dispatch, cpu, program.stretch_total);
+    state.counters["rows"] = program.app().results().count();
+    state.counters["typed"] = area->property("length").toInt() - static_cast<int>(program.controller().work().groups[1].text.size());
+}
+BENCHMARK(BM_KeyInKeywordArea)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(qEnvironmentVariableIntValue("TVL_BENCH_KEYS") > 0 ? qEnvironmentVariableIntValue("TVL_BENCH_KEYS") : 8)->Unit(benchmark::kMillisecond);
+
+// The controller alone: the window's callback with the whole new text, as the area reports it.
+void BM_KeyControllerOnly(benchmark::State& state) {
+    Program program(static_cast<int>(state.range(0)));
+    const int id = program.app().groups().rows()[1].id;
+    const QString base = QString::fromStdString(program.controller().work().groups[1].text);
+    double dispatch = 0, cpu = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const QString text = base + (++round % 2 ? QStringLiteral("x") : QString());
+        program.measure(state, [&] { program.app().group_text_edited(id, text); }, dispatch, cpu);
+    }
+    report(state, dispatch, cpu, program.stretch_total);
+}
+BENCHMARK(BM_KeyControllerOnly)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// ---- whole-work actions at ten million results
+
+void BM_AppendThenDeleteGroup(benchmark::State& state) {
+    Program program(100'000);
+    double dispatch = 0, cpu = 0;
+    const bool append = state.range(0) == 0;
+    for (auto _ : state) {
+        if (append) {
+            program.measure(state, [&] { program.app().append_group(); }, dispatch, cpu);
+            state.PauseTiming();
+            program.app().delete_group(program.app().groups().rows().back().id);
+            program.idle();
+            state.ResumeTiming();
+        } else {
+            state.PauseTiming();
+            program.app().append_group();
+            program.idle();
+            state.ResumeTiming();
+            const int id = program.app().groups().rows().back().id;
+            program.measure(state, [&] { program.app().delete_group(id); }, dispatch, cpu);
+        }
+    }
+    report(state, dispatch, cpu, program.stretch_total);
+}
+BENCHMARK(BM_AppendThenDeleteGroup)->ArgName("delete")->Arg(0)->Arg(1)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+
+void BM_RenameGroup(benchmark::State& state) {
+    Program program(100'000);
+    const int id = program.app().groups().rows()[2].id;
+    double dispatch = 0, cpu = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const QString name = QStringLiteral("group ") + QString::number(++round);
+        program.measure(state, [&] { program.app().rename_group(id, name); }, dispatch, cpu);
+    }
+    report(state, dispatch, cpu, program.stretch_total);
+}
+BENCHMARK(BM_RenameGroup)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+
+void BM_OpenWork(benchmark::State& state) {
+    Program program(1'000);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("big.json"));
+    if (!tvl::save_work(path.toStdString(), big_work(100'000), tvl::Language::english).ok()) {
+        state.SkipWithError("could not write the work file");
+        return;
+    }
+    double dispatch = 0, cpu = 0;
+    for (auto _ : state) {
+        program.harness.dialogs().open_answers << path;
+        program.measure(state, [&] { program.app().open_work(); }, dispatch, cpu);
+    }
+    report(state, dispatch, cpu, program.stretch_total);
+}
+BENCHMARK(BM_OpenWork)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Copy with ten million results: refused (above the clipboard limit) in the one-per-line form.
+// Arg 1 copies 2,000,000 results instead (allowed; the text is built and set).
+void BM_CopyResults(benchmark::State& state) {
+    Program program(state.range(0) == 0 ? 100'000 : 20'000);
+    double dispatch = 0, cpu = 0;
+    QSignalSpy finished(&program.controller(), &tvl::Controller::copy_finished);
+    for (auto _ : state) {
+        // An allowed copy lands later (built on the copy thread); its landing is window-thread
+        // work too and counts in the stretch.
+        program.measure(
+            state, [&] { program.app().copy_results(0); }, dispatch, cpu,
+            [&] {
+                if (finished.isEmpty()) finished.wait(60'000);
+            });
+        finished.clear();
+    }
+    report(state, dispatch, cpu, program.stretch_total);
+    state.counters["rows"] = program.app().results().count();
+    state.counters["copied_chars"] = program.harness.clipboard().content ? program.harness.clipboard().content->size() : 0;
+}
+BENCHMARK(BM_CopyResults)->ArgName("allowed")->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- the bare keyword area: Qt's text layout without the program
+
+struct BareArea {
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem* root = nullptr;
+    QQuickItem* area = nullptr;
+
+    BareArea() {
+        QQmlComponent component(&engine);
+        const QByteArray variant = qgetenv("TVL_BARE_AREA_QML");
+        if (!variant.isEmpty()) component.setData(variant, QUrl(QStringLiteral("bare_area.qml")));
+        else component.setData(R"(
+import QtQuick
+import QtQuick.Controls.Basic
+Item {
+    width: 190; height: 400
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        clip: true
+        contentWidth: area.width
+        contentHeight: area.height
+        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.horizontal: ScrollBar {}
+        TextArea {
+            id: area
+            objectName: "area"
+            width: Math.max(flick.width, 400)
+            height: Math.max(flick.height, implicitHeight)
+            wrapMode: TextEdit.NoWrap; textFormat: TextEdit.PlainText; font.pixelSize: 18; selectByMouse: true
+            leftPadding: 8; rightPadding: 8; topPadding: 6; bottomPadding: 6; background: null
+        }
+    }
+})",
+                          QUrl(QStringLiteral("bare_area.qml")));
+        root = qobject_cast<QQuickItem*>(component.create());
+        if (root == nullptr) std::abort();
+        window = std::make_unique<QQuickWindow>();
+        window->resize(190, 400);
+        root->setParentItem(window->contentItem());
+        window->show();
+        (void)QTest::qWaitForWindowExposed(window.get());
+        area = root->findChild<QQuickItem*>(QStringLiteral("area"));
+    }
+    ~BareArea() {
+        delete root;
+        window.reset();
+    }
+};
+
+void BM_BareAreaLoad(benchmark::State& state) {
+    const QString text = numbered_lines("plumber near me ", static_cast<int>(state.range(0)));
+    BareArea bare;
+    StretchMeter meter;
+    for (auto _ : state) {
+        bare.area->setProperty("text", QString());
+        QTest::qWait(30);
+        meter.reset();
+        const auto start = Clock::now();
+        bare.area->setProperty("text", text);
+        const double set = ms_since(start);
+        QTest::qWait(60);
+        state.SetIterationTime(std::max(set, meter.longest()) / 1e3);
+    }
+}
+BENCHMARK(BM_BareAreaLoad)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_BareAreaKey(benchmark::State& state) {
+    BareArea bare;
+    bare.area->setProperty("text", numbered_lines("plumber near me ", static_cast<int>(state.range(0))));
+    bare.area->forceActiveFocus();
+    QTest::keyClick(bare.window.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::qWait(60);
+    StretchMeter meter;
+    bool add = true;
+    for (auto _ : state) {
+        meter.reset();
+        const auto start = Clock::now();
+        QTest::keyClick(bare.window.get(), add ? Qt::Key_X : Qt::Key_Backspace);
+        const double key = ms_since(start);
+        QTest::qWait(40);
+        state.SetIterationTime(std::max(key, meter.longest()) / 1e3);
+        add = !add;
+    }
+}
+BENCHMARK(BM_BareAreaKey)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(qEnvironmentVariableIntValue("TVL_BENCH_KEYS") > 0 ? qEnvironmentVariableIntValue("TVL_BENCH_KEYS") : 8)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    tvl::use_software_renderer();
+    QApplication qt_app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
