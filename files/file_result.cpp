@@ -1,10 +1,7 @@
 #include "files/file_result.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include <cerrno>
 #endif

@@ -6,7 +6,7 @@
 # throw-away include folder that holds only them and nlohmann-json (the host's own /usr/include
 # would drag glibc headers into a Windows build).
 #
-# Each source that includes <windows.h> is compiled twice: as it is and with UNICODE defined,
+# Each source that includes <windows.h> (or platform/windows_api.h) is compiled twice: as it is and with UNICODE defined,
 # since the application's Qt targets build with it.
 #
 # Usage: scripts/check-windows-build.sh [-j N]
@@ -59,7 +59,7 @@ units="$work/units"
 : >"$units"
 for source in "${sources[@]}"; do
   echo "$source -" >>"$units"
-  if grep -q '<windows\.h>' "$source"; then echo "$source -DUNICODE" >>"$units"; fi
+  if grep -qE '<windows\.h>|"platform/windows_api\.h"' "$source"; then echo "$source -DUNICODE" >>"$units"; fi
 done
 
 mkdir -p "$work/log"

@@ -20,17 +20,6 @@ using namespace tvl::testing;
 
 namespace {
 
-void write_file(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray read_file(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Fills the new work: groups "a b" and "x y", the third optional and empty.
 void fill(Harness& h) {
     const auto& rows = h.app().groups().rows();

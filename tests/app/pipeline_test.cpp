@@ -12,11 +12,6 @@ using namespace tvl::testing;
 
 namespace {
 
-QByteArray read_file(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 Work two_group_work() {
     Work work = new_work();
     work.name = "Saved";

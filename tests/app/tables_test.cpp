@@ -36,12 +36,6 @@ std::vector<std::string> texts_of(const Work& work) {
     return out;
 }
 
-void write_file(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 }  // namespace
 
 class TablesTest : public QObject {

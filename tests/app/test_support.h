@@ -76,6 +76,11 @@ public:
     bool dark = false;
 };
 
+// Writes `bytes` as the whole file; a file that cannot be written fails the running test.
+void write_file(const QString& path, const QByteArray& bytes);
+// The file's whole content; empty when it cannot be read.
+QByteArray read_file(const QString& path);
+
 // Holds computations until the test lets them run; the worker stays blocked meanwhile.
 class EngineGate {
 public:

@@ -21,15 +21,23 @@ using namespace tvl::testing;
 
 namespace {
 
-void write_file(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+// Options of a start that may run the self-test script: the real clipboard, which the script
+// uses like the text areas do.
+ApplicationOptions self_test_options(const QTemporaryDir& settings) {
+    ApplicationOptions options;
+    options.settings_dir = settings.path();
+    options.services = Services{std::make_shared<FakeDialogs>(), nullptr, std::make_shared<FakeDesktop>(),
+                                std::make_shared<FakeSystem>()};
+    options.make_self_test = &make_self_test;
+    return options;
 }
 
-QByteArray read_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+// Starts the program as TVL_SELFTEST=<report> would, leaving the environment as it was.
+bool start_with_self_test(Application& app, const QString& report) {
+    qputenv("TVL_SELFTEST", report.toLocal8Bit());
+    const bool started = app.start();
+    qunsetenv("TVL_SELFTEST");
+    return started;
 }
 
 }  // namespace
@@ -71,18 +79,9 @@ private slots:
         const QByteArray settings_json = R"({"theme":1,"accent":3,"autosave":true,"crlf":false})";
         write_file(settings.filePath("autosave.json"), autosave);
         write_file(settings.filePath("settings.json"), settings_json);
-        qputenv("TVL_SELFTEST", report.toLocal8Bit());
-        // The text areas copy and paste through the system clipboard, so the script uses it too.
         QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-        ApplicationOptions options;
-        options.settings_dir = settings.path();
-        options.services = Services{std::make_shared<FakeDialogs>(), nullptr, std::make_shared<FakeDesktop>(),
-                                    std::make_shared<FakeSystem>()};
-        options.make_self_test = &make_self_test;
-        Application app(options);
-        const bool started = app.start();
-        qunsetenv("TVL_SELFTEST");
-        QVERIFY(started);
+        Application app(self_test_options(settings));
+        QVERIFY(start_with_self_test(app, report));
         QCOMPARE(app.controller().work().name, users.name);  // read as at any start
         app.window()->show();
         auto* run = qobject_cast<SelfTest*>(app.self_test());
@@ -112,11 +111,11 @@ private slots:
 
         // The test's work is never the user's automatic save: not during the run (the automatic
         // save's delay has passed many times over), not at close; the settings stay too.
-        QCOMPARE(read_bytes(settings.filePath("autosave.json")), autosave);
+        QCOMPARE(read_file(settings.filePath("autosave.json")), autosave);
         app.window()->close();
         QCoreApplication::processEvents();
-        QCOMPARE(read_bytes(settings.filePath("autosave.json")), autosave);
-        QCOMPARE(read_bytes(settings.filePath("settings.json")), settings_json);
+        QCOMPARE(read_file(settings.filePath("autosave.json")), autosave);
+        QCOMPARE(read_file(settings.filePath("settings.json")), settings_json);
         QCOMPARE(QDir(settings.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  (QStringList{"autosave.json", "report.txt", "settings.json"}));
     }
@@ -125,18 +124,10 @@ private slots:
         QTemporaryDir settings;
         const QByteArray broken = "{ not a work";  // read, not set aside: the files are only read
         write_file(settings.filePath("autosave.json"), broken);
-        qputenv("TVL_SELFTEST", settings.filePath("report.txt").toLocal8Bit());
         QGuiApplication::clipboard()->setText(QStringLiteral("the user's"));
-        ApplicationOptions options;
-        options.settings_dir = settings.path();
-        options.services = Services{std::make_shared<FakeDialogs>(), nullptr, std::make_shared<FakeDesktop>(),
-                                    std::make_shared<FakeSystem>()};
-        options.make_self_test = &make_self_test;
         {
-            Application app(options);
-            const bool started = app.start();
-            qunsetenv("TVL_SELFTEST");
-            QVERIFY(started);
+            Application app(self_test_options(settings));
+            QVERIFY(start_with_self_test(app, settings.filePath("report.txt")));
             app.window()->show();
             // The second step puts its own texts on the clipboard.
             QVERIFY(QTest::qWaitFor([] { return QGuiApplication::clipboard()->text() != QStringLiteral("the user's"); },
@@ -149,7 +140,7 @@ private slots:
             QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's"));
         }
         QVERIFY(!QFile::exists(settings.filePath("report.txt")));
-        QCOMPARE(read_bytes(settings.filePath("autosave.json")), broken);
+        QCOMPARE(read_file(settings.filePath("autosave.json")), broken);
         QCOMPARE(QDir(settings.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"autosave.json"});
     }
 };

@@ -6,14 +6,10 @@
 #include <regex>
 #include <set>
 
+#include "command_output.h"
 #include "export_fixture.h"
 #include "files/export_writers.h"
 #include "temp_folder.h"
-
-#ifdef _WIN32
-#define popen _popen
-#define pclose _pclose
-#endif
 
 namespace tvl {
 namespace {
@@ -25,18 +21,7 @@ using test::numbered_result;
 using test::read_file;
 using test::TempFolder;
 using test::write_file;
-
-// One member of the workbook's ZIP container, through the unzip tool.
-std::string zip_member(const std::filesystem::path& zip, const std::string& member) {
-    const std::string command = "unzip -p '" + zip.string() + "' '" + member + "' 2>/dev/null";
-    std::string out;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[1 << 16];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
+using test::zip_member;
 
 std::vector<std::string> sheet_names(const std::filesystem::path& zip) {
     const std::string workbook = zip_member(zip, "xl/workbook.xml");

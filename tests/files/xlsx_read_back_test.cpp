@@ -10,15 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "command_output.h"
 #include "core/unicode_text.h"
 #include "export_fixture.h"
 #include "files/xlsx_export.h"
 #include "temp_folder.h"
-
-#ifdef _WIN32
-#define popen _popen
-#define pclose _pclose
-#endif
 
 namespace tvl {
 namespace {
@@ -41,7 +37,7 @@ ReadBack read_back(const std::filesystem::path& workbook,
                    const std::function<std::string(const nlohmann::json& cell)>& on_cell) {
     ReadBack out;
     const std::string command = std::string("python3 '") + TVL_XLSX_READ_BACK + "' '" + workbook.string() + "' 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
+    std::FILE* pipe = test::open_command(command);
     if (!pipe) {
         out.failure = "the reader did not start";
         return out;
@@ -74,7 +70,7 @@ ReadBack read_back(const std::filesystem::path& workbook,
         line.clear();
     }
     if (!line.empty()) take(line);
-    const int status = pclose(pipe);
+    const int status = test::close_command(pipe);
     if (out.failure.empty() && status != 0) out.failure = "the reader failed";
     return out;
 }

@@ -5,17 +5,15 @@
 #include <cstdio>
 #include <string>
 
+#include "command_output.h"
 #include "temp_folder.h"
-
-#ifdef _WIN32
-#define popen _popen
-#define pclose _pclose
-#endif
 
 namespace tvl {
 namespace {
 
+using test::command_output;
 using test::TempFolder;
+using test::zip_member;
 
 // What Python's ZIP reader makes of the archive: each member's name and size, then "ok" once every
 // member has been read whole and its CRC checked.
@@ -26,13 +24,7 @@ std::string python_listing(const std::filesystem::path& zip) {
         "for i in z.infolist(): print(i.filename, i.file_size)\n"
         "print('ok' if z.testzip() is None else 'bad crc')\" '" +
         zip.string() + "' 2>&1";
-    std::string out;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
+    return command_output(command);
 }
 
 FileResult write_archive(const std::filesystem::path& path, const std::vector<std::pair<std::string, DeflatedStream>>& members) {
@@ -63,13 +55,7 @@ TEST(ZipArchive, PiecesJoinIntoOneMember) {
     EXPECT_EQ(python_listing(folder / "a.zip"),
               "joined.xml " + std::to_string(text.size()) + "\n한글/이름.xml 1\nempty.xml 0\nok\n");
 
-    std::string read;
-    if (std::FILE* pipe = popen(("unzip -p '" + (folder / "a.zip").string() + "' joined.xml").c_str(), "r")) {
-        char buffer[256];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) read.append(buffer, n);
-        pclose(pipe);
-    }
-    EXPECT_EQ(read, text);
+    EXPECT_EQ(zip_member(folder / "a.zip", "joined.xml"), text);
 }
 
 // A member above 4 GiB needs the ZIP64 records; made of one compressed piece of zeros repeated,

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "tests/ui/ui_harness.h"
 
+using tvl::testing::FreshProgramTests;
 using tvl::testing::UiHarness;
 
 namespace {
@@ -36,13 +37,9 @@ QString accessible_name(QObject* object) {
 
 }  // namespace
 
-class ReachTests : public QObject {
+class ReachTests : public FreshProgramTests {
     Q_OBJECT
 
-    std::unique_ptr<UiHarness> ui_;
-
-    tvl::MainWindow& app() { return ui_->app(); }
-    QQuickItem* item(const QString& name) { return ui_->item(name); }
     QQuickItem* focus() { return ui_->window()->activeFocusItem(); }
 
     void open_example() {
@@ -74,13 +71,6 @@ class ReachTests : public QObject {
     }
 
 private slots:
-    void init() {
-        ui_ = std::make_unique<UiHarness>();
-        QVERIFY(ui_->start());
-        QVERIFY(ui_->wait_until_idle());
-    }
-    void cleanup() { ui_.reset(); }
-
     // From the work name, Tab meets these stops in reading order (each after the one before).
     void tab_reaches_every_control_in_reading_order_data() {
         QTest::addColumn<QStringList>("order");

@@ -14,15 +14,12 @@
 #include "app/main_window.h"
 #include "tests/ui/ui_harness.h"
 
+using tvl::testing::FreshProgramTests;
 using tvl::testing::UiHarness;
 
-class ResultsFlowTests : public QObject {
+class ResultsFlowTests : public FreshProgramTests {
     Q_OBJECT
 
-    std::unique_ptr<UiHarness> ui_;
-
-    tvl::MainWindow& app() { return ui_->app(); }
-    QQuickItem* item(const QString& name) { return ui_->item(name); }
     int rows() { return app().results().count(); }
 
     // Types the text into the group with that position, as the group card would report it.
@@ -50,13 +47,6 @@ class ResultsFlowTests : public QObject {
     }
 
 private slots:
-    void init() {
-        ui_ = std::make_unique<UiHarness>();
-        QVERIFY(ui_->start());
-        QVERIFY(ui_->wait_until_idle());
-    }
-    void cleanup() { ui_.reset(); }
-
     void copy_in_three_formats() {
         open_first_example();
         const QString first = app().results().keyword(0);

@@ -231,4 +231,12 @@ int run_ui_tests(QObject& test, int argc, char** argv) {
     return QTest::qExec(&test, argc, argv);
 }
 
+MainWindow& FreshProgramTests::app() { return ui_->app(); }
+
+void FreshProgramTests::init() {
+    ui_ = std::make_unique<UiHarness>();
+    QVERIFY(ui_->start());
+    QVERIFY(ui_->wait_until_idle());
+}
+
 }  // namespace tvl::testing

@@ -4,6 +4,7 @@
 // of named scenes when TVL_REVIEW_DIR is set.
 #pragma once
 
+#include <QObject>
 #include <QPointF>
 #include <QQuickItem>
 #include <QString>
@@ -133,6 +134,21 @@ private:
     std::shared_ptr<FakeDesktop> desktop_;
     std::shared_ptr<FakeSystemInfo> system_;
     std::unique_ptr<Application> application_;
+};
+
+// Base of a test class whose every test starts on a fresh program, idle after start-up, in `ui_`.
+class FreshProgramTests : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<UiHarness> ui_;
+
+    MainWindow& app();
+    QQuickItem* item(const QString& name) { return ui_->item(name); }
+
+private slots:
+    void init();
+    void cleanup() { ui_.reset(); }
 };
 
 // The main of a UI test executable: offscreen platform unless one is given, the software

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tavolin
+import "../globals/menu_hover.js" as MenuHover
 
 // The frame of the edit column's popups: a panel with a border and rounded corners. Each one is
 // built for one opening and released when it closes, so no state survives between openings.
@@ -31,12 +32,5 @@ Popup {
     }
 
     // Qt keeps the hover its rows found before the popup was placed; look again now.
-    function refresh_hover(item) {
-        for (let i = 0; i < item.children.length; ++i) {
-            const child = item.children[i]
-            if (child.menu_entry === true) child.refresh_hover()
-            else refresh_hover(child)
-        }
-    }
-    onOpened: refresh_hover(contentItem)
+    onOpened: MenuHover.refresh(contentItem)
 }

@@ -7,6 +7,7 @@ list(APPEND TAVOLIN_QML_FILES
   globals/TextInputContextMenu.qml
   globals/FocusRing.qml
   globals/activation.js
+  globals/menu_hover.js
 )
 list(APPEND TAVOLIN_QML_SOURCES
   globals/style_palette.h globals/style_palette.cpp

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Tavolin
 import Tavolin.Backend
+import "../globals/menu_hover.js" as MenuHover
 
 // The copy-format menu: the three clipboard forms. Any click closes it; a click on an entry
 // copies first.
@@ -39,14 +40,7 @@ T.Popup {
     }
 
     // Qt keeps the hover its rows found before the popup was placed; look again now.
-    function refresh_hover(item) {
-        for (let i = 0; i < item.children.length; ++i) {
-            const child = item.children[i]
-            if (child.menu_entry === true) child.refresh_hover()
-            else refresh_hover(child)
-        }
-    }
-    onOpened: refresh_hover(contentItem)
+    onOpened: MenuHover.refresh(contentItem)
 
     background: PopupCard {}
 
