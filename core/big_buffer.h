@@ -59,6 +59,22 @@ bool populate_in_parallel(const void* data, std::size_t bytes, Stop&& stop) {
 #endif
 }
 
+// Gives the whole pages inside a range whose contents are no longer needed back to the system;
+// the range stays valid and reads as zeros until written again. Used on buffers that keep their
+// address (a vector's tail past its size, rows held elsewhere for a while), so that the peak of
+// a large computation is not the sum of every phase's buffers.
+inline void release_pages(void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_DONTNEED)
+    constexpr std::uintptr_t page = 4096;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 // Reserves room for `n` elements of a vector or string and advises huge pages on it.
 template <class Container>
 void reserve_big(Container& c, std::size_t n) {

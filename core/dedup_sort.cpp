@@ -41,19 +41,23 @@ inline std::uint32_t probe_bits(std::uint64_t hash) { return static_cast<std::ui
 // An open-addressing set of keywords held as row indices into the shared text; no keyword is
 // copied. Each slot packs the keyword's probe bits and its row index + 1 (0 marks a free slot),
 // so only keywords with equal probe bits, nearly always true repeats, are compared byte by byte.
+// `len_of(i)` gives the byte length of rows[i]'s keyword.
+template <class LenOf>
 class KeywordSet {
 public:
     KeywordSet(std::string_view text, std::span<const ResultRow> rows, std::size_t expected,
-               std::vector<std::uint64_t>& storage)
-        : text_(text), rows_(rows), slots_(storage) {
+               std::vector<std::uint64_t>& storage, LenOf len_of)
+        : text_(text), rows_(rows), slots_(storage), len_of_(len_of) {
         const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, expected + expected / 2 + 1));
         slots_.assign(capacity, 0);
         mask_ = capacity - 1;
     }
 
-    // Adds `row`'s keyword, to be found again as rows[stored_as]; false when an equal keyword is
-    // in the set already.
-    bool insert(const ResultRow& row, std::uint32_t bits, std::uint32_t stored_as) {
+    // Adds the keyword at `offset`, of `len()` bytes, to be found again as rows[stored_as]; false
+    // when an equal keyword is in the set already. The length is asked for only when the probe
+    // bits match.
+    template <class Len>
+    bool insert(std::uint32_t offset, Len len_fn, std::uint32_t bits, std::uint32_t stored_as) {
         for (std::size_t slot = bits & mask_;; slot = (slot + 1) & mask_) {
             const std::uint64_t entry = slots_[slot];
             if (entry == 0) {
@@ -61,9 +65,9 @@ public:
                 return true;
             }
             if ((entry >> 32) == bits) {
-                const ResultRow& other = rows_[static_cast<std::uint32_t>(entry) - 1];
-                if (other.len == row.len &&
-                    std::memcmp(text_.data() + other.offset, text_.data() + row.offset, row.len) == 0)
+                const std::uint32_t other = static_cast<std::uint32_t>(entry) - 1;
+                const std::uint32_t len = len_fn();
+                if (len_of_(other) == len && std::memcmp(text_.data() + rows_[other].offset, text_.data() + offset, len) == 0)
                     return false;
             }
         }
@@ -76,43 +80,47 @@ private:
     std::string_view text_;
     std::span<const ResultRow> rows_;
     std::vector<std::uint64_t>& slots_;
+    LenOf len_of_;
     std::size_t mask_ = 0;
 };
 
-void check(const StopCheck& stop, std::size_t i) {
-    if ((i & 4095) == 0 && stop.stale()) throw Stale{};
-}
+// Loops over rows test for staleness once per this many rows.
+constexpr std::size_t stale_test_rows = 4096;
 
 // At the start of each piece of a parallel loop: a superseded request stops within one piece.
 void check(const StopCheck& stop) {
     if (stop.stale()) throw Stale{};
 }
 
-// One entry of a shard list: a row and its probe bits.
-struct ShardEntry {
-    std::uint32_t row;
-    std::uint32_t bits;
-};
-
-void shard_duplicates(std::string_view text, std::span<const ResultRow> rows, std::span<const ShardEntry> shard,
-                      const StopCheck& stop, std::vector<std::uint64_t>& storage, std::vector<std::uint32_t>& out) {
-    KeywordSet set(text, rows, shard.size(), storage);
+// Searches one shard list (row indices in row order); `bits_at(i)` gives the probe bits of the
+// list's i-th row and `len_of(r)` the byte length of rows[r]; `mark(r, kept)` hears whether row
+// r is kept (its keyword's first occurrence). The lists hold row indices only,
+// so that their scratch is a third of the rows'.
+template <class BitsAt, class LenOf, class Mark>
+void shard_duplicates(std::string_view text, std::span<const ResultRow> rows, std::span<const std::uint32_t> shard,
+                      BitsAt bits_at, LenOf len_of, const StopCheck& stop, std::vector<std::uint64_t>& storage,
+                      Mark mark) {
+    KeywordSet set(text, rows, shard.size(), storage, len_of);
     constexpr std::size_t ahead = 16;
-    for (std::size_t i = 0; i < shard.size(); ++i) {
-        check(stop, i);
-        if (i + ahead < shard.size()) set.prefetch(shard[i + ahead].bits);
-        if (!set.insert(rows[shard[i].row], shard[i].bits, shard[i].row)) out.push_back(shard[i].row);
+    for (std::size_t piece = 0; piece < shard.size(); piece += stale_test_rows) {
+        check(stop);
+        for (std::size_t i = piece, end = std::min(shard.size(), piece + stale_test_rows); i < end; ++i) {
+            if (i + ahead < shard.size()) set.prefetch(bits_at(i + ahead));
+            const std::uint32_t r = shard[i];
+            mark(r, set.insert(rows[r].offset, [&] { return len_of(r); }, bits_at(i), r));
+        }
     }
 }
 
 void dedup_small(std::string_view text, std::vector<ResultRow>& rows) {
     // The set finds a kept keyword at its new place, rows[kept], which no later move overwrites.
     std::vector<std::uint64_t> storage;
-    KeywordSet set(text, rows, rows.size(), storage);
+    KeywordSet set(text, rows, rows.size(), storage, [&](std::uint32_t r) { return rows[r].len; });
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::uint32_t bits = probe_bits(keyword_hash(row_text(text, rows[i])));
-        if (set.insert(rows[i], bits, static_cast<std::uint32_t>(kept))) rows[kept++] = rows[i];
+        if (set.insert(rows[i].offset, [&] { return rows[i].len; }, bits, static_cast<std::uint32_t>(kept)))
+            rows[kept++] = rows[i];
     }
     rows.resize(kept);
 }
@@ -144,93 +152,150 @@ std::vector<std::uint8_t> assign_dedup_shards(std::string_view text, std::span<c
 
 std::vector<std::uint32_t> find_shard_duplicates(std::string_view text, std::span<const ResultRow> rows,
                                                  std::span<const std::uint32_t> shard) {
-    std::vector<ShardEntry> entries;
-    for (std::uint32_t row : shard) entries.push_back({row, probe_bits(keyword_hash(row_text(text, rows[row])))});
+    std::vector<std::uint32_t> bits;
+    for (std::uint32_t row : shard) bits.push_back(probe_bits(keyword_hash(row_text(text, rows[row]))));
     std::vector<std::uint64_t> storage;
     std::vector<std::uint32_t> duplicates;
-    shard_duplicates(text, rows, entries, StopCheck{}, storage, duplicates);
+    shard_duplicates(
+        text, rows, shard, [&](std::size_t i) { return bits[i]; }, [&](std::uint32_t r) { return rows[r].len; },
+        StopCheck{}, storage, [&](std::uint32_t r, bool kept) {
+            if (!kept) duplicates.push_back(r);
+        });
     return duplicates;
 }
 
-bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCheck& stop) {
+namespace {
+
+// Where the sharded de-duplication keeps each row's probe bits: in an array of their own.
+struct BitsInArray {
+    std::span<const ResultRow> rows;
+    std::unique_ptr<std::uint32_t[]> bits = scratch_array<std::uint32_t>(rows.size());
+
+    void set(std::size_t i, std::uint32_t b) { bits[i] = b; }
+    std::uint32_t bits_of(std::size_t i) const { return bits[i]; }
+    std::uint32_t len_of(std::size_t i) const { return rows[i].len; }
+    void done_searching() { bits.reset(); }
+    // Row i as it is kept; called in row order, each row before any earlier slot is written.
+    ResultRow kept(std::size_t i) const { return rows[i]; }
+};
+
+// Rows that lie back to back in the text, as the join writes them: a row's length follows from
+// the next row's offset, so the probe bits borrow the length fields, and the lengths are
+// restored afterwards. Saves four bytes of scratch per row at the phase's memory peak.
+struct BitsInLengths {
+    std::span<ResultRow> rows;
+    std::uint32_t text_end = rows.empty() ? 0 : rows.back().offset + rows.back().len;
+
+    void set(std::size_t i, std::uint32_t b) { rows[i].len = b; }
+    std::uint32_t bits_of(std::size_t i) const { return rows[i].len; }
+    std::uint32_t len_of(std::size_t i) const { return (i + 1 < rows.size() ? rows[i + 1].offset : text_end) - rows[i].offset; }
+    void done_searching() {}
+    // Row i with its length back; called in row order, each row before any earlier slot is
+    // written, so the next row's offset is still in place.
+    ResultRow kept(std::size_t i) const {
+        ResultRow r = rows[i];
+        r.len = len_of(i);
+        return r;
+    }
+};
+
+template <class Bits>
+void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const StopCheck& stop, Bits bits) {
     const std::size_t n = rows.size();
-    if (n < parallel_dedup_threshold) {
+    // Hash every keyword once, reading the text in order: its shard and its probe bits.
+    auto shard_of = scratch_array<std::uint8_t>(n);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
+        check(stop);
+        for (std::size_t i = range.begin(); i != range.end(); ++i) {
+            const std::uint64_t h = keyword_hash(std::string_view(text.data() + rows[i].offset, rows[i].len));
+            shard_of[i] = static_cast<std::uint8_t>(h >> 58);
+            bits.set(i, probe_bits(h));
+        }
+    });
+    check(stop);
+
+    // The shard lists, each in row order, one after another in one array: count per block of
+    // rows, then every block writes its piece of each list in parallel. Each of the 64 shards
+    // is cut into eight parts by three more hash bits, so that a part's table stays in the
+    // processor's cache; equal keywords still meet in one part, first occurrence first.
+    constexpr std::size_t parts = shard_count * 8;
+    auto part_of = [&](std::size_t i) { return std::size_t{shard_of[i]} << 3 | bits.bits_of(i) >> 29; };
+    constexpr std::size_t block = 1 << 16;
+    const std::size_t blocks = (n + block - 1) / block;
+    std::vector<std::size_t> at(blocks * parts, 0);  // [part][block]
+    tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+        check(stop);
+        for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i) ++at[part_of(i) * blocks + b];
+    });
+    std::vector<std::size_t> start(parts + 1, 0);
+    for (std::size_t s = 0, sum = 0; s < parts; ++s) {
+        start[s] = sum;
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const std::size_t c = at[s * blocks + b];
+            at[s * blocks + b] = sum;
+            sum += c;
+        }
+        start[s + 1] = sum;
+    }
+    // The parts are listed and searched in two rounds, so that the lists need room for about
+    // half of the rows at a time. The shard numbers become the keep flags as rows are searched:
+    // a flag (0 or 1) reads as a part of the first round, which is done by then, so the second
+    // round never lists a searched row again.
+    constexpr std::size_t rounds = 2, round_parts = parts / rounds;
+    std::size_t room = 0;
+    for (std::size_t r = 0; r < rounds; ++r) room = std::max(room, start[(r + 1) * round_parts] - start[r * round_parts]);
+    auto lists = scratch_array<std::uint32_t>(room);
+    tbb::enumerable_thread_specific<std::vector<std::uint64_t>> tables;  // one per thread, reused
+    std::uint8_t* keep = shard_of.get();
+    const std::span<const ResultRow> all(rows);
+    for (std::size_t r = 0; r < rounds; ++r) {
+        const std::size_t first = r * round_parts, base = start[first];
+        tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+            check(stop);
+            std::size_t fill[round_parts];
+            for (std::size_t s = 0; s < round_parts; ++s) fill[s] = at[(first + s) * blocks + b] - base;
+            for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i)
+                if (const std::size_t s = part_of(i) - first; s < round_parts) lists[fill[s]++] = static_cast<std::uint32_t>(i);
+        });
+        check(stop);
+
+        // Every row is in exactly one list, so each flag is written once, by the thread that
+        // searches that row's part.
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(first, first + round_parts, 1), [&](const auto& range) {
+            for (std::size_t s = range.begin(); s != range.end(); ++s) {
+                std::span<const std::uint32_t> list(lists.get() + (start[s] - base), start[s + 1] - start[s]);
+                shard_duplicates(
+                    text, all, list, [&](std::size_t i) { return bits.bits_of(list[i]); },
+                    [&](std::uint32_t row) { return bits.len_of(row); }, stop, tables.local(),
+                    [keep](std::uint32_t row, bool kept) { keep[row] = kept; });
+            }
+        });
+    }
+    tables.clear();
+    lists.reset();
+    bits.done_searching();
+
+    std::size_t kept = 0;
+    for (std::size_t piece = 0; piece < n; piece += stale_test_rows) {
+        check(stop);
+        for (std::size_t i = piece, end = std::min(n, piece + stale_test_rows); i < end; ++i)
+            if (keep[i]) rows[kept++] = bits.kept(i);
+    }
+    rows.resize(kept);
+}
+
+}  // namespace
+
+bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCheck& stop, bool back_to_back) {
+    if (rows.size() < parallel_dedup_threshold) {
         dedup_small(text, rows);
         return true;
     }
     try {
-        // Hash every keyword once, reading the text in order: its shard and its probe bits.
-        auto shard_of = scratch_array<std::uint8_t>(n);
-        auto bits_of = scratch_array<std::uint32_t>(n);
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
-            check(stop);
-            for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                const std::uint64_t h = keyword_hash(row_text(text, rows[i]));
-                shard_of[i] = static_cast<std::uint8_t>(h >> 58);
-                bits_of[i] = probe_bits(h);
-            }
-        });
-        if (stop.stale()) return false;
-
-        // The shard lists, each in row order, one after another in one array: count per block of
-        // rows, then every block writes its piece of each list in parallel. Each of the 64 shards
-        // is cut into eight parts by three more hash bits, so that a part's table stays in the
-        // processor's cache; equal keywords still meet in one part, first occurrence first.
-        constexpr std::size_t parts = shard_count * 8;
-        auto part_of = [&](std::size_t i) { return std::size_t{shard_of[i]} << 3 | bits_of[i] >> 29; };
-        constexpr std::size_t block = 1 << 16;
-        const std::size_t blocks = (n + block - 1) / block;
-        std::vector<std::size_t> at(blocks * parts, 0);  // [part][block]
-        tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
-            check(stop);
-            for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i) ++at[part_of(i) * blocks + b];
-        });
-        std::vector<std::size_t> start(parts + 1, 0);
-        for (std::size_t s = 0, sum = 0; s < parts; ++s) {
-            start[s] = sum;
-            for (std::size_t b = 0; b < blocks; ++b) {
-                const std::size_t c = at[s * blocks + b];
-                at[s * blocks + b] = sum;
-                sum += c;
-            }
-            start[s + 1] = sum;
-        }
-        auto lists = scratch_array<ShardEntry>(n);
-        tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
-            check(stop);
-            std::vector<std::size_t> fill(parts);
-            for (std::size_t s = 0; s < parts; ++s) fill[s] = at[s * blocks + b];
-            for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i)
-                lists[fill[part_of(i)]++] = ShardEntry{static_cast<std::uint32_t>(i), bits_of[i]};
-        });
-        bits_of.reset();
-        if (stop.stale()) return false;
-
-        // Each thread reuses one table for the parts it takes.
-        tbb::enumerable_thread_specific<std::vector<std::uint64_t>> tables;
-        std::vector<std::vector<std::uint32_t>> duplicates(parts);
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, parts, 1), [&](const auto& range) {
-            for (std::size_t s = range.begin(); s != range.end(); ++s) {
-                std::span<const ShardEntry> list(lists.get() + start[s], start[s + 1] - start[s]);
-                shard_duplicates(text, rows, list, stop, tables.local(), duplicates[s]);
-            }
-        });
-        tables.clear();
-        lists.reset();
-
-        // Reuse the shard numbers as keep flags.
-        std::uint8_t* keep = shard_of.get();
-        std::fill(keep, keep + n, std::uint8_t{1});
-        for (const auto& list : duplicates) {
-            check(stop);
-            for (std::uint32_t i : list) keep[i] = 0;
-        }
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            check(stop, i);
-            if (keep[i]) rows[kept++] = rows[i];
-        }
-        rows.resize(kept);
+        if (back_to_back)
+            dedup_sharded(text, rows, stop, BitsInLengths{rows});
+        else
+            dedup_sharded(text, rows, stop, BitsInArray{rows});
         return true;
     } catch (const Stale&) {
         return false;
@@ -278,6 +343,7 @@ inline unsigned bucket_of(const SortKey& k, std::size_t pos, unsigned digit) {
 }
 
 constexpr std::size_t buckets = 257;
+using Count = std::size_t;
 constexpr std::size_t small_range = 48;
 constexpr std::size_t parallel_range = std::size_t{1} << 16;
 // Past this many equal leading bytes, or this many nested splits, whole comparisons finish the job.
@@ -397,10 +463,19 @@ struct RadixSort {
             // Counts per bucket, per block of keys so that large ranges scatter in parallel.
             const std::size_t blocks = n >= parallel_range ? std::min<std::size_t>(64, n / (parallel_range / 4)) : 1;
             const std::size_t per_block = (n + blocks - 1) / blocks;
-            std::vector<std::size_t> at(blocks * buckets, 0);  // [block][bucket]
+            // A single block's counts live on the stack: no heap block per range.
+            Count single[buckets];
+            std::vector<Count> block_counts;
+            Count* at = single;  // [block][bucket]
+            if (blocks == 1) {
+                std::fill(single, single + buckets, Count{0});
+            } else {
+                block_counts.assign(blocks * buckets, 0);
+                at = block_counts.data();
+            }
             auto count = [&](std::size_t b) {
                 check(stop);
-                std::size_t* c = at.data() + b * buckets;
+                Count* c = at + b * buckets;
                 for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i)
                     ++c[bucket_of(keys[i], pos, digit)];
             };
@@ -435,7 +510,7 @@ struct RadixSort {
 
             auto scatter = [&](std::size_t b) {
                 check(stop);
-                std::size_t* next = at.data() + b * buckets;
+                Count* next = at + b * buckets;
                 for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i)
                     other[next[bucket_of(keys[i], pos, digit)]++] = keys[i];
             };
@@ -476,18 +551,64 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
         return true;
     }
     try {
-        auto key_array = scratch_array<SortKey>(n);
-        auto tmp_array = scratch_array<SortKey>(n);
-        const std::span<SortKey> keys(key_array.get(), n), tmp(tmp_array.get(), n);
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
+        // The first split, on the first byte, is made while the keys are built from the rows:
+        // the keys land in their bucket at once, and each bucket then needs scratch only for
+        // itself. Buckets are sorted a group at a time, each group fitting one scratch array of
+        // a quarter of the keys (or the largest bucket), instead of one as large as all keys.
+        const std::size_t blocks = std::min<std::size_t>(64, std::max<std::size_t>(1, n / (parallel_range / 4)));
+        const std::size_t per_block = (n + blocks - 1) / blocks;
+        auto first_bucket = [text](const ResultRow& r) -> std::size_t {
+            return r.len == 0 ? 0 : std::size_t{static_cast<unsigned char>(text[r.offset])} + 1;
+        };
+        std::vector<std::size_t> at(blocks * buckets, 0);  // [block][bucket]
+        tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
             check(stop);
-            for (std::size_t i = range.begin(); i != range.end(); ++i) {
+            std::size_t* c = at.data() + b * buckets;
+            for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) ++c[first_bucket(rows[i])];
+        });
+        std::size_t start[buckets + 1];
+        std::size_t largest = 0;
+        for (std::size_t k = 0, sum = 0; k < buckets; ++k) {
+            start[k] = sum;
+            for (std::size_t b = 0; b < blocks; ++b) {
+                const std::size_t c = at[b * buckets + k];
+                at[b * buckets + k] = sum;
+                sum += c;
+            }
+            start[k + 1] = sum;
+            if (k > 0) largest = std::max(largest, sum - start[k]);
+        }
+
+        auto key_array = scratch_array<SortKey>(n);
+        const std::span<SortKey> keys(key_array.get(), n);
+        tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+            check(stop);
+            std::size_t* next = at.data() + b * buckets;
+            for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) {
                 const ResultRow& r = rows[i];
-                keys[i].row = SortKey::Row{r.offset, r.len, r.chars, r.pattern};
-                load_chunk(keys[i], text, 0);
+                SortKey& k = keys[next[first_bucket(r)]++];
+                k.row = SortKey::Row{r.offset, r.len, r.chars, r.pattern};
+                load_chunk(k, text, 0);
             }
         });
-        RadixSort{text, stop}.sort(keys, tmp, 0, 0, 0, true);
+        // The keys hold every row field: the rows' own pages are idle until written back.
+        release_pages(rows.data(), n * sizeof(ResultRow));
+
+        // Bucket 0 holds the empty keywords, equal and in order; the others agree on one byte.
+        const std::size_t room = std::max(largest, n / 4);
+        auto tmp_array = scratch_array<SortKey>(room);
+        const std::span<SortKey> tmp(tmp_array.get(), room);
+        const RadixSort sorter{text, stop};
+        for (std::size_t first = 1; first < buckets;) {
+            std::size_t last = first, used = 0;
+            for (; last < buckets && used + (start[last + 1] - start[last]) <= room; ++last) used += start[last + 1] - start[last];
+            const std::size_t base = start[first];
+            tbb::parallel_for(first, last, [&](std::size_t k) {
+                const std::size_t size = start[k + 1] - start[k];
+                if (size > 1) sorter.sort(keys.subspan(start[k], size), tmp.subspan(start[k] - base, size), 0, 1, 1, true);
+            });
+            first = last;
+        }
         tmp_array.reset();
 
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {

@@ -16,9 +16,12 @@ namespace tvl {
 // At and above this many rows de-duplication splits the rows into 64 shards searched in parallel.
 inline constexpr std::size_t parallel_dedup_threshold = 50'000;
 
-// Removes every row whose keyword equals an earlier row's. Returns false, leaving the rows in an
-// unspecified order, when `stop` reports the request stale part-way.
-bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCheck& stop = {});
+// Removes every row whose keyword equals an earlier row's. Returns false when `stop` reports the
+// request stale part-way: the rows are then in an unspecified order, and with `back_to_back`
+// their lengths are spoiled too. `back_to_back` promises that each row's keyword starts where the
+// previous one's ends (as the join writes them), which lets large inputs use less scratch.
+bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCheck& stop = {},
+                bool back_to_back = false);
 
 // The multiply-rotate hash of a keyword's bytes (8-byte little-endian groups, then single bytes).
 std::uint64_t keyword_hash(std::string_view keyword);
@@ -33,7 +36,8 @@ std::vector<std::uint32_t> find_shard_duplicates(std::string_view text, std::spa
 // True when row a's keyword sorts before row b's: unsigned bytes, a prefix before the longer text.
 bool compare_rows(std::string_view text, const ResultRow& a, const ResultRow& b);
 
-// Stable A-Z sort of the rows. Returns false when `stop` reports the request stale part-way.
+// Stable A-Z sort of the rows. Returns false, the rows' contents lost, when `stop` reports the
+// request stale part-way.
 bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCheck& stop = {});
 
 }  // namespace tvl

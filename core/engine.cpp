@@ -274,6 +274,34 @@ bool resize_in_steps(Container& c, std::size_t n, const StopCheck& stop) {
     return true;
 }
 
+// Closes the gaps that de-duplication left in the text, moving each run of adjacent kept keywords
+// once, and gives the freed tail back to the system: the result then holds only what it shows,
+// and the sort that may follow starts from the smaller buffer. The rows must be in text order, as
+// the join writes them and de-duplication keeps them. False, the text spoiled, when stale.
+bool compact_text(std::string& text, std::vector<ResultRow>& rows, const StopCheck& stop) {
+    char* base = text.data();
+    const std::size_t n = rows.size();
+    std::uint32_t write = 0;
+    for (std::size_t i = 0, next_test = 0; i < n;) {
+        if (i >= next_test) {
+            if (stop.stale()) return false;
+            next_test = i + 65'536;
+        }
+        const std::uint32_t from = rows[i].offset, shift = from - write;
+        std::uint32_t end = from;
+        for (; i < n && rows[i].offset == end; ++i) {
+            end += rows[i].len;
+            rows[i].offset -= shift;
+        }
+        if (shift != 0) std::memmove(base + write, base + from, end - from);
+        write += end - from;
+    }
+    release_pages(base + write, text.size() - write);
+    text.resize(write);
+    release_pages(rows.data() + n, (rows.capacity() - n) * sizeof(ResultRow));
+    return true;
+}
+
 double elapsed_since(std::chrono::steady_clock::time_point start) {
     const auto now = std::chrono::steady_clock::now();
     if (now < start) return 0;
@@ -374,8 +402,9 @@ std::optional<CombineResult> generate_combinations(const CombineRequest& request
 
     if (request.dedup) {
         const std::size_t before = result.rows.size();
-        if (!dedup_rows(result.text, result.rows, shared.stop)) return std::nullopt;
+        if (!dedup_rows(result.text, result.rows, shared.stop, true)) return std::nullopt;
         result.duplicates = before - result.rows.size();
+        if (result.duplicates > 0 && !compact_text(result.text, result.rows, shared.stop)) return std::nullopt;
         if (shared.stop.stale()) return std::nullopt;
     }
     if (request.sort && !sort_rows(result.text, result.rows, shared.stop)) return std::nullopt;

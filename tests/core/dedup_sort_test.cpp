@@ -54,6 +54,30 @@ TEST(DedupRows, ShardedPassAgreesWithTheSingleSet) {
     EXPECT_EQ(g.rows, first_half);
 }
 
+TEST(DedupRows, BackToBackRowsGetTheirLengthsBack) {
+    // Rows laid back to back may lend their length fields to the search: every kept row, the
+    // last one included, must come back whole, with its own length, characters and pattern.
+    Words words;
+    for (int i = 0; i < 60'000; ++i) {
+        const int k = i % 25'000;
+        words.push_back(std::string(static_cast<std::size_t>(k % 7), 'x') + std::to_string(k));
+    }
+    words.push_back("");
+    words.push_back("끝");
+    Fixture f(words);
+    for (std::size_t i = 0; i < f.rows.size(); ++i) {
+        f.rows[i].chars = static_cast<std::uint16_t>(i % 1000);
+        f.rows[i].pattern = static_cast<std::uint16_t>(i % 3);
+    }
+    Fixture plain = f;
+    ASSERT_GE(f.rows.size(), parallel_dedup_threshold);
+    ASSERT_TRUE(dedup_rows(plain.text, plain.rows));
+    ASSERT_TRUE(dedup_rows(f.text, f.rows, StopCheck{}, true));
+    EXPECT_EQ(f.rows, plain.rows);
+    EXPECT_EQ(f.rows.size(), 25'002u);
+    EXPECT_EQ(f.rows.back(), (ResultRow{static_cast<std::uint32_t>(f.text.size() - 3), 3, 1, 1}));
+}
+
 TEST(DedupRows, StopsWhenStale) {
     Words words(60'000, "same");
     Fixture f(words);
@@ -151,6 +175,36 @@ TEST(SortRows, LargeSortAgreesWithAPlainStableSort) {
         ASSERT_EQ(f.rows[i], expected[i]) << "first difference at row " << i << ": "
                                           << ::testing::PrintToString(std::string(row_text(f.text, f.rows[i]))) << " vs "
                                           << ::testing::PrintToString(std::string(row_text(f.text, expected[i])));
+    }
+}
+
+TEST(SortRows, AnySpreadOfFirstBytesAgreesWithAPlainStableSort) {
+    // The keys are split on their first byte before the rest is sorted a group of buckets at a
+    // time: many small buckets, one bucket only, and many empty keywords must all come out as a
+    // plain stable sort orders them, repeats in their original order.
+    struct Spread {
+        const char* what;
+        unsigned first_bytes;  // distinct first bytes (0: every keyword empty or one shared byte)
+        int empty_percent;
+    } spreads[] = {{"250 first bytes", 250, 0}, {"one first byte", 1, 0}, {"half empty", 3, 50}, {"all empty", 0, 100}};
+    for (const Spread& spread : spreads) {
+        std::mt19937 rng(11);
+        Words words;
+        for (int i = 0; i < 40'000; ++i) {
+            std::string w;
+            if (static_cast<int>(rng() % 100) >= spread.empty_percent) {
+                w += static_cast<char>(spread.first_bytes > 1 ? 1 + rng() % spread.first_bytes : 'k');
+                for (int n = static_cast<int>(rng() % 4); n > 0; --n) w += static_cast<char>('a' + rng() % 3);
+            }
+            words.push_back(w);
+        }
+        Fixture f(words);
+        for (std::size_t i = 0; i < f.rows.size(); ++i) f.rows[i].pattern = static_cast<std::uint16_t>(i % 5);
+        std::vector<ResultRow> expected = f.rows;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const ResultRow& a, const ResultRow& b) { return compare_rows(f.text, a, b); });
+        ASSERT_TRUE(sort_rows(f.text, f.rows)) << spread.what;
+        EXPECT_EQ(f.rows, expected) << spread.what;
     }
 }
 

@@ -101,10 +101,8 @@ void expect_same(const CombineRequest& request, const std::string& what) {
         ASSERT_EQ(row.pattern, want.pattern) << what << " row " << i;
         text_bytes += row.len;
     }
-    // Nothing but the kept keywords is in the text when nothing was de-duplicated away.
-    if (got->duplicates == 0) {
-        EXPECT_EQ(got->text.size(), text_bytes) << what;
-    }
+    // Nothing but the kept keywords is in the text, also after de-duplication removed some.
+    EXPECT_EQ(got->text.size(), text_bytes) << what;
 }
 
 TEST(EngineDifferential, SmallRandomWorks) {
