@@ -1,0 +1,88 @@
+"""Files on a real X server, as a new user meets them: each export format and the work in both
+formats written through the real file dialog, and the work read back through it unchanged."""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tavolin_live as live  # noqa: E402
+
+EXAMPLE = "Local search ad keywords"
+
+
+class Base(live.LiveTestCase):
+    def showing(self, name, role=None):
+        return self.s.exists(name=name, role=role, where=lambda n: "showing" in n.states())
+
+    def dialogs(self):
+        return [w for w in self.s.xdo("search", "--onlyvisible", "--name", ".", check=False).split()
+                if w != self.s.wid and "Geometry: 1x1" not in self.s.xdo("getwindowgeometry", w, check=False)
+                and "Geometry: 3x3" not in self.s.xdo("getwindowgeometry", w, check=False)]
+
+    def answer_file_dialog(self, path):
+        """Types a full path into the file dialog that the last action opened, and accepts it."""
+        self.assertTrue(live.wait_until(self.dialogs, 5), "no file dialog for " + path)
+        time.sleep(0.5)
+        self.s.key("ctrl+a")
+        self.s.type(path)
+        self.s.key("Return")
+        self.assertTrue(live.wait_until(lambda: not self.dialogs(), 5), "the file dialog stayed open")
+        self.s.focus_window()
+        time.sleep(0.5)
+
+    def group_texts(self):
+        areas = [n for n in self.s.all(role="text", where=lambda n: "showing" in n.states()) if n.extents()[3] > 100]
+        return [n.text() for n in sorted(areas, key=lambda n: n.extents()[0])]
+
+    def open_example(self):
+        self.s.click_node(self.s.find(name=EXAMPLE, role="push button"))
+        self.assertTrue(live.wait_until(lambda: self.showing("City menu", "push button"), 5))
+        time.sleep(0.5)
+
+
+class RoundTrips(Base):
+    def test_each_export_format_is_written(self):
+        # (menu entry, name typed, files expected); a result within one part is written whole
+        cases = [("Text file (.txt)", "r.txt", ["r.txt"]), ("Excel file (.xlsx)", "r.xlsx", ["r.xlsx"]),
+                 ("CSV file (.csv)", "r.csv", ["r.csv"]), ("10,000 per file", "part.txt", ["part.txt"])]
+        self.open_example()
+        out = os.path.join(self.s.dir, "out")
+        os.makedirs(out)
+        for entry, name, expected in cases:
+            with self.subTest(entry=entry):
+                self.s.click_node(self.s.find(name="Export"))
+                self.s.click_node(self.s.find(name=entry, where=lambda n: "showing" in n.states()))
+                self.answer_file_dialog(os.path.join(out, name))
+                self.s.key("Escape")
+                for f in expected:
+                    self.assertTrue(live.wait_until(lambda: os.path.exists(os.path.join(out, f)), 5), f)
+        with open(os.path.join(out, "r.txt"), encoding="utf-8") as f:
+            lines = [line for line in f.read().splitlines() if line]
+        self.assertEqual(len(lines), 240)  # 8 cities × 5 services × (5 modifiers or none)
+
+    def test_work_reads_back_from_both_formats(self):
+        self.open_example()
+        saved = self.group_texts()
+        self.assertEqual(len(saved), 3)
+        out = os.path.join(self.s.dir, "out")
+        os.makedirs(out)
+        for name in ["work.txt", "work.json"]:
+            with self.subTest(format=name):
+                # A work read from a file saves back to it without asking: start from the example.
+                self.s.key("ctrl+n")
+                self.assertTrue(live.wait_until(lambda: not self.showing("City menu", "push button"), 3))
+                self.open_example()
+                self.s.key("ctrl+shift+s")
+                self.answer_file_dialog(os.path.join(out, name))
+                self.assertTrue(os.path.exists(os.path.join(out, name)))
+                self.s.key("ctrl+n")
+                self.assertTrue(live.wait_until(lambda: not self.showing("City menu", "push button"), 3))
+                self.s.key("ctrl+o")
+                self.answer_file_dialog(os.path.join(out, name))
+                self.assertTrue(live.wait_until(lambda: self.showing("City menu", "push button"), 3))
+                self.assertEqual(self.group_texts(), saved)
+
+
+if __name__ == "__main__":
+    live.main()
