@@ -24,6 +24,22 @@ constexpr unsigned shard_count = 64;
 
 inline std::uint64_t hash_step(std::uint64_t h, std::uint64_t w) { return (std::rotl(h, 5) ^ w) * hash_multiplier; }
 
+// Turns counts laid out [block][bucket] into each block's first place in bucket order, so that
+// blocks fill the buckets side by side without locks and rows keep their order within a bucket.
+// start[k] is where bucket k begins; start[buckets] is the total.
+inline void place_blocks(std::size_t* at, std::size_t blocks, std::size_t buckets, std::size_t* start) {
+    std::size_t sum = 0;
+    for (std::size_t k = 0; k < buckets; ++k) {
+        start[k] = sum;
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const std::size_t c = at[b * buckets + k];
+            at[b * buckets + k] = sum;
+            sum += c;
+        }
+    }
+    start[buckets] = sum;
+}
+
 // Spreads the bits of a keyword hash over a table index; the hash alone is weak in its low bits
 // and shares its top six bits with the whole shard.
 inline std::uint64_t mix(std::uint64_t x) {
@@ -222,21 +238,14 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
     auto part_of = [&](std::size_t i) { return std::size_t{shard_of[i]} << 3 | bits.bits_of(i) >> 29; };
     constexpr std::size_t block = 1 << 16;
     const std::size_t blocks = (n + block - 1) / block;
-    std::vector<std::size_t> at(blocks * parts, 0);  // [part][block]
+    std::vector<std::size_t> at(blocks * parts, 0);  // [block][part]
     tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
         check(stop);
-        for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i) ++at[part_of(i) * blocks + b];
+        std::size_t* c = at.data() + b * parts;
+        for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i) ++c[part_of(i)];
     });
-    std::vector<std::size_t> start(parts + 1, 0);
-    for (std::size_t s = 0, sum = 0; s < parts; ++s) {
-        start[s] = sum;
-        for (std::size_t b = 0; b < blocks; ++b) {
-            const std::size_t c = at[s * blocks + b];
-            at[s * blocks + b] = sum;
-            sum += c;
-        }
-        start[s + 1] = sum;
-    }
+    std::size_t start[parts + 1];
+    place_blocks(at.data(), blocks, parts, start);
     // The parts are listed and searched in two rounds, so that the lists need room for about
     // half of the rows at a time. The shard numbers become the keep flags as rows are searched:
     // a flag (0 or 1) reads as a part of the first round, which is done by then, so the second
@@ -253,7 +262,7 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
         tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
             check(stop);
             std::size_t fill[round_parts];
-            for (std::size_t s = 0; s < round_parts; ++s) fill[s] = at[(first + s) * blocks + b] - base;
+            for (std::size_t s = 0; s < round_parts; ++s) fill[s] = at[b * parts + first + s] - base;
             for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i)
                 if (const std::size_t s = part_of(i) - first; s < round_parts) lists[fill[s]++] = static_cast<std::uint32_t>(i);
         });
@@ -485,20 +494,13 @@ struct RadixSort {
                 count(0);
 
             std::size_t start[buckets + 1];
+            place_blocks(at, blocks, buckets, start);
             std::size_t used = 0, largest = 0;
-            for (std::size_t k = 0, sum = 0; k < buckets; ++k) {
-                start[k] = sum;
-                for (std::size_t b = 0; b < blocks; ++b) {
-                    const std::size_t c = at[b * buckets + k];
-                    at[b * buckets + k] = sum;
-                    sum += c;
-                }
-                if (sum > start[k]) {
+            for (std::size_t k = 0; k < buckets; ++k)
+                if (start[k + 1] > start[k]) {
                     ++used;
                     largest = k;
                 }
-                start[k + 1] = sum;
-            }
             if (used == 1) {
                 if (largest == 0) {  // every keyword ends here: all equal, order kept
                     settle(keys, other, keys_are_result);
@@ -567,17 +569,9 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
             for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) ++c[first_bucket(rows[i])];
         });
         std::size_t start[buckets + 1];
+        place_blocks(at.data(), blocks, buckets, start);
         std::size_t largest = 0;
-        for (std::size_t k = 0, sum = 0; k < buckets; ++k) {
-            start[k] = sum;
-            for (std::size_t b = 0; b < blocks; ++b) {
-                const std::size_t c = at[b * buckets + k];
-                at[b * buckets + k] = sum;
-                sum += c;
-            }
-            start[k + 1] = sum;
-            if (k > 0) largest = std::max(largest, sum - start[k]);
-        }
+        for (std::size_t k = 1; k < buckets; ++k) largest = std::max(largest, start[k + 1] - start[k]);
 
         auto key_array = scratch_array<SortKey>(n);
         const std::span<SortKey> keys(key_array.get(), n);
