@@ -103,8 +103,7 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyRelease: {
             if (watched != &window_) return false;
             const auto& key = static_cast<const QKeyEvent&>(*event);
-            last_release_code_ = key.nativeScanCode();
-            last_release_time_ = key.timestamp();
+            repeats_.released(key);
             QQuickItem* dialog = open_dialog();
             QQuickItem* focus = window_.activeFocusItem();
             return dialog != nullptr && !(focus != nullptr && dialog->isAncestorOf(focus));
@@ -124,7 +123,7 @@ bool KeyRouter::key_pressed(QKeyEvent& event) {
                                       event.modifiers() & Qt::ShiftModifier);
     QQuickItem* dialog = open_dialog();
     if (s != Shortcut::none && !(s == Shortcut::close_dialogs && dialog == nullptr)) {
-        if (acts_once(s) && is_repeat(event)) return true;
+        if (acts_once(s) && repeats_.is_repeat(event)) return true;
         QVariant accepted;
         QMetaObject::invokeMethod(&window_, "run_shortcut", Q_RETURN_ARG(QVariant, accepted),
                                   Q_ARG(QVariant, QString::fromLatin1(shortcut_name(s))));
@@ -148,15 +147,6 @@ bool KeyRouter::key_pressed(QKeyEvent& event) {
         return true;
     }
     return menu_key(event);
-}
-
-bool KeyRouter::is_repeat(const QKeyEvent& event) const {
-    if (event.isAutoRepeat()) return true;
-    // The X server repeats a held key as a release and a press with the same time stamp; Qt
-    // flags the pair only when both have arrived together, so a press that follows the release
-    // of the same key within a millisecond counts as a repeat too. No hand is that fast.
-    return event.nativeScanCode() != 0 && event.nativeScanCode() == last_release_code_ &&
-           event.timestamp() >= last_release_time_ && event.timestamp() - last_release_time_ <= 1;
 }
 
 bool KeyRouter::tab_in_dialog(QQuickItem* dialog, bool forward) {

@@ -17,6 +17,8 @@
 
 #include <vector>
 
+#include "platform/window_backend/key_text.h"
+
 class QKeyEvent;
 class QQuickItem;
 class QQuickWindow;
@@ -33,7 +35,6 @@ public:
 
 private:
     bool key_pressed(QKeyEvent& event);
-    bool is_repeat(const QKeyEvent& event) const;
     bool in_window(QObject* object) const;
     QQuickItem* open_dialog();
     bool tab_in_dialog(QQuickItem* dialog, bool forward);
@@ -50,8 +51,7 @@ private:
     std::vector<QPointer<QQuickItem>> loaders_;  // the dialogs' loaders, found once
     QPointer<QQuickItem> last_focus_;  // the last focused item outside the popups
     bool restore_pending_ = false;
-    quint32 last_release_code_ = 0;  // native scan code and time of the last key release
-    quint64 last_release_time_ = 0;
+    KeyRepeats repeats_;
 };
 
 }  // namespace tvl

@@ -24,8 +24,7 @@ bool HeldPressFilter::eventFilter(QObject* watched, QEvent* event) {
     auto& key = static_cast<QKeyEvent&>(*event);
     if (!is_press_key(key.key())) return false;
     if (event->type() == QEvent::KeyRelease) {
-        last_release_code_ = key.nativeScanCode();
-        last_release_time_ = key.timestamp();
+        repeats_.released(key);
         // The release of a repeat is dropped with its press; the last, real one goes on.
         return dropping_ && key.isAutoRepeat();
     }
@@ -34,9 +33,7 @@ bool HeldPressFilter::eventFilter(QObject* watched, QEvent* event) {
         dropping_ = false;
         return false;
     }
-    const bool repeat = key.isAutoRepeat()
-                        || (key.nativeScanCode() != 0 && key.nativeScanCode() == last_release_code_
-                            && key.timestamp() >= last_release_time_ && key.timestamp() - last_release_time_ <= 1);
+    const bool repeat = repeats_.is_repeat(key);
     dropping_ = repeat;
     return repeat;
 }

@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include "platform/window_backend/key_text.h"
+
 class QQuickWindow;
 
 namespace tvl {
@@ -20,8 +22,7 @@ public:
 
 private:
     QQuickWindow& window_;
-    quint32 last_release_code_ = 0;
-    quint64 last_release_time_ = 0;
+    KeyRepeats repeats_;
     bool dropping_ = false;
 };
 

@@ -173,4 +173,15 @@ QString shortcut_text(const QKeyEvent& event) {
     return apply_ctrl_letter_rule(key_text(event), physical_letter(event.nativeScanCode()), event.modifiers());
 }
 
+void KeyRepeats::released(const QKeyEvent& event) {
+    last_release_code_ = event.nativeScanCode();
+    last_release_time_ = event.timestamp();
+}
+
+bool KeyRepeats::is_repeat(const QKeyEvent& press) const {
+    if (press.isAutoRepeat()) return true;
+    return press.nativeScanCode() != 0 && press.nativeScanCode() == last_release_code_ &&
+           press.timestamp() >= last_release_time_ && press.timestamp() - last_release_time_ <= 1;
+}
+
 }  // namespace tvl

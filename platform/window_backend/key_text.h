@@ -37,4 +37,18 @@ QString key_text(const QKeyEvent& event);
 // the text the shortcut layer compares.
 QString shortcut_text(const QKeyEvent& event);
 
+// Tells the repeats of a held key. The X server repeats a held key as a release and a press with
+// the same time stamp, and Qt flags the pair only when both arrive together, so a press that
+// follows the release of the same key within a millisecond counts as a repeat too. No hand is
+// that fast. Feed it every release it should know of.
+class KeyRepeats {
+public:
+    void released(const QKeyEvent& event);
+    bool is_repeat(const QKeyEvent& press) const;
+
+private:
+    quint32 last_release_code_ = 0;  // native scan code and time of the last release seen
+    quint64 last_release_time_ = 0;
+};
+
 }  // namespace tvl
