@@ -121,6 +121,9 @@ void shard_duplicates(std::string_view text, std::span<const ResultRow> rows, st
     for (std::size_t piece = 0; piece < shard.size(); piece += stale_test_rows) {
         check(stop);
         for (std::size_t i = piece, end = std::min(shard.size(), piece + stale_test_rows); i < end; ++i) {
+            // Two steps ahead: first the row (its probe bits and length), then the table slot
+            // those bits pick, so that neither load waits on the other.
+            if (i + 2 * ahead < shard.size()) __builtin_prefetch(rows.data() + shard[i + 2 * ahead]);
             if (i + ahead < shard.size()) set.prefetch(bits_at(i + ahead));
             const std::uint32_t r = shard[i];
             mark(r, set.insert(rows[r].offset, [&] { return len_of(r); }, bits_at(i), r));
@@ -338,8 +341,19 @@ static_assert(std::is_trivially_default_constructible_v<SortKey>);
 
 inline void load_chunk(SortKey& k, std::string_view text, std::size_t depth) {
     std::uint64_t w = 0;
-    if (k.row.len > depth) std::memcpy(&w, text.data() + k.row.offset + depth, std::min<std::size_t>(k.row.len - depth, 8));
-    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    if (k.row.len > depth) {
+        const std::size_t at = k.row.offset + depth, have = k.row.len - depth;
+        // One fixed eight-byte load, the bytes past the keyword's end masked off, wherever the
+        // text goes on that far: a load of variable size is a library call.
+        if (at + 8 <= text.size()) {
+            std::memcpy(&w, text.data() + at, 8);
+            if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+            if (have < 8) w &= ~std::uint64_t{0} << (64 - 8 * have);
+        } else {
+            std::memcpy(&w, text.data() + at, std::min<std::size_t>(have, 8));
+            if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+        }
+    }
     k.hi = static_cast<std::uint32_t>(w >> 32);
     k.lo = static_cast<std::uint32_t>(w);
 }
@@ -386,6 +400,13 @@ struct RadixSort {
             }
             return tail_less(a, b, pos);
         };
+        if (digit > 0 && keys.size() > 2) {
+            // The keys agree up to pos: eight fresh bytes from there decide nearly every
+            // comparison below without reading the text again.
+            for (SortKey& k : keys) load_chunk(k, text, pos);
+            depth = pos;
+            digit = 0;
+        }
         if (keys.size() <= small_range) {
             for (std::size_t i = 1; i < keys.size(); ++i) {  // insertion sort: stable
                 SortKey k = keys[i];
