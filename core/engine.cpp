@@ -5,11 +5,13 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
-#include <tbb/parallel_invoke.h>
+#include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 
 #include "core/big_buffer.h"
 #include "core/dedup_sort.h"
@@ -261,17 +263,50 @@ bool generate_chunk(const Shared& shared, const ChunkTask& task, const TaskPlan&
     return true;
 }
 
-// Sizing the result buffers writes every byte once (hundreds of megabytes at the limit), on one
-// thread: done in steps so that a superseded request stops in between.
-template <class Container>
-bool resize_in_steps(Container& c, std::size_t n, const StopCheck& stop) {
+// Sizing the result buffers writes every byte once (hundreds of megabytes at the limit), and a
+// string or vector can only do that on one thread. So the calling thread sizes both buffers in
+// steps while the pool writes the keywords behind it: tasks are taken in text order, each as soon
+// as the sizing has passed its place. False, the buffers' contents unspecified, when stale.
+bool size_and_write(const Shared& shared, const std::vector<ChunkTask>& tasks, const std::vector<TaskPlan>& plans,
+                    const std::vector<std::uint64_t>& text_at, const std::vector<std::uint64_t>& row_at,
+                    CombineResult& result) {
+    char* const text = result.text.data();  // the capacities are reserved: neither moves
+    ResultRow* const rows = result.rows.data();
+    std::atomic<std::uint64_t> text_front{0}, rows_front{0};  // sized so far, released after the zeros
+    std::atomic<std::size_t> next_task{0};
+    std::atomic<bool> stop{false};
+    auto write_tasks = [&] {
+        for (std::size_t t; !stop.load(std::memory_order_relaxed) && (t = next_task.fetch_add(1)) < tasks.size();) {
+            while (text_front.load(std::memory_order_acquire) < text_at[t + 1] ||
+                   rows_front.load(std::memory_order_acquire) < row_at[t + 1]) {
+                if (stop.load(std::memory_order_relaxed)) return;
+                std::this_thread::yield();
+            }
+            if (!generate_chunk(shared, tasks[t], plans[t], text, text_at[t], rows + row_at[t]))
+                stop.store(true, std::memory_order_relaxed);
+        }
+    };
+    tbb::task_group writers;
+    const std::size_t helpers = std::min<std::size_t>(tasks.size(), static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()));
+    for (std::size_t w = 1; w < helpers; ++w) writers.run(write_tasks);
+
     constexpr std::size_t step_bytes = std::size_t{4} << 20;
-    const std::size_t step = std::max<std::size_t>(1, step_bytes / sizeof(*c.data()));
-    while (c.size() < n) {
-        if (stop.stale()) return false;
-        c.resize(std::min(n, c.size() + step));
+    const std::size_t text_size = text_at.back(), rows_size = row_at.back();
+    // Both buffers advance together, in proportion, so that the writers need not wait on either.
+    const std::size_t steps = std::max<std::size_t>(1, (text_size + rows_size * sizeof(ResultRow)) / step_bytes);
+    for (std::size_t k = 1; k <= steps && !stop.load(std::memory_order_relaxed); ++k) {
+        if (shared.stop.stale()) {
+            stop.store(true, std::memory_order_relaxed);
+            break;
+        }
+        result.text.resize(text_size / steps * k + (k == steps ? text_size % steps : 0));
+        result.rows.resize(rows_size / steps * k + (k == steps ? rows_size % steps : 0));
+        text_front.store(result.text.size(), std::memory_order_release);
+        rows_front.store(result.rows.size(), std::memory_order_release);
     }
-    return true;
+    write_tasks();
+    writers.wait();
+    return !stop.load() && !shared.stop.stale();
 }
 
 // Closes the gaps that de-duplication left in the text, moving each run of adjacent kept keywords
@@ -387,18 +422,8 @@ std::optional<CombineResult> generate_combinations(const CombineRequest& request
     if (!populate_in_parallel(result.text.data(), result.text.capacity(), is_stale) ||
         !populate_in_parallel(result.rows.data(), result.rows.capacity() * sizeof(ResultRow), is_stale))
         return std::nullopt;
-    bool text_sized = false, rows_sized = false;
-    tbb::parallel_invoke([&] { text_sized = resize_in_steps(result.text, text_at.back(), shared.stop); },
-                         [&] { rows_sized = resize_in_steps(result.rows, row_at.back(), shared.stop); });
-    if (!text_sized || !rows_sized) return std::nullopt;
-    std::atomic<bool> stale{false};
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, tasks.size(), 1), [&](const auto& range) {
-        for (std::size_t t = range.begin(); t != range.end(); ++t)
-            if (!generate_chunk(shared, tasks[t], plans[t], result.text.data(), text_at[t], result.rows.data() + row_at[t]))
-                stale.store(true, std::memory_order_relaxed);
-    });
+    if (!size_and_write(shared, tasks, plans, text_at, row_at, result)) return std::nullopt;
     plans.clear();
-    if (stale.load() || shared.stop.stale()) return std::nullopt;
 
     if (request.dedup) {
         const std::size_t before = result.rows.size();
