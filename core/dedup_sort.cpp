@@ -11,6 +11,7 @@
 #include <tbb/parallel_reduce.h>
 
 #include "core/big_buffer.h"
+#include "core/compact_in_place.h"
 
 namespace tvl {
 namespace {
@@ -194,8 +195,9 @@ struct BitsInArray {
     std::uint32_t bits_of(std::size_t i) const { return bits[i]; }
     std::uint32_t len_of(std::size_t i) const { return rows[i].len; }
     void done_searching() { bits.reset(); }
-    // Row i as it is kept; called in row order, each row before any earlier slot is written.
-    ResultRow kept(std::size_t i) const { return rows[i]; }
+    // Where row i's keyword ends, and row i as it is kept given that end.
+    std::uint32_t end_of(std::size_t i) const { return rows[i].offset + rows[i].len; }
+    ResultRow kept(std::size_t i, std::uint32_t) const { return rows[i]; }
 };
 
 // Rows that lie back to back in the text, as the join writes them: a row's length follows from
@@ -209,11 +211,12 @@ struct BitsInLengths {
     std::uint32_t bits_of(std::size_t i) const { return rows[i].len; }
     std::uint32_t len_of(std::size_t i) const { return (i + 1 < rows.size() ? rows[i + 1].offset : text_end) - rows[i].offset; }
     void done_searching() {}
-    // Row i with its length back; called in row order, each row before any earlier slot is
-    // written, so the next row's offset is still in place.
-    ResultRow kept(std::size_t i) const {
+    // Where row i's keyword ends (the next row's offset, so it must still be in place), and row i
+    // with its length back given that end.
+    std::uint32_t end_of(std::size_t i) const { return i + 1 < rows.size() ? rows[i + 1].offset : text_end; }
+    ResultRow kept(std::size_t i, std::uint32_t end) const {
         ResultRow r = rows[i];
-        r.len = len_of(i);
+        r.len = end - r.offset;
         return r;
     }
 };
@@ -287,12 +290,35 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
     lists.reset();
     bits.done_searching();
 
-    std::size_t kept = 0;
-    for (std::size_t piece = 0; piece < n; piece += stale_test_rows) {
+    // The kept rows move to the front in pieces, in parallel where the pieces do not overlap.
+    // A piece's last row learns where its keyword ends before any piece moves: the row after it
+    // belongs to the next piece, which may move first.
+    const std::size_t pieces = blocks;
+    std::vector<CompactPiece> piece(pieces);
+    std::vector<std::uint32_t> last_end(pieces);
+    tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t b) {
         check(stop);
-        for (std::size_t i = piece, end = std::min(n, piece + stale_test_rows); i < end; ++i)
-            if (keep[i]) rows[kept++] = bits.kept(i);
+        const std::size_t first = b * block, end = std::min(n, first + block);
+        std::size_t kept = 0;
+        for (std::size_t i = first; i < end; ++i) kept += keep[i];
+        piece[b] = CompactPiece{first, end - first, 0, kept};
+        last_end[b] = bits.end_of(end - 1);
+    });
+    std::size_t kept = 0;
+    for (CompactPiece& p : piece) {
+        p.to = kept;
+        kept += p.kept;
     }
+    const bool moved = compact_in_place(
+        std::span<const CompactPiece>(piece),
+        [&](std::size_t b) {
+            const std::size_t end = piece[b].from + piece[b].span;
+            std::size_t to = piece[b].to;
+            for (std::size_t i = piece[b].from; i < end; ++i)
+                if (keep[i]) rows[to++] = bits.kept(i, i + 1 < end ? bits.end_of(i) : last_end[b]);
+        },
+        [&] { return stop.stale(); });
+    if (!moved) throw Stale{};
     rows.resize(kept);
 }
 

@@ -14,6 +14,7 @@
 #include <tbb/task_group.h>
 
 #include "core/big_buffer.h"
+#include "core/compact_in_place.h"
 #include "core/dedup_sort.h"
 #include "core/unicode_text.h"
 
@@ -312,25 +313,43 @@ bool size_and_write(const Shared& shared, const std::vector<ChunkTask>& tasks, c
 // Closes the gaps that de-duplication left in the text, moving each run of adjacent kept keywords
 // once, and gives the freed tail back to the system: the result then holds only what it shows,
 // and the sort that may follow starts from the smaller buffer. The rows must be in text order, as
-// the join writes them and de-duplication keeps them. False, the text spoiled, when stale.
+// the join writes them and de-duplication keeps them. Pieces of rows move their text in
+// parallel where they do not overlap. False, the text spoiled, when stale.
 bool compact_text(std::string& text, std::vector<ResultRow>& rows, const StopCheck& stop) {
     char* base = text.data();
     const std::size_t n = rows.size();
-    std::uint32_t write = 0;
-    for (std::size_t i = 0, next_test = 0; i < n;) {
-        if (i >= next_test) {
-            if (stop.stale()) return false;
-            next_test = i + 65'536;
-        }
-        const std::uint32_t from = rows[i].offset, shift = from - write;
-        std::uint32_t end = from;
-        for (; i < n && rows[i].offset == end; ++i) {
-            end += rows[i].len;
-            rows[i].offset -= shift;
-        }
-        if (shift != 0) std::memmove(base + write, base + from, end - from);
-        write += end - from;
+    constexpr std::size_t piece_rows = std::size_t{1} << 16;
+    const std::size_t pieces = (n + piece_rows - 1) / piece_rows;
+    std::vector<CompactPiece> piece(pieces);
+    tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t p) {
+        const std::size_t first = p * piece_rows, end = std::min(n, first + piece_rows);
+        std::size_t kept = 0;
+        for (std::size_t i = first; i < end; ++i) kept += rows[i].len;
+        const std::size_t from = rows[first].offset;
+        piece[p] = CompactPiece{from, std::size_t{rows[end - 1].offset} + rows[end - 1].len - from, 0, kept};
+    });
+    std::size_t write = 0;
+    for (CompactPiece& p : piece) {
+        p.to = write;
+        write += p.kept;
     }
+    const bool moved = compact_in_place(
+        std::span<const CompactPiece>(piece),
+        [&](std::size_t p) {
+            auto to = static_cast<std::uint32_t>(piece[p].to);
+            for (std::size_t i = p * piece_rows, end = std::min(n, i + piece_rows); i < end;) {
+                const std::uint32_t from = rows[i].offset, shift = from - to;
+                std::uint32_t run_end = from;
+                for (; i < end && rows[i].offset == run_end; ++i) {
+                    run_end += rows[i].len;
+                    rows[i].offset -= shift;
+                }
+                if (shift != 0) std::memmove(base + to, base + from, run_end - from);
+                to += run_end - from;
+            }
+        },
+        [&] { return stop.stale(); });
+    if (!moved) return false;
     release_pages(base + write, text.size() - write);
     text.resize(write);
     release_pages(rows.data() + n, (rows.capacity() - n) * sizeof(ResultRow));
