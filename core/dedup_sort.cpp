@@ -354,8 +354,10 @@ namespace {
 // text is read again only once per eight bytes. Rows whose keyword ends sort before rows that go
 // on (a shorter keyword first); equal keywords keep their order because every pass is stable.
 struct SortKey {
-    std::uint32_t hi;  // bytes [depth, depth + 4), big-endian, zero-padded
+    // Bytes [depth, depth + 8) as one big-endian number, zero-padded, in two halves so that the
+    // key packs into 20 bytes; the low half first, so that the two read as one 64-bit load.
     std::uint32_t lo;  // bytes [depth + 4, depth + 8)
+    std::uint32_t hi;  // bytes [depth, depth + 4)
     // The row's fields, held plainly so that the scratch arrays need no initialising pass.
     struct Row {
         std::uint32_t offset, len;
@@ -384,11 +386,13 @@ inline void load_chunk(SortKey& k, std::string_view text, std::size_t depth) {
     k.lo = static_cast<std::uint32_t>(w);
 }
 
+inline std::uint64_t chunk_of(const SortKey& k) { return std::uint64_t{k.hi} << 32 | k.lo; }
+
 // Bucket of a key at byte `pos` = depth + digit: 0 when the keyword has ended, else byte + 1.
-inline unsigned bucket_of(const SortKey& k, std::size_t pos, unsigned digit) {
-    if (k.row.len <= pos) return 0;
-    const std::uint32_t half = digit < 4 ? k.hi : k.lo;
-    return ((half >> (24 - 8 * (digit & 3))) & 0xFF) + 1;
+// `shift` is 56 - 8 * digit, worked out once per pass.
+inline unsigned bucket_of(const SortKey& k, std::size_t pos, unsigned shift) {
+    const unsigned byte = static_cast<unsigned>(chunk_of(k) >> shift) & 0xFF;
+    return k.row.len > pos ? byte + 1 : 0;
 }
 
 constexpr std::size_t buckets = 257;
@@ -419,8 +423,8 @@ struct RadixSort {
             if (digit < 8) {
                 // Zero padding after a keyword's end never misorders: a shorter keyword is then a
                 // prefix of the other, or the lengths decide below.
-                const std::uint64_t ca = (std::uint64_t{a.hi} << 32 | a.lo) << (8 * digit);
-                const std::uint64_t cb = (std::uint64_t{b.hi} << 32 | b.lo) << (8 * digit);
+                const std::uint64_t ca = chunk_of(a) << (8 * digit);
+                const std::uint64_t cb = chunk_of(b) << (8 * digit);
                 if (ca != cb) return ca < cb;
                 return tail_less(a, b, depth + 8);
             }
@@ -463,10 +467,10 @@ struct RadixSort {
             std::uint64_t differ = 0;
             std::uint32_t shortest = UINT32_MAX;
         };
-        const std::uint64_t first = std::uint64_t{keys[0].hi} << 32 | keys[0].lo;
+        const std::uint64_t first = chunk_of(keys[0]);
         auto scan = [&](std::size_t begin, std::size_t end, Agreement a) {
             for (std::size_t i = begin; i != end; ++i) {
-                a.differ |= (std::uint64_t{keys[i].hi} << 32 | keys[i].lo) ^ first;
+                a.differ |= chunk_of(keys[i]) ^ first;
                 a.shortest = std::min(a.shortest, keys[i].row.len);
             }
             return a;
@@ -515,6 +519,7 @@ struct RadixSort {
                 continue;
             }
             const std::size_t pos = depth + digit;
+            const unsigned shift = 56 - 8 * digit;
 
             // Counts per bucket, per block of keys so that large ranges scatter in parallel.
             const std::size_t blocks = n >= parallel_range ? std::min<std::size_t>(64, n / (parallel_range / 4)) : 1;
@@ -533,7 +538,7 @@ struct RadixSort {
                 check(stop);
                 Count* c = at + b * buckets;
                 for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i)
-                    ++c[bucket_of(keys[i], pos, digit)];
+                    ++c[bucket_of(keys[i], pos, shift)];
             };
             if (blocks > 1)
                 tbb::parallel_for(std::size_t{0}, blocks, count);
@@ -561,7 +566,7 @@ struct RadixSort {
                 check(stop);
                 Count* next = at + b * buckets;
                 for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i)
-                    other[next[bucket_of(keys[i], pos, digit)]++] = keys[i];
+                    other[next[bucket_of(keys[i], pos, shift)]++] = keys[i];
             };
             if (blocks > 1)
                 tbb::parallel_for(std::size_t{0}, blocks, scatter);
