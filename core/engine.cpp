@@ -142,11 +142,13 @@ public:
     }
     const Word& word(std::size_t slot) const { return pattern_.slots[slot].words[digit_[slot]]; }
     std::size_t slots() const { return digit_.size(); }
-    void advance() {
+    // True when only the last slot moved on.
+    bool advance() {
         for (std::size_t i = digit_.size(); i-- > 0;) {
-            if (++digit_[i] < pattern_.slots[i].size) return;
+            if (++digit_[i] < pattern_.slots[i].size) return i + 1 == digit_.size();
             digit_[i] = 0;
         }
+        return false;
     }
 
 private:
@@ -160,44 +162,77 @@ struct Measure {
     bool any;  // at least one non-empty word
 };
 
-Measure measure(const Shared& shared, const Odometer& odo) {
-    const CombineRequest& r = shared.request;
-    Measure m{r.prefix.size() + r.suffix.size(), shared.fixed_chars, false};
-    for (std::size_t i = 0; i < odo.slots(); ++i) {
-        const Word& w = odo.word(i);
-        if (w.len == 0) continue;
-        if (m.any) {
-            m.bytes += r.separator.size();
-            m.chars += shared.separator_chars;
-        }
-        m.bytes += w.len;
-        m.chars += w.chars;
-        m.any = true;
+// The keywords of a task one after another. Only the last slot's word changes from one keyword
+// to the next but once per round of that slot, so everything before it (the prefix and the other
+// slots' words with their separators) is joined and measured once per round and reused.
+class KeywordCursor {
+public:
+    KeywordCursor(const Shared& shared, const PreparedPattern& pattern, std::uint64_t first)
+        : shared_(shared), odo_(pattern, first), last_(pattern.slots.size() - 1) {
+        head_text_.reserve(pattern.max_bytes);
+        join_head();
     }
-    return m;
-}
+    void advance() {
+        if (!odo_.advance()) join_head();
+    }
+    Measure measure() const {
+        Measure m = head_;
+        const Word& w = odo_.word(last_);
+        if (w.len != 0) {
+            if (m.any) {
+                m.bytes += shared_.request.separator.size();
+                m.chars += shared_.separator_chars;
+            }
+            m.bytes += w.len;
+            m.chars += w.chars;
+            m.any = true;
+        }
+        return m;
+    }
+    // Writes the keyword at `out` (room for the pattern's longest keyword); returns its end.
+    char* write(char* out) const {
+        const CombineRequest& r = shared_.request;
+        std::memcpy(out, head_text_.data(), head_text_.size());
+        out += head_text_.size();
+        const Word& w = odo_.word(last_);
+        if (w.len != 0) {
+            if (head_.any) {
+                std::memcpy(out, r.separator.data(), r.separator.size());
+                out += r.separator.size();
+            }
+            std::memcpy(out, shared_.prepared.pool.data() + w.offset, w.len);
+            out += w.len;
+        }
+        std::memcpy(out, r.suffix.data(), r.suffix.size());
+        return out + r.suffix.size();
+    }
 
-// Writes the keyword at `out` (room for the pattern's longest keyword); returns its end.
-char* write_keyword(const Shared& shared, const Odometer& odo, char* out) {
-    const CombineRequest& r = shared.request;
-    const char* pool = shared.prepared.pool.data();
-    std::memcpy(out, r.prefix.data(), r.prefix.size());
-    out += r.prefix.size();
-    bool any = false;
-    for (std::size_t i = 0; i < odo.slots(); ++i) {
-        const Word& w = odo.word(i);
-        if (w.len == 0) continue;
-        if (any) {
-            std::memcpy(out, r.separator.data(), r.separator.size());
-            out += r.separator.size();
+private:
+    void join_head() {
+        const CombineRequest& r = shared_.request;
+        head_ = Measure{r.prefix.size() + r.suffix.size(), shared_.fixed_chars, false};
+        head_text_.assign(r.prefix);
+        for (std::size_t i = 0; i < last_; ++i) {
+            const Word& w = odo_.word(i);
+            if (w.len == 0) continue;
+            if (head_.any) {
+                head_text_ += r.separator;
+                head_.bytes += r.separator.size();
+                head_.chars += shared_.separator_chars;
+            }
+            head_text_.append(shared_.prepared.pool, w.offset, w.len);
+            head_.bytes += w.len;
+            head_.chars += w.chars;
+            head_.any = true;
         }
-        std::memcpy(out, pool + w.offset, w.len);
-        out += w.len;
-        any = true;
     }
-    std::memcpy(out, r.suffix.data(), r.suffix.size());
-    return out + r.suffix.size();
-}
+
+    const Shared& shared_;
+    Odometer odo_;
+    std::size_t last_;
+    Measure head_{};
+    std::string head_text_;
+};
 
 bool length_fails(const CombineRequest& r, const Measure& m) {
     return !m.any || m.chars < r.min_len || (r.max_len != 0 && m.chars > r.max_len);
@@ -209,22 +244,22 @@ void plan_chunk(const Shared& shared, const ChunkTask& task, TaskPlan& plan) {
     const PreparedPattern& pattern = shared.prepared.patterns[task.pattern];
     const std::uint64_t count = task.last - task.first;
     plan.keep.assign((count + 63) / 64, 0);
-    Odometer odo(pattern, task.first);
+    KeywordCursor cursor(shared, pattern, task.first);
     std::string scratch(shared.text_tests ? pattern.max_bytes : 0, '\0');
 
-    for (std::uint64_t k = 0; k < count; ++k, odo.advance()) {
+    for (std::uint64_t k = 0; k < count; ++k, cursor.advance()) {
         if (k % stale_test_interval == 0 && shared.stop.stale()) {
             plan = TaskPlan{};
             plan.stale = true;
             return;
         }
-        const Measure m = measure(shared, odo);
+        const Measure m = cursor.measure();
         if (length_fails(r, m)) {
             ++plan.filtered;
             continue;
         }
         if (shared.text_tests) {
-            const std::string_view keyword(scratch.data(), static_cast<std::size_t>(write_keyword(shared, odo, scratch.data()) - scratch.data()));
+            const std::string_view keyword(scratch.data(), static_cast<std::size_t>(cursor.write(scratch.data()) - scratch.data()));
             if ((!r.include.empty() && !occurs(keyword, r.include)) || (!r.exclude.empty() && occurs(keyword, r.exclude))) {
                 ++plan.filtered;
                 continue;
@@ -250,13 +285,13 @@ bool generate_chunk(const Shared& shared, const ChunkTask& task, const TaskPlan&
     const PreparedPattern& pattern = shared.prepared.patterns[task.pattern];
     const std::uint64_t count = task.last - task.first;
     const auto pattern_number = static_cast<std::uint16_t>(task.pattern);
-    Odometer odo(pattern, task.first);
+    KeywordCursor cursor(shared, pattern, task.first);
     char* out = text + text_at;
-    for (std::uint64_t k = 0; k < count; ++k, odo.advance()) {
+    for (std::uint64_t k = 0; k < count; ++k, cursor.advance()) {
         if (k % stale_test_interval == 0 && shared.stop.stale()) return false;
         if ((plan.keep[k / 64] >> (k % 64) & 1) == 0) continue;
-        const Measure m = measure(shared, odo);
-        char* end = write_keyword(shared, odo, out);
+        const Measure m = cursor.measure();
+        char* end = cursor.write(out);
         *rows++ = ResultRow{static_cast<std::uint32_t>(out - text), static_cast<std::uint32_t>(end - out),
                             static_cast<std::uint16_t>(std::min<std::uint64_t>(m.chars, 65'535)), pattern_number};
         out = end;
