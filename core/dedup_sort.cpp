@@ -28,9 +28,12 @@ inline std::uint64_t hash_step(std::uint64_t h, std::uint64_t w) { return (std::
 // Turns counts laid out [block][bucket] into each block's first place in bucket order, so that
 // blocks fill the buckets side by side without locks and rows keep their order within a bucket.
 // start[k] is where bucket k begins; start[buckets] is the total.
-inline void place_blocks(std::size_t* at, std::size_t blocks, std::size_t buckets, std::size_t* start) {
+// Only buckets [lo, hi] may hold anything when given: start[lo..hi + 1] are then the ones set.
+inline void place_blocks(std::size_t* at, std::size_t blocks, std::size_t buckets, std::size_t* start,
+                         std::size_t lo = 0, std::size_t hi = SIZE_MAX) {
+    hi = std::min(hi, buckets - 1);
     std::size_t sum = 0;
-    for (std::size_t k = 0; k < buckets; ++k) {
+    for (std::size_t k = lo; k <= hi; ++k) {
         start[k] = sum;
         for (std::size_t b = 0; b < blocks; ++b) {
             const std::size_t c = at[b * buckets + k];
@@ -38,7 +41,7 @@ inline void place_blocks(std::size_t* at, std::size_t blocks, std::size_t bucket
             sum += c;
         }
     }
-    start[buckets] = sum;
+    start[hi + 1] = sum;
 }
 
 // Spreads the bits of a keyword hash over a table index; the hash alone is weak in its low bits
@@ -461,35 +464,6 @@ struct RadixSort {
             load(0, keys.size());
     }
 
-    // How many bytes from depth + digit on (within the chunk) all keys have and agree on.
-    unsigned common_bytes(std::span<const SortKey> keys, std::size_t depth, unsigned digit) const {
-        struct Agreement {
-            std::uint64_t differ = 0;
-            std::uint32_t shortest = UINT32_MAX;
-        };
-        const std::uint64_t first = chunk_of(keys[0]);
-        auto scan = [&](std::size_t begin, std::size_t end, Agreement a) {
-            for (std::size_t i = begin; i != end; ++i) {
-                a.differ |= chunk_of(keys[i]) ^ first;
-                a.shortest = std::min(a.shortest, keys[i].row.len);
-            }
-            return a;
-        };
-        Agreement a;
-        if (keys.size() >= parallel_range)
-            a = tbb::parallel_reduce(
-                tbb::blocked_range<std::size_t>(0, keys.size(), 8192), Agreement{},
-                [&](const auto& r, Agreement acc) { return scan(r.begin(), r.end(), acc); },
-                [](Agreement x, Agreement y) { return Agreement{x.differ | y.differ, std::min(x.shortest, y.shortest)}; });
-        else
-            a = scan(0, keys.size(), a);
-        const std::uint64_t differ = a.differ << (8 * digit);
-        const unsigned same = differ == 0 ? 8 - digit : static_cast<unsigned>(std::countl_zero(differ)) / 8;
-        const std::size_t pos = depth + digit;
-        const std::size_t present = a.shortest > pos ? a.shortest - pos : 0;  // bytes every key has
-        return static_cast<unsigned>(std::min<std::size_t>(same, present));
-    }
-
     // Puts a finished range where the caller expects the result: the keys and the scratch swap
     // roles at every scatter instead of copying back, so a range may finish in the scratch.
     static void settle(std::span<SortKey> keys, std::span<SortKey> other, bool keys_are_result) {
@@ -513,15 +487,12 @@ struct RadixSort {
                 digit = 0;
                 reload(keys, depth);
             }
-            // Bytes that every key has and shares are skipped in one pass, not one pass each.
-            if (const unsigned common = common_bytes(keys, depth, digit); common > 0) {
-                digit += common;
-                continue;
-            }
             const std::size_t pos = depth + digit;
             const unsigned shift = 56 - 8 * digit;
 
-            // Counts per bucket, per block of keys so that large ranges scatter in parallel.
+            // Counts per bucket, per block of keys so that large ranges scatter in parallel. The
+            // same pass notes how far the keys agree, so that bytes every
+            // key has and shares are then skipped at once, without a pass of their own.
             const std::size_t blocks = n >= parallel_range ? std::min<std::size_t>(64, n / (parallel_range / 4)) : 1;
             const std::size_t per_block = (n + blocks - 1) / blocks;
             // A single block's counts live on the stack: no heap block per range.
@@ -534,33 +505,58 @@ struct RadixSort {
                 block_counts.assign(blocks * buckets, 0);
                 at = block_counts.data();
             }
+            struct Seen {
+                std::uint64_t differ = 0;  // bits where some chunk differs from the first key's
+                std::uint32_t shortest = UINT32_MAX;
+                void add(const Seen& o) {
+                    differ |= o.differ;
+                    shortest = std::min(shortest, o.shortest);
+                }
+            };
+            Seen seen_single;
+            std::vector<Seen> seen_blocks(blocks > 1 ? blocks : 0);
+            const std::uint64_t first = chunk_of(keys[0]);
             auto count = [&](std::size_t b) {
                 check(stop);
                 Count* c = at + b * buckets;
-                for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i)
+                Seen s;
+                for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) {
                     ++c[bucket_of(keys[i], pos, shift)];
+                    s.differ |= chunk_of(keys[i]) ^ first;
+                    s.shortest = std::min(s.shortest, keys[i].row.len);
+                }
+                (blocks > 1 ? seen_blocks[b] : seen_single) = s;
             };
             if (blocks > 1)
                 tbb::parallel_for(std::size_t{0}, blocks, count);
             else
                 count(0);
+            Seen seen = seen_single;
+            for (const Seen& s : seen_blocks) seen.add(s);
+            // The first and last bucket used: the loops over buckets below stay within them.
+            auto used = [&](std::size_t k) {
+                for (std::size_t b = 0; b < blocks; ++b)
+                    if (at[b * buckets + k] != 0) return true;
+                return false;
+            };
+            std::size_t lo = 0, hi = buckets - 1;
+            while (!used(lo)) ++lo;
+            while (!used(hi)) --hi;
 
-            std::size_t start[buckets + 1];
-            place_blocks(at, blocks, buckets, start);
-            std::size_t used = 0, largest = 0;
-            for (std::size_t k = 0; k < buckets; ++k)
-                if (start[k + 1] > start[k]) {
-                    ++used;
-                    largest = k;
-                }
-            if (used == 1) {
-                if (largest == 0) {  // every keyword ends here: all equal, order kept
+            if (lo == hi) {
+                if (lo == 0) {  // every keyword ends here: all equal, order kept
                     settle(keys, other, keys_are_result);
                     return;
                 }
-                ++digit;  // all share this byte: look at the next one
+                // All have and share this byte, and maybe more: skip all of those at once.
+                const std::uint64_t differ = seen.differ << (8 * digit);
+                const unsigned same = differ == 0 ? 8 - digit : static_cast<unsigned>(std::countl_zero(differ)) / 8;
+                const std::size_t present = seen.shortest > pos ? seen.shortest - pos : 0;
+                digit += std::max(1u, static_cast<unsigned>(std::min<std::size_t>(same, present)));
                 continue;
             }
+            std::size_t start[buckets + 1];
+            place_blocks(at, blocks, buckets, start, lo, hi);
 
             auto scatter = [&](std::size_t b) {
                 check(stop);
@@ -585,9 +581,9 @@ struct RadixSort {
                     sort(moved, spare, depth, digit + 1, nesting + 1, !keys_are_result);
             };
             if (n >= parallel_range)
-                tbb::parallel_for(std::size_t{0}, buckets, sort_bucket);
+                tbb::parallel_for(lo, hi + 1, sort_bucket);
             else
-                for (std::size_t k = 0; k < buckets; ++k) sort_bucket(k);
+                for (std::size_t k = lo; k <= hi; ++k) sort_bucket(k);
             return;
         }
     }
