@@ -58,38 +58,40 @@ inline std::uint64_t mix(std::uint64_t x) {
 // top six bits that chose the shard.
 inline std::uint32_t probe_bits(std::uint64_t hash) { return static_cast<std::uint32_t>(mix(hash)); }
 
-// An open-addressing set of keywords held as row indices into the shared text; no keyword is
-// copied. Each slot packs the keyword's probe bits and its row index + 1 (0 marks a free slot),
-// so only keywords with equal probe bits, nearly always true repeats, are compared byte by byte.
-// `len_of(i)` gives the byte length of rows[i]'s keyword.
-template <class LenOf>
+// One slot of a keyword set: the keyword's probe bits, where it lies in the text (0 length and
+// offset with `taken` 0 mark a free slot) and nothing copied of its bytes. Holding the place and
+// length in the slot lets a repeat be confirmed with one look at each text, without first
+// fetching the earlier row.
+struct KeywordSlot {
+    std::uint32_t bits;
+    std::uint32_t taken;
+    std::uint32_t offset;
+    std::uint32_t len;
+};
+static_assert(sizeof(KeywordSlot) == 16);
+using KeywordSlots = std::vector<KeywordSlot>;
+
+// An open-addressing set of keywords of the shared text. Only keywords with equal probe bits,
+// nearly always true repeats, are compared byte by byte.
 class KeywordSet {
 public:
-    KeywordSet(std::string_view text, std::span<const ResultRow> rows, std::size_t expected,
-               std::vector<std::uint64_t>& storage, LenOf len_of)
-        : text_(text), rows_(rows), slots_(storage), len_of_(len_of) {
+    KeywordSet(std::string_view text, std::size_t expected, KeywordSlots& storage) : text_(text), slots_(storage) {
         const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, expected + expected / 2 + 1));
-        slots_.assign(capacity, 0);
+        slots_.assign(capacity, KeywordSlot{0, 0, 0, 0});
         mask_ = capacity - 1;
     }
 
-    // Adds the keyword at `offset`, of `len()` bytes, to be found again as rows[stored_as]; false
-    // when an equal keyword is in the set already. The length is asked for only when the probe
-    // bits match.
-    template <class Len>
-    bool insert(std::uint32_t offset, Len len_fn, std::uint32_t bits, std::uint32_t stored_as) {
+    // Adds the keyword of `len` bytes at `offset`; false when an equal keyword is in the set
+    // already.
+    bool insert(std::uint32_t offset, std::uint32_t len, std::uint32_t bits) {
         for (std::size_t slot = bits & mask_;; slot = (slot + 1) & mask_) {
-            const std::uint64_t entry = slots_[slot];
-            if (entry == 0) {
-                slots_[slot] = (std::uint64_t{bits} << 32) | (std::uint64_t{stored_as} + 1);
+            KeywordSlot& entry = slots_[slot];
+            if (entry.taken == 0) {
+                entry = KeywordSlot{bits, 1, offset, len};
                 return true;
             }
-            if ((entry >> 32) == bits) {
-                const std::uint32_t other = static_cast<std::uint32_t>(entry) - 1;
-                const std::uint32_t len = len_fn();
-                if (len_of_(other) == len && std::memcmp(text_.data() + rows_[other].offset, text_.data() + offset, len) == 0)
-                    return false;
-            }
+            if (entry.bits == bits && entry.len == len && std::memcmp(text_.data() + entry.offset, text_.data() + offset, len) == 0)
+                return false;
         }
     }
 
@@ -98,9 +100,7 @@ public:
 
 private:
     std::string_view text_;
-    std::span<const ResultRow> rows_;
-    std::vector<std::uint64_t>& slots_;
-    LenOf len_of_;
+    KeywordSlots& slots_;
     std::size_t mask_ = 0;
 };
 
@@ -118,9 +118,8 @@ void check(const StopCheck& stop) {
 // so that their scratch is a third of the rows'.
 template <class BitsAt, class LenOf, class Mark>
 void shard_duplicates(std::string_view text, std::span<const ResultRow> rows, std::span<const std::uint32_t> shard,
-                      BitsAt bits_at, LenOf len_of, const StopCheck& stop, std::vector<std::uint64_t>& storage,
-                      Mark mark) {
-    KeywordSet set(text, rows, shard.size(), storage, len_of);
+                      BitsAt bits_at, LenOf len_of, const StopCheck& stop, KeywordSlots& storage, Mark mark) {
+    KeywordSet set(text, shard.size(), storage);
     constexpr std::size_t ahead = 16;
     for (std::size_t piece = 0; piece < shard.size(); piece += stale_test_rows) {
         check(stop);
@@ -130,20 +129,18 @@ void shard_duplicates(std::string_view text, std::span<const ResultRow> rows, st
             if (i + 2 * ahead < shard.size()) __builtin_prefetch(rows.data() + shard[i + 2 * ahead]);
             if (i + ahead < shard.size()) set.prefetch(bits_at(i + ahead));
             const std::uint32_t r = shard[i];
-            mark(r, set.insert(rows[r].offset, [&] { return len_of(r); }, bits_at(i), r));
+            mark(r, set.insert(rows[r].offset, len_of(r), bits_at(i)));
         }
     }
 }
 
 void dedup_small(std::string_view text, std::vector<ResultRow>& rows) {
-    // The set finds a kept keyword at its new place, rows[kept], which no later move overwrites.
-    std::vector<std::uint64_t> storage;
-    KeywordSet set(text, rows, rows.size(), storage, [&](std::uint32_t r) { return rows[r].len; });
+    KeywordSlots storage;
+    KeywordSet set(text, rows.size(), storage);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::uint32_t bits = probe_bits(keyword_hash(row_text(text, rows[i])));
-        if (set.insert(rows[i].offset, [&] { return rows[i].len; }, bits, static_cast<std::uint32_t>(kept)))
-            rows[kept++] = rows[i];
+        if (set.insert(rows[i].offset, rows[i].len, bits)) rows[kept++] = rows[i];
     }
     rows.resize(kept);
 }
@@ -177,7 +174,7 @@ std::vector<std::uint32_t> find_shard_duplicates(std::string_view text, std::spa
                                                  std::span<const std::uint32_t> shard) {
     std::vector<std::uint32_t> bits;
     for (std::uint32_t row : shard) bits.push_back(probe_bits(keyword_hash(row_text(text, rows[row]))));
-    std::vector<std::uint64_t> storage;
+    KeywordSlots storage;
     std::vector<std::uint32_t> duplicates;
     shard_duplicates(
         text, rows, shard, [&](std::size_t i) { return bits[i]; }, [&](std::uint32_t r) { return rows[r].len; },
@@ -241,10 +238,10 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
 
     // The shard lists, each in row order, one after another in one array: count per block of
     // rows, then every block writes its piece of each list in parallel. Each of the 64 shards
-    // is cut into eight parts by three more hash bits, so that a part's table stays in the
+    // is cut into sixteen parts by four more hash bits, so that a part's table stays in the
     // processor's cache; equal keywords still meet in one part, first occurrence first.
-    constexpr std::size_t parts = shard_count * 8;
-    auto part_of = [&](std::size_t i) { return std::size_t{shard_of[i]} << 3 | bits.bits_of(i) >> 29; };
+    constexpr std::size_t parts = shard_count * 16;
+    auto part_of = [&](std::size_t i) { return std::size_t{shard_of[i]} << 4 | bits.bits_of(i) >> 28; };
     constexpr std::size_t block = 1 << 16;
     const std::size_t blocks = (n + block - 1) / block;
     std::vector<std::size_t> at(blocks * parts, 0);  // [block][part]
@@ -263,7 +260,7 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
     std::size_t room = 0;
     for (std::size_t r = 0; r < rounds; ++r) room = std::max(room, start[(r + 1) * round_parts] - start[r * round_parts]);
     auto lists = scratch_array<std::uint32_t>(room);
-    tbb::enumerable_thread_specific<std::vector<std::uint64_t>> tables;  // one per thread, reused
+    tbb::enumerable_thread_specific<KeywordSlots> tables;  // one per thread, reused
     std::uint8_t* keep = shard_of.get();
     const std::span<const ResultRow> all(rows);
     for (std::size_t r = 0; r < rounds; ++r) {
