@@ -587,6 +587,7 @@ struct RadixSort {
 };
 
 constexpr std::size_t parallel_sort_threshold = 1 << 14;
+constexpr std::size_t wide_first_split = 1 << 20;
 
 }  // namespace
 
@@ -598,31 +599,41 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
         return true;
     }
     try {
-        // The first split, on the first byte, is made while the keys are built from the rows:
-        // the keys land in their bucket at once, and each bucket then needs scratch only for
-        // itself. Buckets are sorted a group at a time, each group fitting one scratch array of
-        // a quarter of the keys (or the largest bucket), instead of one as large as all keys.
-        const std::size_t blocks = std::min<std::size_t>(64, std::max<std::size_t>(1, n / (parallel_range / 4)));
+        // The first split, on the first two bytes, is made while the keys are built from the
+        // rows: the keys land in their bucket at once, and each bucket then needs scratch only
+        // for itself. Two bytes, not one, because a script's first byte (a UTF-8 lead byte)
+        // tells few keywords apart. Buckets are sorted a group at a time, each group fitting one
+        // scratch array of a quarter of the keys (or the largest bucket), instead of one as large
+        // as all keys; a group's many buckets keep every thread busy.
+        // Below about a million keys the 66,049 two-byte buckets cost more than they save.
+        const bool wide = n >= wide_first_split;
+        const std::size_t first_buckets = wide ? buckets * buckets : buckets;
+        const std::size_t blocks = std::min<std::size_t>(16, std::max<std::size_t>(1, n / (parallel_range / 4)));
         const std::size_t per_block = (n + blocks - 1) / blocks;
-        auto first_bucket = [text](const ResultRow& r) -> std::size_t {
-            return r.len == 0 ? 0 : std::size_t{static_cast<unsigned char>(text[r.offset])} + 1;
+        // (first byte + 1) * 257 + (second byte + 1), where a keyword that has ended counts 0.
+        // With one byte, just first byte + 1.
+        auto first_bucket = [text, wide](const ResultRow& r) -> std::size_t {
+            if (r.len == 0) return 0;
+            const std::size_t b0 = static_cast<unsigned char>(text[r.offset]) + 1;
+            if (!wide) return b0;
+            return b0 * buckets + (r.len == 1 ? 0 : static_cast<unsigned char>(text[r.offset + 1]) + 1);
         };
-        std::vector<std::size_t> at(blocks * buckets, 0);  // [block][bucket]
+        std::vector<std::size_t> at(blocks * first_buckets, 0);  // [block][bucket]
         tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
             check(stop);
-            std::size_t* c = at.data() + b * buckets;
+            std::size_t* c = at.data() + b * first_buckets;
             for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) ++c[first_bucket(rows[i])];
         });
-        std::size_t start[buckets + 1];
-        place_blocks(at.data(), blocks, buckets, start);
+        std::vector<std::size_t> start(first_buckets + 1);
+        place_blocks(at.data(), blocks, first_buckets, start.data());
         std::size_t largest = 0;
-        for (std::size_t k = 1; k < buckets; ++k) largest = std::max(largest, start[k + 1] - start[k]);
+        for (std::size_t k = 1; k < first_buckets; ++k) largest = std::max(largest, start[k + 1] - start[k]);
 
         auto key_array = scratch_array<SortKey>(n);
         const std::span<SortKey> keys(key_array.get(), n);
         tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
             check(stop);
-            std::size_t* next = at.data() + b * buckets;
+            std::size_t* next = at.data() + b * first_buckets;
             for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) {
                 const ResultRow& r = rows[i];
                 SortKey& k = keys[next[first_bucket(r)]++];
@@ -630,21 +641,25 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
                 load_chunk(k, text, 0);
             }
         });
+        at = std::vector<std::size_t>();
         // The keys hold every row field: the rows' own pages are idle until written back.
         release_pages(rows.data(), n * sizeof(ResultRow));
 
-        // Bucket 0 holds the empty keywords, equal and in order; the others agree on one byte.
+        // A bucket whose keywords end within the first bytes holds equal keywords, in order; the
+        // others agree on them.
         const std::size_t room = std::max(largest, n / 4);
         auto tmp_array = scratch_array<SortKey>(room);
         const std::span<SortKey> tmp(tmp_array.get(), room);
         const RadixSort sorter{text, stop};
-        for (std::size_t first = 1; first < buckets;) {
+        for (std::size_t first = 1; first < first_buckets;) {
             std::size_t last = first, used = 0;
-            for (; last < buckets && used + (start[last + 1] - start[last]) <= room; ++last) used += start[last + 1] - start[last];
+            for (; last < first_buckets && used + (start[last + 1] - start[last]) <= room; ++last)
+                used += start[last + 1] - start[last];
             const std::size_t base = start[first];
             tbb::parallel_for(first, last, [&](std::size_t k) {
                 const std::size_t size = start[k + 1] - start[k];
-                if (size > 1) sorter.sort(keys.subspan(start[k], size), tmp.subspan(start[k] - base, size), 0, 1, 1, true);
+                if (size > 1 && (wide ? k % buckets : k) != 0)
+                    sorter.sort(keys.subspan(start[k], size), tmp.subspan(start[k] - base, size), 0, wide ? 2 : 1, 1, true);
             });
             first = last;
         }

@@ -208,6 +208,27 @@ TEST(SortRows, AnySpreadOfFirstBytesAgreesWithAPlainStableSort) {
     }
 }
 
+TEST(SortRows, TwoByteFirstSplitAgreesWithAPlainStableSort) {
+    // Past a million rows the first split takes two bytes: keywords that end after one byte (or
+    // none), second bytes 0x00 and 0xFF, and repeats must still come out as a plain stable sort
+    // orders them.
+    std::mt19937 rng(23);
+    const char bytes[] = {'\0', 'a', 'b', '\x7F', '\x80', '\xEC', '\xFF'};
+    Words words;
+    for (int i = 0; i < (1 << 20) + 5'000; ++i) {
+        std::string w;
+        for (int n = static_cast<int>(rng() % 5); n > 0; --n) w += bytes[rng() % sizeof bytes];
+        words.push_back(w);
+    }
+    Fixture f(words);
+    for (std::size_t i = 0; i < f.rows.size(); ++i) f.rows[i].pattern = static_cast<std::uint16_t>(i % 7);
+    std::vector<ResultRow> expected = f.rows;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const ResultRow& a, const ResultRow& b) { return compare_rows(f.text, a, b); });
+    ASSERT_TRUE(sort_rows(f.text, f.rows));
+    EXPECT_EQ(f.rows, expected);
+}
+
 TEST(SortRows, StopsWhenStale) {
     Words words;
     for (int i = 0; i < 40'000; ++i) words.push_back(std::to_string((i * 7919) % 40'000));
