@@ -142,13 +142,13 @@ public:
     }
     const Word& word(std::size_t slot) const { return pattern_.slots[slot].words[digit_[slot]]; }
     std::size_t slots() const { return digit_.size(); }
-    // True when only the last slot moved on.
-    bool advance() {
+    // Moves on to the next combination; returns the first slot whose word changed.
+    std::size_t advance() {
         for (std::size_t i = digit_.size(); i-- > 0;) {
-            if (++digit_[i] < pattern_.slots[i].size) return i + 1 == digit_.size();
+            if (++digit_[i] < pattern_.slots[i].size) return i;
             digit_[i] = 0;
         }
-        return false;
+        return 0;
     }
 
 private:
@@ -164,19 +164,25 @@ struct Measure {
 
 // The keywords of a task one after another. Only the last slot's word changes from one keyword
 // to the next but once per round of that slot, so everything before it (the prefix and the other
-// slots' words with their separators) is joined and measured once per round and reused.
+// slots' words with their separators) is kept joined and measured, and only the slots that
+// changed are joined again.
 class KeywordCursor {
 public:
     KeywordCursor(const Shared& shared, const PreparedPattern& pattern, std::uint64_t first)
-        : shared_(shared), odo_(pattern, first), last_(pattern.slots.size() - 1) {
-        head_text_.reserve(pattern.max_bytes);
-        join_head();
+        : shared_(shared), odo_(pattern, first), last_(pattern.slots.size() - 1), head_(pattern.max_bytes, '\0'),
+          head_at_(last_ + 1), head_measure_(last_ + 1) {
+        const CombineRequest& r = shared_.request;
+        std::memcpy(head_.data(), r.prefix.data(), r.prefix.size());
+        head_at_[0] = r.prefix.size();
+        head_measure_[0] = Measure{r.prefix.size() + r.suffix.size(), shared_.fixed_chars, false};
+        join_head(0);
     }
     void advance() {
-        if (!odo_.advance()) join_head();
+        const std::size_t changed = odo_.advance();
+        if (changed < last_) join_head(changed);
     }
     Measure measure() const {
-        Measure m = head_;
+        Measure m = head_measure_[last_];
         const Word& w = odo_.word(last_);
         if (w.len != 0) {
             if (m.any) {
@@ -192,11 +198,11 @@ public:
     // Writes the keyword at `out` (room for the pattern's longest keyword); returns its end.
     char* write(char* out) const {
         const CombineRequest& r = shared_.request;
-        std::memcpy(out, head_text_.data(), head_text_.size());
-        out += head_text_.size();
+        std::memcpy(out, head_.data(), head_at_[last_]);
+        out += head_at_[last_];
         const Word& w = odo_.word(last_);
         if (w.len != 0) {
-            if (head_.any) {
+            if (head_measure_[last_].any) {
                 std::memcpy(out, r.separator.data(), r.separator.size());
                 out += r.separator.size();
             }
@@ -208,30 +214,37 @@ public:
     }
 
 private:
-    void join_head() {
+    // Joins the words of slots [from, last) after what the slots before `from` joined.
+    void join_head(std::size_t from) {
         const CombineRequest& r = shared_.request;
-        head_ = Measure{r.prefix.size() + r.suffix.size(), shared_.fixed_chars, false};
-        head_text_.assign(r.prefix);
-        for (std::size_t i = 0; i < last_; ++i) {
+        std::size_t at = head_at_[from];
+        Measure m = head_measure_[from];
+        for (std::size_t i = from; i < last_; ++i) {
             const Word& w = odo_.word(i);
-            if (w.len == 0) continue;
-            if (head_.any) {
-                head_text_ += r.separator;
-                head_.bytes += r.separator.size();
-                head_.chars += shared_.separator_chars;
+            if (w.len != 0) {
+                if (m.any) {
+                    std::memcpy(head_.data() + at, r.separator.data(), r.separator.size());
+                    at += r.separator.size();
+                    m.bytes += r.separator.size();
+                    m.chars += shared_.separator_chars;
+                }
+                std::memcpy(head_.data() + at, shared_.prepared.pool.data() + w.offset, w.len);
+                at += w.len;
+                m.bytes += w.len;
+                m.chars += w.chars;
+                m.any = true;
             }
-            head_text_.append(shared_.prepared.pool, w.offset, w.len);
-            head_.bytes += w.len;
-            head_.chars += w.chars;
-            head_.any = true;
+            head_at_[i + 1] = at;
+            head_measure_[i + 1] = m;
         }
     }
 
     const Shared& shared_;
     Odometer odo_;
     std::size_t last_;
-    Measure head_{};
-    std::string head_text_;
+    std::string head_;  // the joined words before the last slot's, with the prefix
+    std::vector<std::size_t> head_at_;    // [i]: bytes of head_ the slots before i fill
+    std::vector<Measure> head_measure_;   // [i]: the measure of the slots before i, prefix and suffix included
 };
 
 bool length_fails(const CombineRequest& r, const Measure& m) {
