@@ -726,6 +726,16 @@ private slots:
             ui_->set_theme(scheme);
             const QString suffix = scheme == 1 ? QStringLiteral("light") : QStringLiteral("dark");
             save_scene(QStringLiteral("editors_column_") + suffix);
+            // The keywords: a selection over a line break and the caret; the new card's placeholder.
+            click(card_part(0, "groupKeywordsArea"));
+            key(Qt::Key_Home, Qt::ControlModifier);
+            key(Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+            key(Qt::Key_Down, Qt::ShiftModifier);
+            app().append_group();
+            QCoreApplication::processEvents();
+            save_scene(QStringLiteral("editors_keywords_") + suffix);
+            key(Qt::Key_Left);
+            save_scene(QStringLiteral("editors_keywords_caret_") + suffix);
             click(card_part(1, "groupMenuButton"));
             save_scene(QStringLiteral("editors_card_menu_") + suffix);
             key(Qt::Key_Escape);
@@ -748,7 +758,7 @@ private slots:
     }
 
     // The card reports each change of its keywords once, with the whole text; never the text it
-    // was given. Right-click, then the text menu's entries, act on the editor too.
+    // was given, and never a key the window takes as its shortcut.
     void keywords_report_each_change_once() {
         QQuickItem* c = card(0);
         QQuickItem* area = card_part(0, "groupKeywordsArea");

@@ -1,8 +1,11 @@
 // The group cards' keywords editor on its own, offscreen: real key, mouse and input-method events
 // sent through a window, checked against its text, cursor, selection and what it reports.
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -364,6 +367,49 @@ private slots:
                           QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QGuiApplication::sendEvent(window_.get(), &wheel);
         QVERIFY(editor_->contentY() > y);
+    }
+
+    // For review by eye: the editor beside the Qt text area it stands in for, same font, paddings,
+    // colours, selection and caret.
+    void beside_a_text_area_for_review() {
+        const QString dir = qEnvironmentVariable("TVL_REVIEW_DIR");
+        if (dir.isEmpty()) QSKIP("TVL_REVIEW_DIR not set");
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        // Moc reads this file too, so the component is written as plain string pieces.
+        component.setData("import QtQuick\n"
+                          "import QtQuick.Controls.Basic\n"
+                          "TextArea {\n"
+                          "    x: 220; y: 10; width: 200; height: 120\n"
+                          "    wrapMode: TextEdit.NoWrap; textFormat: TextEdit.PlainText\n"
+                          "    font.pixelSize: 14; color: 'black'; selectedTextColor: 'black'\n"
+                          "    selectionColor: '#4d0078d7'; background: null\n"
+                          "    leftPadding: 8; rightPadding: 8; topPadding: 6; bottomPadding: 6\n"
+                          "}\n",
+                          QUrl());
+        std::unique_ptr<QQuickItem> area(qobject_cast<QQuickItem*>(component.create()));
+        QVERIFY2(area, qPrintable(component.errorString()));
+        window_->resize(440, 140);
+        area->setParentItem(window_->contentItem());
+        // In the program's own font when it is at hand.
+        if (const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/tavolin/fonts/Pretendard-Regular.otf")); id >= 0) {
+            QFont font = editor_->font();
+            font.setFamily(QFontDatabase::applicationFontFamilies(id).value(0));
+            editor_->setFont(font);
+            area->setProperty("font", font);
+        }
+        editor_->setColor(Qt::black);
+        editor_->setSelectedTextColor(Qt::black);
+        editor_->setSelectionColor(QColor::fromRgba(0x4d0078d7u));
+        const QString sample = QString::fromUtf8("서울 강남 맛집\nplumber near me\n日本語のテキスト\n中文关键词 ok\nemoji 😀 g");
+        area->setProperty("text", sample);
+        editor_->setText(sample);
+        editor_->select(3, 20);
+        QMetaObject::invokeMethod(area.get(), "select", Q_ARG(int, 3), Q_ARG(int, 20));
+        QTest::qWait(100);
+        const QImage shot = window_->grabWindow();
+        QVERIFY(shot.save(dir + QStringLiteral("/keyword_editor_beside_text_area.png")));
+        QVERIFY(shot.scaled(shot.size() * 3).save(dir + QStringLiteral("/keyword_editor_beside_text_area_x3.png")));
     }
 
     // The caret blinks only while the editor has the focus; unfocused, the selection goes.

@@ -652,25 +652,21 @@ void KeywordEditor::paint(QPainter* painter) {
         const QPointF origin(left_ - content_x_, line_top(line) - content_y_);
         QTextLayout layout;
         layout_line(layout, line, true);
-        QList<QTextLayout::FormatRange> selections;
-        if (sel_a < sel_b && sel_a <= end && sel_b > start) {
-            const qsizetype a = std::max(sel_a, start), b = std::min(sel_b, end);
-            if (b > a) {
-                QTextLayout::FormatRange range;
-                range.start = int(a - start);
-                range.length = int(b - a);
-                range.format.setBackground(selection_color_);
-                range.format.setForeground(selected_text_color_);
-                selections.append(range);
-            }
-            // A selected line feed shows as a little room after the line.
-            if (sel_b > end && end < text_.size()) {
-                const qreal x = layout.lineAt(0).naturalTextWidth();
-                painter->fillRect(QRectF(origin.x() + x, origin.y(), space_width_, line_height_), selection_color_);
-            }
-        }
-        // Every line drawn in the same band: the first font's ascent sets the baseline.
+        // Every line drawn in the same band: the first font's ascent sets the baseline, and the
+        // selection fills the band (a fallback font's taller line would overlap the next).
         QTextLine tl = layout.lineAt(0);
+        QList<QTextLayout::FormatRange> selections;
+        if (sel_a < sel_b && sel_a < end && sel_b > start) {
+            const qsizetype a = std::max(sel_a, start), b = std::min(sel_b, end);
+            const qreal x1 = tl.cursorToX(int(a - start)), x2 = tl.cursorToX(int(b - start));
+            painter->fillRect(QRectF(origin.x() + std::min(x1, x2), origin.y(), std::abs(x2 - x1), line_height_),
+                              selection_color_);
+            QTextLayout::FormatRange range;
+            range.start = int(a - start);
+            range.length = int(b - a);
+            range.format.setForeground(selected_text_color_);
+            selections.append(range);
+        }
         const qreal shift = ascent_ - tl.ascent();
         layout.draw(painter, origin + QPointF(0, shift), selections);
         if (line == cursor_line && cursorVisible()) {
