@@ -16,6 +16,7 @@
 #include "app/table_import.h"
 #include "app/task_lane.h"
 #include "app/window_rows.h"
+#include "app/text_hash.h"
 #include "app/work_opening.h"
 #include "core/combine_request.h"
 #include "core/examples.h"
@@ -200,7 +201,7 @@ void Controller::start() {
                 },
                 Qt::QueuedConnection);
         },
-        [this](std::shared_ptr<const GroupWordCounts> counts, std::uint64_t generation) {
+        [this](std::shared_ptr<const OrderWordCounts> counts, std::uint64_t generation) {
             QMetaObject::invokeMethod(
                 this,
                 [this, counts = std::move(counts), generation]() mutable {
@@ -253,12 +254,12 @@ void Controller::after_edit() {
     if (settings_.autosave) autosave_timer_.start(autosave_delay_ms);
 }
 
-void Controller::request_recompute() {
+void Controller::request_recompute(std::shared_ptr<const Work> snapshot) {
     ++generation_;
     latest_generation_->store(generation_, std::memory_order_relaxed);
     request_started_ = std::chrono::steady_clock::now();
     // The word lists, the counts and the combinations are made on the worker from its own copy.
-    worker_->send(CombineOrder{work_, search_, generation_});
+    worker_->send(CombineOrder{snapshot ? std::move(snapshot) : std::make_shared<const Work>(work_), search_, generation_});
     busy_timer_.start(busy_delay_ms);
 }
 
@@ -277,7 +278,7 @@ void Controller::push_work_to_window(const OpenedWork* prepared) {
     window_.set_include_words(to_qt(options.include));
     window_.set_exclude_words(to_qt(options.exclude));
     refresh_all_rows(false, prepared);
-    request_recompute();
+    request_recompute(prepared ? prepared->snapshot : nullptr);
 }
 
 void Controller::refresh_all_rows(bool keep_cards, const OpenedWork* prepared) {
@@ -351,14 +352,18 @@ GroupWordCounts Controller::known_word_counts() const {
     return counts;
 }
 
-void Controller::on_word_counts(std::shared_ptr<const GroupWordCounts> counts, std::uint64_t generation) {
-    // Counted for an older text: the newer request's counts are on their way.
+void Controller::on_word_counts(std::shared_ptr<const OrderWordCounts> counts, std::uint64_t generation) {
+    // Counted for an older text: the newer request's counts are on their way. The newest order's
+    // texts are the work's texts: every edit makes a newer order.
     if (!counts || generation != latest_generation_->load(std::memory_order_relaxed)) return;
     for (const Group& group : work_.groups) {
-        const auto found = counts->find(group.id);
-        if (found == counts->end()) continue;
+        const auto found = counts->words.find(group.id);
+        if (found == counts->words.end()) continue;
         const bool big = group.text.size() > counted_here_bytes;
-        word_counts_[group.id] = WordCountEntry{found->second, group.text.size(), big ? text_hash(group.text) : 0};
+        const auto hash = counts->text_hashes.find(group.id);
+        const std::size_t counted_hash =
+            !big ? 0 : hash != counts->text_hashes.end() ? hash->second : text_hash(group.text);
+        word_counts_[group.id] = WordCountEntry{found->second, group.text.size(), counted_hash};
     }
     GroupListModel& rows = window_.groups();
     for (std::size_t i = 0; i < work_.groups.size() && i < static_cast<std::size_t>(rows.count()); ++i)
@@ -548,11 +553,12 @@ void Controller::save_settings_now() {
     (void)save_settings_to(settings_folder_, settings_);
 }
 
-void Controller::autosave_now() {
+void Controller::autosave_now(std::shared_ptr<const Work> snapshot) {
     // The self-test's work is never the user's: it does not replace the user's automatic save.
     if (!settings_.autosave || options_.keep_user_files) return;
     // Copying the work is all this thread does; the JSON text and the disk are the writer's.
-    autosave_ticket_ = autosave_writer_->save(settings_folder_, work_);
+    autosave_ticket_ =
+        autosave_writer_->save(settings_folder_, snapshot ? std::move(snapshot) : std::make_shared<const Work>(work_));
     edited_since_autosave_ = false;
 }
 

@@ -33,6 +33,7 @@ namespace tvl {
 class AutosaveWriter;
 class CombineWorker;
 class CopyBuilder;
+struct OrderWordCounts;
 class MainWindow;
 class TaskLane;
 struct OpenedWork;
@@ -113,13 +114,14 @@ private:
 
     // ---- edit pipeline
     void after_edit();
-    void request_recompute();
+    // `snapshot`: a copy of the work as it is now, when one is at hand; otherwise one is made.
+    void request_recompute(std::shared_ptr<const Work> snapshot = nullptr);
     // `prepared`: the rows of a work just read, made off this thread (texts and counts).
     void push_work_to_window(const OpenedWork* prepared = nullptr);
     void show_busy();
     void on_combine_result(std::shared_ptr<const CombineResult> result, ClipboardTextSizes copy_sizes,
                            std::uint64_t generation);
-    void on_word_counts(std::shared_ptr<const GroupWordCounts> counts, std::uint64_t generation);
+    void on_word_counts(std::shared_ptr<const OrderWordCounts> counts, std::uint64_t generation);
     // Every group card is made anew, unless `keep_cards`: then only the cards of groups that came
     // or went (or whose text changed) are, so adding or deleting a group beside a big one does not
     // load the big one's text again.
@@ -145,7 +147,7 @@ private:
     void rebuild_examples();
     void save_settings_now();
     // Hands a copy of the work to the automatic-save thread; the status text follows once written.
-    void autosave_now();
+    void autosave_now(std::shared_ptr<const Work> snapshot = nullptr);
     void on_autosave_written(std::uint64_t ticket, bool ok);
     void theme_poll_tick();
 

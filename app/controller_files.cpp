@@ -249,7 +249,7 @@ void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork
     else current_file_ = path;
     push_work_to_window(opened);
     window_.set_modified(false);
-    autosave_now();
+    autosave_now(opened->snapshot);
     show_toast(fill_placeholders(tvl::tr("'{}' 작업을 열었어요"), {truncate_chars(work_.name, 20)}), std::move(undo));
 }
 

@@ -17,13 +17,13 @@ std::optional<OpenedWork> open_work_file_at(const std::filesystem::path& path) {
     std::string bytes;
     if (!read_whole_file(path, bytes)) return std::nullopt;
 
-    if (std::optional<Work> work = parse_work_text(bytes)) return OpenedWork{std::move(*work), false, {}, {}, {}};
+    if (std::optional<Work> work = parse_work_text(bytes)) return OpenedWork{std::move(*work), false, {}, {}, {}, {}};
     if (std::optional<Work> work = parse_work_json(bytes)) {
         repair_opened_work(*work);
-        return OpenedWork{std::move(*work), false, {}, {}, {}};
+        return OpenedWork{std::move(*work), false, {}, {}, {}, {}};
     }
     if (std::optional<Work> work = parse_work_json_lenient(bytes, path))
-        return OpenedWork{std::move(*work), true, {}, {}, {}};
+        return OpenedWork{std::move(*work), true, {}, {}, {}, {}};
     return std::nullopt;
 }
 
@@ -40,6 +40,7 @@ void prepare_for_window(OpenedWork& opened) {
         opened.word_counts.push_back(unique_word_count(group.text));
         opened.text_hashes.push_back(keyword_text_hash(group.text));
     }
+    opened.snapshot = std::make_shared<const Work>(opened.work);
 }
 
 }  // namespace tvl

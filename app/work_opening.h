@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <optional>
-#include <string_view>
 #include <vector>
 
+#include "app/text_hash.h"
 #include "core/work.h"
 
 namespace tvl {
@@ -25,16 +25,15 @@ struct OpenedWork {
     std::vector<QString> texts;
     std::vector<std::size_t> word_counts;
     std::vector<std::size_t> text_hashes;
+    // A copy of the work for the computation and the automatic save, made off the window thread.
+    std::shared_ptr<const Work> snapshot;
 };
 
 // The work in the file (work text, then JSON work, then a foreign list of groups), or nothing.
 std::optional<OpenedWork> open_work_file_at(const std::filesystem::path& path);
 
-// Fills the per-group texts, counts and hashes of `opened`.
+// Fills the per-group texts, counts and hashes of `opened`, and its snapshot.
 void prepare_for_window(OpenedWork& opened);
-
-// The hash that tells whether a keyword count still belongs to a group's text.
-inline std::size_t keyword_text_hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
 // Files up to this size are read on the window thread (well under a millisecond's parsing);
 // bigger ones on the opening thread.

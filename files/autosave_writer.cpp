@@ -28,6 +28,10 @@ AutosaveWriter::~AutosaveWriter() {
 }
 
 std::uint64_t AutosaveWriter::save(std::filesystem::path folder, Work work) {
+    return save(std::move(folder), std::make_shared<const Work>(std::move(work)));
+}
+
+std::uint64_t AutosaveWriter::save(std::filesystem::path folder, std::shared_ptr<const Work> work) {
     std::optional<Job> replaced;  // freed outside the lock
     std::uint64_t ticket = 0;
     {
@@ -59,11 +63,11 @@ void AutosaveWriter::run() {
         }
         FileResult result;
         try {
-            result = write_(job.folder, job.work);
+            result = job.work ? write_(job.folder, *job.work) : FileResult::failure("no work");
         } catch (const std::exception& error) {  // out of memory and the like: a failed save
             result = FileResult::failure(error.what());
         }
-        job.work = Work{};
+        job.work.reset();
         if (done_) done_(job.ticket, result);
         {
             std::lock_guard lock(mutex_);

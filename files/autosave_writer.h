@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -34,6 +35,7 @@ public:
 
     // Asks for the work to be saved as autosave.json in `folder`; returns the save's ticket, which
     // grows with every call. A save that waits for its turn is replaced.
+    std::uint64_t save(std::filesystem::path folder, std::shared_ptr<const Work> work);
     std::uint64_t save(std::filesystem::path folder, Work work);
     // Returns once every save asked for so far is on disk (or failed, or was replaced by a newer
     // one that is): what the window's closing waits for.
@@ -42,7 +44,7 @@ public:
 private:
     struct Job {
         std::filesystem::path folder;
-        Work work;
+        std::shared_ptr<const Work> work;  // may be shared with others: freed by its last holder
         std::uint64_t ticket = 0;
     };
     void run();
