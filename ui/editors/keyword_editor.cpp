@@ -155,10 +155,27 @@ bool KeywordEditor::canPaste() const {
     return board != nullptr && !board->text().isEmpty();
 }
 
+void KeywordEditor::splice(qsizetype start, qsizetype removed, const QString& inserted) {
+    if (text_.isDetached()) {
+        text_.replace(start, removed, inserted);
+        return;
+    }
+    // The reported text is still held elsewhere (the group's row keeps it): build the new text in
+    // one pass into a buffer of its exact size rather than copying the old one and then growing it.
+    const qsizetype tail = text_.size() - start - removed;
+    QString next(start + inserted.size() + tail, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(next.data());
+    const char16_t* in = reinterpret_cast<const char16_t*>(text_.constData());
+    std::copy_n(in, start, out);
+    std::copy_n(reinterpret_cast<const char16_t*>(inserted.constData()), inserted.size(), out + start);
+    std::copy_n(in + start + removed, tail, out + start + inserted.size());
+    text_ = std::move(next);
+}
+
 void KeywordEditor::apply(qsizetype start, qsizetype end, const QString& inserted) {
     const qsizetype removed = end - start;
     const bool multi_line = inserted.contains(u'\n');
-    text_.replace(start, removed, inserted);
+    splice(start, removed, inserted);
     update_lines(start, removed, inserted);
     // The edited lines can only have grown wider than what was measured.
     const qsizetype first = line_of(start);

@@ -193,6 +193,7 @@ private:
     // step, moves the cursor after the insertion and reports the edit.
     void replace(qsizetype start, qsizetype end, const QString& inserted, EditKind kind);
     void apply(qsizetype start, qsizetype end, const QString& inserted);
+    void splice(qsizetype start, qsizetype removed, const QString& inserted);
     void edited(qsizetype position, const QString& removed, const QString& inserted);
     void insert_typed(const QString& text, EditKind kind);
     void remove_selection(EditKind kind);
