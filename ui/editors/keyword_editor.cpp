@@ -467,7 +467,11 @@ qreal KeywordEditor::x_in_line(qsizetype position) const {
     return layout.lineAt(0).cursorToX(at);
 }
 
-int KeywordEditor::positionAt(qreal x, qreal y) const {
+int KeywordEditor::positionAt(qreal x, qreal y) const { return hit(x, y, QTextLine::CursorBetweenCharacters); }
+
+int KeywordEditor::characterAt(qreal x, qreal y) const { return hit(x, y, QTextLine::CursorOnCharacter); }
+
+int KeywordEditor::hit(qreal x, qreal y, int mode) const {
     const qsizetype line = std::clamp<qsizetype>(qsizetype(std::floor((y + content_y_ - top_) / line_height_)), 0,
                                                  qsizetype(lines_.size()) - 1);
     const qsizetype start = line_start(line);
@@ -475,7 +479,7 @@ int KeywordEditor::positionAt(qreal x, qreal y) const {
     if (in_line <= 0) return int(start);
     QTextLayout layout;
     layout_line(layout, line, false);
-    return int(start + layout.lineAt(0).xToCursor(in_line, QTextLine::CursorBetweenCharacters));
+    return int(start + layout.lineAt(0).xToCursor(in_line, QTextLine::CursorPosition(mode)));
 }
 
 QRectF KeywordEditor::positionToRectangle(int position) const {
