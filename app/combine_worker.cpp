@@ -5,6 +5,8 @@
 #include <limits>
 #include <system_error>
 #include <new>
+
+#include "app/text_hash.h"
 #if defined(__linux__)
 #include <pthread.h>
 #endif
@@ -102,8 +104,9 @@ void CombineWorker::run() {
         const std::uint64_t generation = order->generation;
         std::optional<CombineResult> result;
         try {
-            auto counts = std::make_shared<GroupWordCounts>();
-            const CombineRequest request = build_combine_request(order->work, generation, order->search, *counts);
+            auto counts = std::make_shared<OrderWordCounts>();
+            const CombineRequest request = build_combine_request(*order->work, generation, order->search, counts->words);
+            for (const Group& group : order->work->groups) counts->text_hashes[group.id] = keyword_text_hash(group.text);
             order.reset();  // the copy of the work is not needed any more
             if (stale(generation)) continue;
             if (deliver_counts_) deliver_counts_(std::move(counts), generation);

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 #include "core/combine_request.h"
 #include "core/engine.h"
@@ -24,7 +25,9 @@
 namespace tvl {
 
 struct CombineOrder {
-    Work work;  // a copy: the window thread goes on editing its own
+    // A copy: the window thread goes on editing its own. Shared with the automatic save when both
+    // take the same state of the work.
+    std::shared_ptr<const Work> work;
     std::string search;
     std::uint64_t generation = 0;
 };
@@ -46,13 +49,21 @@ private:
     bool closed_ = false;
 };
 
+// The keyword count of every group of an order's work, and the hash of each text counted
+// (keyword_text_hash), so that the window thread never reads a big text to know which text a
+// count belongs to.
+struct OrderWordCounts {
+    GroupWordCounts words;
+    std::unordered_map<std::uint32_t, std::size_t> text_hashes;
+};
+
 class CombineWorker {
 public:
     // A finished result with the sizes of its clipboard texts.
     using Deliver = std::function<void(std::shared_ptr<const CombineResult> result, ClipboardTextSizes copy_sizes,
                                        std::uint64_t generation)>;
     // The keyword count of every group of the order's work, before the engine starts.
-    using DeliverCounts = std::function<void(std::shared_ptr<const GroupWordCounts> counts, std::uint64_t generation)>;
+    using DeliverCounts = std::function<void(std::shared_ptr<const OrderWordCounts> counts, std::uint64_t generation)>;
     using Engine = std::function<std::optional<CombineResult>(const CombineRequest&,
                                                               const std::atomic<std::uint64_t>&)>;
 

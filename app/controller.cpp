@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "app/combine_worker.h"
 #include "app/copy_builder.h"
@@ -13,11 +14,15 @@
 #include "app/result_rows.h"
 #include "app/result_texts.h"
 #include "app/table_import.h"
+#include "app/task_lane.h"
 #include "app/window_rows.h"
+#include "app/text_hash.h"
+#include "app/work_opening.h"
 #include "core/combine_request.h"
 #include "core/examples.h"
 #include "core/work_rules.h"
 #include "files/autosave.h"
+#include "files/autosave_writer.h"
 
 namespace tvl {
 
@@ -32,7 +37,7 @@ constexpr int theme_poll_ms = 2000;
 // counts of bigger ones come from the worker.
 constexpr std::size_t counted_here_bytes = 64 * 1024;
 
-std::size_t text_hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+std::size_t text_hash(std::string_view text) { return keyword_text_hash(text); }
 
 int to_window_int(std::uint64_t value) {
     return static_cast<int>(std::min<std::uint64_t>(value, std::numeric_limits<int>::max()));
@@ -121,14 +126,27 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
     });
     connect(&busy_timer_, &QTimer::timeout, this, [this] { with_state_or_later([this] { show_busy(); }); });
     connect(&theme_timer_, &QTimer::timeout, this, [this] { with_state([this] { theme_poll_tick(); }); });
+
+    autosave_writer_ = std::make_unique<AutosaveWriter>([this](std::uint64_t ticket, const FileResult& result) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, ticket, ok = result.ok()] { with_state_or_later([this, ticket, ok] { on_autosave_written(ticket, ok); }); },
+            Qt::QueuedConnection);
+    });
+    opener_ = std::make_unique<TaskLane>("open");
+    releaser_ = std::make_unique<TaskLane>("release");
 }
 
 Controller::~Controller() {
-    // The threads post back to this object: end them before anything else goes.
+    // The threads post back to this object: end them before anything else goes. The automatic save
+    // still waiting is the newest state of the work: it is written, not dropped.
+    autosave_writer_.reset();
+    opener_.reset();
     copy_builder_.reset();
     if (worker_) worker_->stop();
     if (export_thread_.joinable()) export_thread_.join();
     worker_.reset();
+    releaser_.reset();
 }
 
 // ---- the state frame
@@ -183,7 +201,7 @@ void Controller::start() {
                 },
                 Qt::QueuedConnection);
         },
-        [this](std::shared_ptr<const GroupWordCounts> counts, std::uint64_t generation) {
+        [this](std::shared_ptr<const OrderWordCounts> counts, std::uint64_t generation) {
             QMetaObject::invokeMethod(
                 this,
                 [this, counts = std::move(counts), generation]() mutable {
@@ -218,6 +236,8 @@ void Controller::on_close_requested() {
         autosave_timer_.stop();
         autosave_now();
     });
+    // The program may end as soon as the window is gone: the save must be on disk by then.
+    autosave_writer_->flush();
 }
 
 void Controller::theme_poll_tick() {
@@ -230,19 +250,20 @@ void Controller::after_edit() {
     request_recompute();
     window_.set_modified(current_file_.has_value());
     window_.set_autosave_text(QString());
+    edited_since_autosave_ = true;
     if (settings_.autosave) autosave_timer_.start(autosave_delay_ms);
 }
 
-void Controller::request_recompute() {
+void Controller::request_recompute(std::shared_ptr<const Work> snapshot) {
     ++generation_;
     latest_generation_->store(generation_, std::memory_order_relaxed);
     request_started_ = std::chrono::steady_clock::now();
     // The word lists, the counts and the combinations are made on the worker from its own copy.
-    worker_->send(CombineOrder{work_, search_, generation_});
+    worker_->send(CombineOrder{snapshot ? std::move(snapshot) : std::make_shared<const Work>(work_), search_, generation_});
     busy_timer_.start(busy_delay_ms);
 }
 
-void Controller::push_work_to_window() {
+void Controller::push_work_to_window(const OpenedWork* prepared) {
     const Options& options = work_.options;
     window_.set_work_name(to_qt(work_.name));
     // A separator above 5 is a custom one: the window has one custom choice.
@@ -256,19 +277,33 @@ void Controller::push_work_to_window() {
     window_.set_max_len(to_window_int(options.max_len));
     window_.set_include_words(to_qt(options.include));
     window_.set_exclude_words(to_qt(options.exclude));
-    refresh_all_rows();
-    request_recompute();
+    refresh_all_rows(false, prepared);
+    request_recompute(prepared ? prepared->snapshot : nullptr);
 }
 
-void Controller::refresh_all_rows(bool keep_cards) {
+void Controller::refresh_all_rows(bool keep_cards, const OpenedWork* prepared) {
+    const std::size_t groups = work_.groups.size();
+    if (prepared && (prepared->texts.size() != groups || prepared->word_counts.size() != groups ||
+                     prepared->text_hashes.size() != groups))
+        prepared = nullptr;
     std::vector<std::size_t> counts;
-    counts.reserve(work_.groups.size());
-    for (const Group& group : work_.groups) counts.push_back(word_count_for_rebuild(group));
+    if (prepared) {
+        // Counted where the file was read: nothing of the texts is read here.
+        counts = prepared->word_counts;
+        for (std::size_t i = 0; i < groups; ++i) {
+            const Group& group = work_.groups[i];
+            word_counts_[group.id] = WordCountEntry{counts[i], group.text.size(), prepared->text_hashes[i]};
+        }
+    } else {
+        counts.reserve(groups);
+        for (const Group& group : work_.groups) counts.push_back(word_count_for_rebuild(group));
+    }
     // Entries of groups that are gone would only grow.
     if (word_counts_.size() > work_.groups.size()) {
         std::erase_if(word_counts_, [this](const auto& entry) { return find_group(work_, entry.first) == nullptr; });
     }
-    if (keep_cards) sync_group_rows(window_.groups(), work_, counts);
+    if (prepared) rebuild_group_rows(window_.groups(), work_, counts, prepared->texts);
+    else if (keep_cards) sync_group_rows(window_.groups(), work_, counts);
     else rebuild_group_rows(window_.groups(), work_, counts);
     rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
 }
@@ -317,14 +352,18 @@ GroupWordCounts Controller::known_word_counts() const {
     return counts;
 }
 
-void Controller::on_word_counts(std::shared_ptr<const GroupWordCounts> counts, std::uint64_t generation) {
-    // Counted for an older text: the newer request's counts are on their way.
+void Controller::on_word_counts(std::shared_ptr<const OrderWordCounts> counts, std::uint64_t generation) {
+    // Counted for an older text: the newer request's counts are on their way. The newest order's
+    // texts are the work's texts: every edit makes a newer order.
     if (!counts || generation != latest_generation_->load(std::memory_order_relaxed)) return;
     for (const Group& group : work_.groups) {
-        const auto found = counts->find(group.id);
-        if (found == counts->end()) continue;
+        const auto found = counts->words.find(group.id);
+        if (found == counts->words.end()) continue;
         const bool big = group.text.size() > counted_here_bytes;
-        word_counts_[group.id] = WordCountEntry{found->second, group.text.size(), big ? text_hash(group.text) : 0};
+        const auto hash = counts->text_hashes.find(group.id);
+        const std::size_t counted_hash =
+            !big ? 0 : hash != counts->text_hashes.end() ? hash->second : text_hash(group.text);
+        word_counts_[group.id] = WordCountEntry{found->second, group.text.size(), counted_hash};
     }
     GroupListModel& rows = window_.groups();
     for (std::size_t i = 0; i < work_.groups.size() && i < static_cast<std::size_t>(rows.count()); ++i)
@@ -353,9 +392,13 @@ void Controller::on_combine_result(std::shared_ptr<const CombineResult> result, 
     window_.set_excluded_count(to_window_int(work_.excluded.size()));
     window_.set_no_keywords(has_no_keywords(work_));
     window_.set_error_text(to_qt(error_text(work_, *result)));
-    result_ = std::move(result);
+    std::shared_ptr<const CombineResult> old_result = std::exchange(result_, std::move(result));
+    std::shared_ptr<const ResultRows> old_rows = window_.results().rows();
     copy_sizes_ = copy_sizes;
     window_.results().set_rows(std::make_shared<CombineResultRows>(result_));
+    // The replaced result may be the last hold on hundreds of megabytes: they are given back on
+    // another thread.
+    releaser_->post([old_result = std::move(old_result), old_rows = std::move(old_rows)] {});
     emit result_applied(generation);
 }
 
@@ -403,6 +446,7 @@ void Controller::run_pending_action() {
     if (!action) return;
     switch (action->kind) {
         case PendingAction::Kind::undo:
+            ++open_ticket_;  // a file still being read would replace the restored work
             work_ = std::move(action->undo.work);
             // The restored work belongs to the file it had: a save must not write it over a
             // file opened since.
@@ -428,6 +472,7 @@ void Controller::run_pending_action() {
 
 void Controller::replace_work_with_undo(Work work, const std::string& message) {
     PendingAction undo = undo_action();
+    ++open_ticket_;  // a file still being read would replace this work
     work_ = std::move(work);
     current_file_.reset();
     search_.clear();
@@ -440,6 +485,7 @@ void Controller::replace_work_with_undo(Work work, const std::string& message) {
 bool Controller::replace_work(Work work) {
     if (!state_available()) return false;
     with_state([&] {
+        ++open_ticket_;
         work_ = std::move(work);
         push_work_to_window();
     });
@@ -507,10 +553,19 @@ void Controller::save_settings_now() {
     (void)save_settings_to(settings_folder_, settings_);
 }
 
-void Controller::autosave_now() {
+void Controller::autosave_now(std::shared_ptr<const Work> snapshot) {
     // The self-test's work is never the user's: it does not replace the user's automatic save.
     if (!settings_.autosave || options_.keep_user_files) return;
-    if (write_autosave(settings_folder_, work_).ok()) window_.set_autosave_text(to_qt(autosave_status_text_now()));
+    // Copying the work is all this thread does; the JSON text and the disk are the writer's.
+    autosave_ticket_ =
+        autosave_writer_->save(settings_folder_, snapshot ? std::move(snapshot) : std::make_shared<const Work>(work_));
+    edited_since_autosave_ = false;
+}
+
+void Controller::on_autosave_written(std::uint64_t ticket, bool ok) {
+    // An older save, or the work changed since: "saved" would claim more than is on disk.
+    if (!ok || ticket != autosave_ticket_ || edited_since_autosave_) return;
+    window_.set_autosave_text(to_qt(autosave_status_text_now()));
 }
 
 }  // namespace tvl

@@ -30,9 +30,13 @@
 
 namespace tvl {
 
+class AutosaveWriter;
 class CombineWorker;
 class CopyBuilder;
+struct OrderWordCounts;
 class MainWindow;
+class TaskLane;
+struct OpenedWork;
 
 struct ControllerOptions {
     QString settings_dir;  // empty: the user's settings folder
@@ -52,13 +56,15 @@ class Controller : public QObject, public SelfTestHost {
 
 public:
     Controller(MainWindow& window, ControllerOptions options, QObject* parent = nullptr);
-    // Ends and joins the worker and any export thread.
+    // Ends and joins the worker and any export thread; an automatic save still waiting is written
+    // first.
     ~Controller() override;
 
     // Loads the settings and the work, fills the window, sends the first request and installs the
     // window's handlers.
     void start();
-    // The window is closing: stop the automatic-save timer and save once more.
+    // The window is closing: stop the automatic-save timer and save once more, returning once the
+    // save is on disk.
     void on_close_requested();
 
     // What the scripted self-test uses (SelfTestHost). Each acts only while the state is free and
@@ -108,16 +114,18 @@ private:
 
     // ---- edit pipeline
     void after_edit();
-    void request_recompute();
-    void push_work_to_window();
+    // `snapshot`: a copy of the work as it is now, when one is at hand; otherwise one is made.
+    void request_recompute(std::shared_ptr<const Work> snapshot = nullptr);
+    // `prepared`: the rows of a work just read, made off this thread (texts and counts).
+    void push_work_to_window(const OpenedWork* prepared = nullptr);
     void show_busy();
     void on_combine_result(std::shared_ptr<const CombineResult> result, ClipboardTextSizes copy_sizes,
                            std::uint64_t generation);
-    void on_word_counts(std::shared_ptr<const GroupWordCounts> counts, std::uint64_t generation);
+    void on_word_counts(std::shared_ptr<const OrderWordCounts> counts, std::uint64_t generation);
     // Every group card is made anew, unless `keep_cards`: then only the cards of groups that came
     // or went (or whose text changed) are, so adding or deleting a group beside a big one does not
     // load the big one's text again.
-    void refresh_all_rows(bool keep_cards = false);
+    void refresh_all_rows(bool keep_cards = false, const OpenedWork* prepared = nullptr);
     // `text`: the group's text as the window reported it, when at hand (saves converting it back).
     void refresh_group(std::uint32_t id, const QString* text = nullptr);
     // Keyword counts as the rows show them (see word_counts_).
@@ -138,7 +146,9 @@ private:
     void apply_language(const std::string& code);
     void rebuild_examples();
     void save_settings_now();
-    void autosave_now();
+    // Hands a copy of the work to the automatic-save thread; the status text follows once written.
+    void autosave_now(std::shared_ptr<const Work> snapshot = nullptr);
+    void on_autosave_written(std::uint64_t ticket, bool ok);
     void theme_poll_tick();
 
     // ---- handlers of the window's callbacks
@@ -180,6 +190,8 @@ private:
     void on_copy_text_built(std::uint64_t ticket, QString text);
     void split_table_into_groups(std::uint32_t group_id, const std::string& text);
     void on_export_done(ExportOutcome outcome);
+    // The work read from `path` becomes the current one; nothing: the file was no work.
+    void apply_opened_work(const std::filesystem::path& path, OpenedWork* opened);
     void join_finished_export();
 
     MainWindow& window_;
@@ -222,6 +234,16 @@ private:
     QTimer busy_timer_;
     QTimer theme_timer_;
 
+    // The newest automatic save asked for, and whether the work was edited since.
+    std::uint64_t autosave_ticket_ = 0;
+    bool edited_since_autosave_ = false;
+    // The newest open command; a file still being read when another command replaces the work (or
+    // another open) is dropped when it arrives.
+    std::uint64_t open_ticket_ = 0;
+
+    std::unique_ptr<AutosaveWriter> autosave_writer_;
+    std::unique_ptr<TaskLane> opener_;    // reads big work files
+    std::unique_ptr<TaskLane> releaser_;  // lets go of replaced results
     std::unique_ptr<CombineWorker> worker_;
     std::unique_ptr<CopyBuilder> copy_builder_;
     std::thread export_thread_;

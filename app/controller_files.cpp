@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/table_import.h"
+#include "app/task_lane.h"
 #include "app/window_rows.h"
 #include "app/work_opening.h"
 #include "core/unicode_text.h"
@@ -197,22 +198,59 @@ void Controller::on_open_work() {
 
     with_state([&] {
         const std::filesystem::path path = to_path(chosen);
-        std::optional<OpenedWork> opened = open_work_file_at(path);
-        if (!opened) {
-            show_toast(std::string(tvl::tr("작업 파일 형식을 알 수 없어요")));
+        const std::uint64_t ticket = ++open_ticket_;  // an open still being read is superseded
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        // A small file, or no regular file at all (refused at once by the reader): read here.
+        if (error || size <= opened_here_bytes) {
+            std::optional<OpenedWork> opened = open_work_file_at(path);
+            if (opened) prepare_for_window(*opened);
+            apply_opened_work(path, opened ? &*opened : nullptr);
             return;
         }
-        PendingAction undo = undo_action();
-        work_ = std::move(opened->work);
-        // A foreign list of groups is only read: saving the work over it would drop the rest of
-        // that file, so the next save asks where to write.
-        if (opened->foreign) current_file_.reset();
-        else current_file_ = path;
-        push_work_to_window();
-        window_.set_modified(false);
-        autosave_now();
-        show_toast(fill_placeholders(tvl::tr("'{}' 작업을 열었어요"), {truncate_chars(work_.name, 20)}), std::move(undo));
+        // A big one is read, parsed and made ready for the window on the opening thread. The
+        // window stays live meanwhile; a command that replaces the work before the file arrives
+        // (another open, a new work, an example, an undo) wins over it.
+        opener_->post([this, path, ticket] {
+            auto opened = std::make_shared<std::optional<OpenedWork>>();
+            try {
+                *opened = open_work_file_at(path);
+                if (*opened) prepare_for_window(**opened);
+            } catch (const std::exception&) {  // out of memory and the like: no work from this file
+                opened->reset();
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, path, ticket, opened] {
+                    with_state_or_later([this, path, ticket, opened] {
+                        if (ticket != open_ticket_) return;
+                        apply_opened_work(path, opened->has_value() ? &**opened : nullptr);
+                    });
+                },
+                Qt::QueuedConnection);
+        });
     });
+}
+
+void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork* opened) {
+    if (!opened) {
+        show_toast(std::string(tvl::tr("작업 파일 형식을 알 수 없어요")));
+        return;
+    }
+    // The undo keeps the replaced work itself rather than a copy of it.
+    PendingAction undo;
+    undo.kind = PendingAction::Kind::undo;
+    undo.undo.file = current_file_;
+    undo.undo.work = std::move(work_);
+    work_ = std::move(opened->work);
+    // A foreign list of groups is only read: saving the work over it would drop the rest of
+    // that file, so the next save asks where to write.
+    if (opened->foreign) current_file_.reset();
+    else current_file_ = path;
+    push_work_to_window(opened);
+    window_.set_modified(false);
+    autosave_now(opened->snapshot);
+    show_toast(fill_placeholders(tvl::tr("'{}' 작업을 열었어요"), {truncate_chars(work_.name, 20)}), std::move(undo));
 }
 
 void Controller::on_save_work() {

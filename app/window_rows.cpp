@@ -112,11 +112,14 @@ void rebuild_pattern_rows(PatternListModel& model, const Work& work, const Group
 
 namespace {
 
-std::vector<GroupRow> group_rows(const Work& work, const std::vector<std::size_t>& word_counts) {
+std::vector<GroupRow> group_rows(const Work& work, const std::vector<std::size_t>& word_counts,
+                                 const std::vector<QString>* texts = nullptr) {
     std::vector<GroupRow> rows;
     rows.reserve(work.groups.size());
-    for (std::size_t i = 0; i < work.groups.size(); ++i)
-        rows.push_back(group_row_from_group(work.groups[i], i < word_counts.size() ? word_counts[i] : 0));
+    for (std::size_t i = 0; i < work.groups.size(); ++i) {
+        const QString* text = texts && i < texts->size() ? &(*texts)[i] : nullptr;
+        rows.push_back(group_row_from_group(work.groups[i], i < word_counts.size() ? word_counts[i] : 0, text));
+    }
     return rows;
 }
 
@@ -124,6 +127,11 @@ std::vector<GroupRow> group_rows(const Work& work, const std::vector<std::size_t
 
 void rebuild_group_rows(GroupListModel& model, const Work& work, const std::vector<std::size_t>& word_counts) {
     model.reset_rows(group_rows(work, word_counts));
+}
+
+void rebuild_group_rows(GroupListModel& model, const Work& work, const std::vector<std::size_t>& word_counts,
+                        const std::vector<QString>& texts) {
+    model.reset_rows(group_rows(work, word_counts, &texts));
 }
 
 void sync_group_rows(GroupListModel& model, const Work& work, const std::vector<std::size_t>& word_counts) {

@@ -44,6 +44,10 @@ void update_pattern_rows(PatternListModel& model, const Work& work);
 // `word_counts` holds one count per group of the work, in group order. The rebuild replaces every
 // row (every card is made anew); the sync keeps the rows of groups whose text is unchanged.
 void rebuild_group_rows(GroupListModel& model, const Work& work, const std::vector<std::size_t>& word_counts);
+// The same with every group's text already in Qt's form (`texts`, one per group in group order):
+// made off the window thread for a work that was just read.
+void rebuild_group_rows(GroupListModel& model, const Work& work, const std::vector<std::size_t>& word_counts,
+                        const std::vector<QString>& texts);
 void sync_group_rows(GroupListModel& model, const Work& work, const std::vector<std::size_t>& word_counts);
 void rebuild_pattern_rows(PatternListModel& model, const Work& work, const GroupWordCounts& word_counts);
 void update_group_row(GroupListModel& model, const Work& work, std::uint32_t id, std::size_t word_count);

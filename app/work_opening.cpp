@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/qt_text.h"
+#include "core/work_rules.h"
 #include "files/atomic_file.h"
 #include "files/work_io.h"
 #include "files/work_json.h"
@@ -15,13 +17,30 @@ std::optional<OpenedWork> open_work_file_at(const std::filesystem::path& path) {
     std::string bytes;
     if (!read_whole_file(path, bytes)) return std::nullopt;
 
-    if (std::optional<Work> work = parse_work_text(bytes)) return OpenedWork{std::move(*work), false};
+    if (std::optional<Work> work = parse_work_text(bytes)) return OpenedWork{std::move(*work), false, {}, {}, {}, {}};
     if (std::optional<Work> work = parse_work_json(bytes)) {
         repair_opened_work(*work);
-        return OpenedWork{std::move(*work), false};
+        return OpenedWork{std::move(*work), false, {}, {}, {}, {}};
     }
-    if (std::optional<Work> work = parse_work_json_lenient(bytes, path)) return OpenedWork{std::move(*work), true};
+    if (std::optional<Work> work = parse_work_json_lenient(bytes, path))
+        return OpenedWork{std::move(*work), true, {}, {}, {}, {}};
     return std::nullopt;
+}
+
+void prepare_for_window(OpenedWork& opened) {
+    const std::vector<Group>& groups = opened.work.groups;
+    opened.texts.clear();
+    opened.word_counts.clear();
+    opened.text_hashes.clear();
+    opened.texts.reserve(groups.size());
+    opened.word_counts.reserve(groups.size());
+    opened.text_hashes.reserve(groups.size());
+    for (const Group& group : groups) {
+        opened.texts.push_back(to_qt(group.text));
+        opened.word_counts.push_back(unique_word_count(group.text));
+        opened.text_hashes.push_back(keyword_text_hash(group.text));
+    }
+    opened.snapshot = std::make_shared<const Work>(opened.work);
 }
 
 }  // namespace tvl

@@ -1,26 +1,36 @@
 // The controller on the UI thread: how long one edit of a group keeps the UI thread busy, and the
 // time from that edit until its result is shown, for works of 1,000,000 and 10,000,000
-// combinations. The real program without its window, on a temporary settings folder.
+// combinations; and what opening a big work file costs the UI thread, without the window's own
+// part (its cards and text areas). The real program without its window, on a temporary settings
+// folder.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
 #include "app/application.h"
 #include "app/controller.h"
 #include "app/main_window.h"
+#include "core/work_rules.h"
+#include "files/work_io.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Answers every open dialog with `open_answer` (empty: cancelled) and cancels every save dialog.
 class NoDialogs final : public tvl::FileDialogs {
 public:
-    QString open_file(const tvl::FileDialogRequest&) override { return {}; }
+    QString open_answer;
+    QString open_file(const tvl::FileDialogRequest&) override { return open_answer; }
     QString save_file(const tvl::FileDialogRequest&) override { return {}; }
 };
 
@@ -91,6 +101,110 @@ BENCHMARK(BM_EditToShownResult_1M)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_EditToShownResult_10M)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EditBlocksUiThread_1M)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
 BENCHMARK(BM_EditBlocksUiThread_10M)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+// ---- opening a big work
+
+// The longest time the UI thread went without turning to its event loop: the longest gap between
+// the ticks of a 1 ms timer.
+class StretchMeter {
+public:
+    StretchMeter() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count() - 1.0);
+            last_ = now;
+        });
+        timer_.start();
+    }
+    void reset() {
+        longest_ = 0;
+        last_ = Clock::now();
+    }
+    double longest() const { return std::max(0.0, longest_); }
+
+private:
+    QTimer timer_;
+    Clock::time_point last_ = Clock::now();
+    double longest_ = 0;
+};
+
+QString numbered_lines(const char* stem, int count) {
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += u'\n';
+        text += QString::fromUtf8(stem) + QString::number(i);
+    }
+    return text;
+}
+
+// Opens a work of 100 place names and `lines` services (JSON, or the work text with arg 1) with the
+// automatic save on, as a user's program has it; each iteration opens the same file again, so the
+// work it replaces is as big. Iteration time: the longest stretch of the UI thread from the
+// command until the result is shown. Counters: the command's own call, the UI thread's processor
+// time over the whole, the result's keyword count.
+void BM_OpenWorkBlocksUiThread(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const bool text_format = state.range(1) == 1;
+    QTemporaryDir settings;
+    QTemporaryDir files;
+    auto dialogs = std::make_shared<NoDialogs>();
+    tvl::ApplicationOptions options;
+    options.settings_dir = settings.path();
+    options.load_window = false;
+    options.read_environment = false;
+    options.services.dialogs = dialogs;
+    auto app = std::make_unique<tvl::Application>(std::move(options));
+    app->start();
+    tvl::Work work = tvl::new_work();
+    work.groups[0].text = numbered_lines("서울 강남 ", 100).toStdString();
+    work.groups[1].text = numbered_lines("plumber near me ", lines).toStdString();
+    work.groups[2].optional = true;
+    dialogs->open_answer = QDir(files.path()).filePath(text_format ? QStringLiteral("big.txt") : QStringLiteral("big.json"));
+    if (!tvl::save_work(dialogs->open_answer.toStdString(), work, tvl::Language::english).ok()) {
+        state.SkipWithError("could not write the work file");
+        return;
+    }
+    tvl::Controller& controller = app->controller();
+    const auto settle = [&] {
+        while (!controller.settled()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QTest::qWait(30);
+    };
+    settle();
+    StretchMeter meter;
+    double dispatch_ms = 0, cpu_ms = 0;
+    for (auto _ : state) {
+        timespec cpu0{}, cpu1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+        app->app().set_toast_text(QString());
+        meter.reset();
+        const auto start = Clock::now();
+        app->app().open_work();
+        const double dispatch = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        meter.reset();
+        // The open lands once the file was read (a big one on its own thread), then the result.
+        while (app->app().toast_text().isEmpty() || !controller.settled())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QTest::qWait(30);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+        dispatch_ms += dispatch;
+        cpu_ms += static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) * 1e3 + static_cast<double>(cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;
+        state.SetIterationTime(std::max(dispatch, meter.longest()) / 1e3);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["dispatch_ms"] = dispatch_ms / n;
+    state.counters["cpu_ms"] = cpu_ms / n;
+    state.counters["rows"] = app->app().results().count();
+}
+BENCHMARK(BM_OpenWorkBlocksUiThread)
+    ->ArgNames({"lines", "text"})
+    ->Args({100'000, 0})
+    ->Args({100'000, 1})
+    ->Args({1'000'000, 0})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

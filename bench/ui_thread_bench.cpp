@@ -263,7 +263,14 @@ void BM_OpenWork(benchmark::State& state) {
     double dispatch = 0, cpu = 0;
     for (auto _ : state) {
         program.harness.dialogs().open_answers << path;
-        program.measure(state, [&] { program.app().open_work(); }, dispatch, cpu);
+        program.app().set_toast_text(QString());
+        // A big file is read on its own thread and lands later: its landing counts too.
+        program.measure(state, [&] { program.app().open_work(); }, dispatch, cpu, [&] {
+            QElapsedTimer waited;
+            waited.start();
+            while (program.app().toast_text().isEmpty() && waited.elapsed() < 60'000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        });
     }
     report(state, dispatch, cpu, program.stretch_total);
 }

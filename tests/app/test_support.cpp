@@ -1,6 +1,7 @@
 #include "tests/app/test_support.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -41,18 +42,20 @@ int EngineGate::entered() const {
 
 Harness::Harness(HarnessOptions options) {
     set_current_language(Language::korean);
+    settings_path_ = options.settings_dir.isEmpty() ? settings_.path() : options.settings_dir;
+    const QDir settings(settings_path_);
     if (!options.settings_json.isEmpty()) {
-        QFile file(settings_.filePath(QStringLiteral("settings.json")));
+        QFile file(settings.filePath(QStringLiteral("settings.json")));
         file.open(QIODevice::WriteOnly);
         file.write(options.settings_json.toUtf8());
     }
     if (options.autosave) {
-        QFile file(settings_.filePath(QStringLiteral("autosave.json")));
+        QFile file(settings.filePath(QStringLiteral("autosave.json")));
         file.open(QIODevice::WriteOnly);
         file.write(*options.autosave);
     }
     ApplicationOptions app_options;
-    app_options.settings_dir = settings_.path();
+    app_options.settings_dir = settings_path_;
     app_options.load_window = false;
     app_options.read_environment = false;
     app_options.services = Services{dialogs, clipboard, desktop, system};

@@ -100,6 +100,9 @@ struct HarnessOptions {
     bool engine_ignores_staleness = false;  // every request gets a result, also stale ones
     QString settings_json;                // written as settings.json before start-up
     std::optional<QByteArray> autosave;   // written as autosave.json before start-up
+    // The settings folder; empty: a fresh temporary one. Given, it outlives the harness, so a test
+    // can read what the program left there when it ended.
+    QString settings_dir;
     // Stand-in for starting an export's thread; empty: a plain std::thread.
     std::function<std::thread(std::function<void()>)> start_export_thread;
 };
@@ -111,7 +114,7 @@ public:
 
     MainWindow& app() { return application_->app(); }
     Controller& controller() { return application_->controller(); }
-    QString settings_dir() const { return settings_.path(); }
+    QString settings_dir() const { return settings_path_; }
     QString temp_path(const QString& name) const { return files_.filePath(name); }
 
     // Waits until the newest request's result is shown.
@@ -132,6 +135,7 @@ public:
 
 private:
     QTemporaryDir settings_;
+    QString settings_path_;
     QTemporaryDir files_;
     std::unique_ptr<Application> application_;
 };

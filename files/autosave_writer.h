@@ -1,0 +1,63 @@
+// Writes the automatic save on a thread of its own, so that a big work never holds the window
+// thread while it is turned into JSON and flushed to disk. One save at a time, in the order they
+// were asked for; a save still waiting when a newer one comes is dropped, since the newer one
+// holds everything it held. So the file on disk only ever moves forward: an older work never
+// replaces a newer one.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "core/work.h"
+#include "files/file_result.h"
+
+namespace tvl {
+
+class AutosaveWriter {
+public:
+    // Told on the writer's thread how each save that was written (not dropped) went.
+    using Done = std::function<void(std::uint64_t ticket, const FileResult& result)>;
+    // The write itself (tests stand in a slow or failing one); empty: write_autosave.
+    using Write = std::function<FileResult(const std::filesystem::path& folder, const Work& work)>;
+
+    explicit AutosaveWriter(Done done = {}, Write write = {});
+    // Writes what is still waiting, then ends: a quit right after a save loses nothing.
+    ~AutosaveWriter();
+
+    AutosaveWriter(const AutosaveWriter&) = delete;
+    AutosaveWriter& operator=(const AutosaveWriter&) = delete;
+
+    // Asks for the work to be saved as autosave.json in `folder`; returns the save's ticket, which
+    // grows with every call. A save that waits for its turn is replaced.
+    std::uint64_t save(std::filesystem::path folder, std::shared_ptr<const Work> work);
+    std::uint64_t save(std::filesystem::path folder, Work work);
+    // Returns once every save asked for so far is on disk (or failed, or was replaced by a newer
+    // one that is): what the window's closing waits for.
+    void flush();
+
+private:
+    struct Job {
+        std::filesystem::path folder;
+        std::shared_ptr<const Work> work;  // may be shared with others: freed by its last holder
+        std::uint64_t ticket = 0;
+    };
+    void run();
+
+    Done done_;
+    Write write_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<Job> waiting_;
+    std::uint64_t asked_ = 0;     // ticket of the newest save asked for
+    std::uint64_t finished_ = 0;  // every ticket up to this one is written or replaced
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace tvl
