@@ -114,6 +114,7 @@ QString KeywordEditor::line_text(qsizetype line) const {
 void KeywordEditor::setText(const QString& text) {
     if (text == text_ && undo_.empty()) return;
     preedit_.clear();
+    const QString old = text_;
     text_ = text;
     rebuild_lines();
     undo_.clear();
@@ -130,8 +131,8 @@ void KeywordEditor::setText(const QString& text) {
     emit cursorPositionChanged();
     emit selectionChanged();
     emit cursorRectangleChanged();
-    if (QAccessible::isActive()) {
-        QAccessibleEvent reset(this, QAccessible::TextUpdated);
+    if (QAccessible::isActive() && !(old.isEmpty() && text_.isEmpty())) {
+        QAccessibleTextUpdateEvent reset(this, 0, old, text_);
         QAccessible::updateAccessibility(&reset);
     }
     update();
@@ -361,6 +362,7 @@ void KeywordEditor::move_cursor(qsizetype position, bool keep_anchor) {
 
 void KeywordEditor::set_cursor_and_anchor(qsizetype cursor, qsizetype anchor) {
     close_merge();
+    goal_x_ = -1;  // an up/down move puts its own back
     const bool cursor_moved = cursor != cursor_;
     const bool selection_moved = std::min(cursor, anchor) != selectionStart() || std::max(cursor, anchor) != selectionEnd();
     cursor_ = cursor;
@@ -797,7 +799,6 @@ bool KeywordEditor::move_key(QKeyEvent* event) {
         const bool select = event->matches(m.select);
         if (!select && !event->matches(m.move)) continue;
         qsizetype target = cursor_;
-        const qreal goal = goal_x_;
         switch (m.kind) {
             case 0:
                 if (!select && cursor_ != anchor_) target = m.direction > 0 ? selectionEnd() : selectionStart();
@@ -822,7 +823,6 @@ bool KeywordEditor::move_key(QKeyEvent* event) {
         const qreal kept = goal_x_;
         move_cursor(target, select);
         goal_x_ = (m.kind == 4 || m.kind == 5) ? kept : -1;
-        (void)goal;
         return true;
     }
     return false;
