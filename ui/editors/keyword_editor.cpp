@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
@@ -152,8 +153,10 @@ void KeywordEditor::setReadOnly(bool read_only) {
 
 bool KeywordEditor::canPaste() const {
     if (read_only_) return false;
+    // Asks for the kinds of data only: the text itself can be the whole results list.
     const QClipboard* board = clipboard();
-    return board != nullptr && !board->text().isEmpty();
+    const QMimeData* data = board != nullptr ? board->mimeData() : nullptr;
+    return data != nullptr && data->hasText();
 }
 
 void KeywordEditor::splice(qsizetype start, qsizetype removed, const QString& inserted) {
