@@ -3,6 +3,9 @@
 //       Python script) and DIR/keywords.txt (every keyword, one per line, for sort -u)
 //   engine_compare_driver run [COMBINATIONS]       runs the engine with de-duplication and A-Z
 //       order and prints: engine_ms, rows, peak_rss_kb
+//   engine_compare_driver digest [COMBINATIONS] [dedup|sort|both]  prints a digest of the result
+//       (every row's keyword, character count and pattern, in order), to check that a change to
+//       the engine leaves its results byte for byte as they were
 #include <sys/resource.h>
 
 #include <chrono>
@@ -68,12 +71,31 @@ int run(std::size_t combinations) {
     return 0;
 }
 
+int digest(std::size_t combinations, const std::string& mode) {
+    const CombineRequest request = bench::keyword_request(combinations, mode != "sort", mode != "dedup");
+    std::atomic<std::uint64_t> latest{request.generation};
+    const auto result = generate_combinations(request, latest);
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    auto add = [&](unsigned char c) { h = (h ^ c) * 0x100000001B3ull; };
+    for (std::size_t i = 0; i < result->rows.size(); ++i) {
+        for (char c : keyword_at(*result, i)) add(static_cast<unsigned char>(c));
+        add(0xFF);
+        for (int b = 0; b < 16; b += 8) add(static_cast<unsigned char>(result->rows[i].chars >> b));
+        for (int b = 0; b < 16; b += 8) add(static_cast<unsigned char>(result->rows[i].pattern >> b));
+    }
+    std::printf("digest %016llx rows %zu text %zu duplicates %llu\n", static_cast<unsigned long long>(h),
+                result->rows.size(), result->text.size(), static_cast<unsigned long long>(result->duplicates));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "emit") == 0)
         return emit(argv[2], argc >= 4 ? std::stoul(argv[3]) : 10'000'000);
     if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return run(argc >= 3 ? std::stoul(argv[2]) : 10'000'000);
-    std::fprintf(stderr, "usage: %s emit DIR [COMBINATIONS] | run [COMBINATIONS]\n", argv[0]);
+    if (argc >= 2 && std::strcmp(argv[1], "digest") == 0)
+        return digest(argc >= 3 ? std::stoul(argv[2]) : 10'000'000, argc >= 4 ? argv[3] : "both");
+    std::fprintf(stderr, "usage: %s emit DIR [COMBINATIONS] | run [COMBINATIONS] | digest [COMBINATIONS] [dedup|sort|both]\n", argv[0]);
     return 2;
 }

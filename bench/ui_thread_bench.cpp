@@ -12,7 +12,9 @@
 // The bare keyword area (a Qt Quick TextArea in a Flickable with a set width, as the group card has
 // it, no program) is measured apart, so Qt's own text layout can be told from ours: loading a
 // text, and one key. TVL_BARE_AREA_QML replaces it with another component to compare (for example
-// the same area in a ScrollView, which makes Qt lay out every line again on each key).
+// the same area in a ScrollView, which makes Qt lay out every line again on each key). The bare
+// keywords editor (the group card's own item, which lays out only the lines in view) is measured
+// the same way beside it.
 #include <benchmark/benchmark.h>
 
 #include <QTimer>
@@ -39,6 +41,7 @@
 #include "files/work_io.h"
 #include "platform/window_backend/window_setup.h"
 #include "tests/ui/ui_harness.h"
+#include "ui/editors/keyword_editor.h"
 
 namespace {
 
@@ -382,6 +385,66 @@ void BM_BareAreaKey(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareAreaKey)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(qEnvironmentVariableIntValue("TVL_BENCH_KEYS") > 0 ? qEnvironmentVariableIntValue("TVL_BENCH_KEYS") : 8)->Unit(benchmark::kMillisecond);
+
+// ---- the bare keywords editor: the card's own item alone, the same sizes and keys
+
+struct BareEditor {
+    std::unique_ptr<QQuickWindow> window;
+    tvl::KeywordEditor* editor = nullptr;
+
+    BareEditor() {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(190, 400);
+        editor = new tvl::KeywordEditor(window->contentItem());
+        editor->setSize(QSizeF(188, 398));
+        QFont font = editor->font();
+        font.setPixelSize(18);
+        editor->setFont(font);
+        editor->setLeftPadding(8);
+        editor->setRightPadding(8);
+        editor->setTopPadding(6);
+        editor->setBottomPadding(6);
+        window->show();
+        (void)QTest::qWaitForWindowExposed(window.get());
+    }
+};
+
+void BM_BareEditorLoad(benchmark::State& state) {
+    const QString text = numbered_lines("plumber near me ", static_cast<int>(state.range(0)));
+    BareEditor bare;
+    StretchMeter meter;
+    for (auto _ : state) {
+        bare.editor->setText(QString());
+        QTest::qWait(30);
+        meter.reset();
+        const auto start = Clock::now();
+        bare.editor->setText(text);
+        const double set = ms_since(start);
+        QTest::qWait(60);
+        state.SetIterationTime(std::max(set, meter.longest()) / 1e3);
+    }
+}
+BENCHMARK(BM_BareEditorLoad)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_BareEditorKey(benchmark::State& state) {
+    BareEditor bare;
+    bare.editor->setText(numbered_lines("plumber near me ", static_cast<int>(state.range(0))));
+    bare.editor->forceActiveFocus();
+    QTest::keyClick(bare.window.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::qWait(60);
+    StretchMeter meter;
+    bool add = true;
+    for (auto _ : state) {
+        meter.reset();
+        const auto start = Clock::now();
+        QTest::keyClick(bare.window.get(), add ? Qt::Key_X : Qt::Key_Backspace);
+        const double key = ms_since(start);
+        QTest::qWait(40);
+        state.SetIterationTime(std::max(key, meter.longest()) / 1e3);
+        add = !add;
+    }
+}
+BENCHMARK(BM_BareEditorKey)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(qEnvironmentVariableIntValue("TVL_BENCH_KEYS") > 0 ? qEnvironmentVariableIntValue("TVL_BENCH_KEYS") : 8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <tbb/parallel_reduce.h>
 
 #include "core/big_buffer.h"
+#include "core/compact_in_place.h"
 
 namespace tvl {
 namespace {
@@ -27,9 +28,12 @@ inline std::uint64_t hash_step(std::uint64_t h, std::uint64_t w) { return (std::
 // Turns counts laid out [block][bucket] into each block's first place in bucket order, so that
 // blocks fill the buckets side by side without locks and rows keep their order within a bucket.
 // start[k] is where bucket k begins; start[buckets] is the total.
-inline void place_blocks(std::size_t* at, std::size_t blocks, std::size_t buckets, std::size_t* start) {
+// Only buckets [lo, hi] may hold anything when given: start[lo..hi + 1] are then the ones set.
+inline void place_blocks(std::size_t* at, std::size_t blocks, std::size_t buckets, std::size_t* start,
+                         std::size_t lo = 0, std::size_t hi = SIZE_MAX) {
+    hi = std::min(hi, buckets - 1);
     std::size_t sum = 0;
-    for (std::size_t k = 0; k < buckets; ++k) {
+    for (std::size_t k = lo; k <= hi; ++k) {
         start[k] = sum;
         for (std::size_t b = 0; b < blocks; ++b) {
             const std::size_t c = at[b * buckets + k];
@@ -37,7 +41,7 @@ inline void place_blocks(std::size_t* at, std::size_t blocks, std::size_t bucket
             sum += c;
         }
     }
-    start[buckets] = sum;
+    start[hi + 1] = sum;
 }
 
 // Spreads the bits of a keyword hash over a table index; the hash alone is weak in its low bits
@@ -54,38 +58,40 @@ inline std::uint64_t mix(std::uint64_t x) {
 // top six bits that chose the shard.
 inline std::uint32_t probe_bits(std::uint64_t hash) { return static_cast<std::uint32_t>(mix(hash)); }
 
-// An open-addressing set of keywords held as row indices into the shared text; no keyword is
-// copied. Each slot packs the keyword's probe bits and its row index + 1 (0 marks a free slot),
-// so only keywords with equal probe bits, nearly always true repeats, are compared byte by byte.
-// `len_of(i)` gives the byte length of rows[i]'s keyword.
-template <class LenOf>
+// One slot of a keyword set: the keyword's probe bits, where it lies in the text (0 length and
+// offset with `taken` 0 mark a free slot) and nothing copied of its bytes. Holding the place and
+// length in the slot lets a repeat be confirmed with one look at each text, without first
+// fetching the earlier row.
+struct KeywordSlot {
+    std::uint32_t bits;
+    std::uint32_t taken;
+    std::uint32_t offset;
+    std::uint32_t len;
+};
+static_assert(sizeof(KeywordSlot) == 16);
+using KeywordSlots = std::vector<KeywordSlot>;
+
+// An open-addressing set of keywords of the shared text. Only keywords with equal probe bits,
+// nearly always true repeats, are compared byte by byte.
 class KeywordSet {
 public:
-    KeywordSet(std::string_view text, std::span<const ResultRow> rows, std::size_t expected,
-               std::vector<std::uint64_t>& storage, LenOf len_of)
-        : text_(text), rows_(rows), slots_(storage), len_of_(len_of) {
+    KeywordSet(std::string_view text, std::size_t expected, KeywordSlots& storage) : text_(text), slots_(storage) {
         const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, expected + expected / 2 + 1));
-        slots_.assign(capacity, 0);
+        slots_.assign(capacity, KeywordSlot{0, 0, 0, 0});
         mask_ = capacity - 1;
     }
 
-    // Adds the keyword at `offset`, of `len()` bytes, to be found again as rows[stored_as]; false
-    // when an equal keyword is in the set already. The length is asked for only when the probe
-    // bits match.
-    template <class Len>
-    bool insert(std::uint32_t offset, Len len_fn, std::uint32_t bits, std::uint32_t stored_as) {
+    // Adds the keyword of `len` bytes at `offset`; false when an equal keyword is in the set
+    // already.
+    bool insert(std::uint32_t offset, std::uint32_t len, std::uint32_t bits) {
         for (std::size_t slot = bits & mask_;; slot = (slot + 1) & mask_) {
-            const std::uint64_t entry = slots_[slot];
-            if (entry == 0) {
-                slots_[slot] = (std::uint64_t{bits} << 32) | (std::uint64_t{stored_as} + 1);
+            KeywordSlot& entry = slots_[slot];
+            if (entry.taken == 0) {
+                entry = KeywordSlot{bits, 1, offset, len};
                 return true;
             }
-            if ((entry >> 32) == bits) {
-                const std::uint32_t other = static_cast<std::uint32_t>(entry) - 1;
-                const std::uint32_t len = len_fn();
-                if (len_of_(other) == len && std::memcmp(text_.data() + rows_[other].offset, text_.data() + offset, len) == 0)
-                    return false;
-            }
+            if (entry.bits == bits && entry.len == len && std::memcmp(text_.data() + entry.offset, text_.data() + offset, len) == 0)
+                return false;
         }
     }
 
@@ -94,9 +100,7 @@ public:
 
 private:
     std::string_view text_;
-    std::span<const ResultRow> rows_;
-    std::vector<std::uint64_t>& slots_;
-    LenOf len_of_;
+    KeywordSlots& slots_;
     std::size_t mask_ = 0;
 };
 
@@ -114,29 +118,29 @@ void check(const StopCheck& stop) {
 // so that their scratch is a third of the rows'.
 template <class BitsAt, class LenOf, class Mark>
 void shard_duplicates(std::string_view text, std::span<const ResultRow> rows, std::span<const std::uint32_t> shard,
-                      BitsAt bits_at, LenOf len_of, const StopCheck& stop, std::vector<std::uint64_t>& storage,
-                      Mark mark) {
-    KeywordSet set(text, rows, shard.size(), storage, len_of);
+                      BitsAt bits_at, LenOf len_of, const StopCheck& stop, KeywordSlots& storage, Mark mark) {
+    KeywordSet set(text, shard.size(), storage);
     constexpr std::size_t ahead = 16;
     for (std::size_t piece = 0; piece < shard.size(); piece += stale_test_rows) {
         check(stop);
         for (std::size_t i = piece, end = std::min(shard.size(), piece + stale_test_rows); i < end; ++i) {
+            // Two steps ahead: first the row (its probe bits and length), then the table slot
+            // those bits pick, so that neither load waits on the other.
+            if (i + 2 * ahead < shard.size()) __builtin_prefetch(rows.data() + shard[i + 2 * ahead]);
             if (i + ahead < shard.size()) set.prefetch(bits_at(i + ahead));
             const std::uint32_t r = shard[i];
-            mark(r, set.insert(rows[r].offset, [&] { return len_of(r); }, bits_at(i), r));
+            mark(r, set.insert(rows[r].offset, len_of(r), bits_at(i)));
         }
     }
 }
 
 void dedup_small(std::string_view text, std::vector<ResultRow>& rows) {
-    // The set finds a kept keyword at its new place, rows[kept], which no later move overwrites.
-    std::vector<std::uint64_t> storage;
-    KeywordSet set(text, rows, rows.size(), storage, [&](std::uint32_t r) { return rows[r].len; });
+    KeywordSlots storage;
+    KeywordSet set(text, rows.size(), storage);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::uint32_t bits = probe_bits(keyword_hash(row_text(text, rows[i])));
-        if (set.insert(rows[i].offset, [&] { return rows[i].len; }, bits, static_cast<std::uint32_t>(kept)))
-            rows[kept++] = rows[i];
+        if (set.insert(rows[i].offset, rows[i].len, bits)) rows[kept++] = rows[i];
     }
     rows.resize(kept);
 }
@@ -170,7 +174,7 @@ std::vector<std::uint32_t> find_shard_duplicates(std::string_view text, std::spa
                                                  std::span<const std::uint32_t> shard) {
     std::vector<std::uint32_t> bits;
     for (std::uint32_t row : shard) bits.push_back(probe_bits(keyword_hash(row_text(text, rows[row]))));
-    std::vector<std::uint64_t> storage;
+    KeywordSlots storage;
     std::vector<std::uint32_t> duplicates;
     shard_duplicates(
         text, rows, shard, [&](std::size_t i) { return bits[i]; }, [&](std::uint32_t r) { return rows[r].len; },
@@ -191,8 +195,9 @@ struct BitsInArray {
     std::uint32_t bits_of(std::size_t i) const { return bits[i]; }
     std::uint32_t len_of(std::size_t i) const { return rows[i].len; }
     void done_searching() { bits.reset(); }
-    // Row i as it is kept; called in row order, each row before any earlier slot is written.
-    ResultRow kept(std::size_t i) const { return rows[i]; }
+    // Where row i's keyword ends, and row i as it is kept given that end.
+    std::uint32_t end_of(std::size_t i) const { return rows[i].offset + rows[i].len; }
+    ResultRow kept(std::size_t i, std::uint32_t) const { return rows[i]; }
 };
 
 // Rows that lie back to back in the text, as the join writes them: a row's length follows from
@@ -206,11 +211,12 @@ struct BitsInLengths {
     std::uint32_t bits_of(std::size_t i) const { return rows[i].len; }
     std::uint32_t len_of(std::size_t i) const { return (i + 1 < rows.size() ? rows[i + 1].offset : text_end) - rows[i].offset; }
     void done_searching() {}
-    // Row i with its length back; called in row order, each row before any earlier slot is
-    // written, so the next row's offset is still in place.
-    ResultRow kept(std::size_t i) const {
+    // Where row i's keyword ends (the next row's offset, so it must still be in place), and row i
+    // with its length back given that end.
+    std::uint32_t end_of(std::size_t i) const { return i + 1 < rows.size() ? rows[i + 1].offset : text_end; }
+    ResultRow kept(std::size_t i, std::uint32_t end) const {
         ResultRow r = rows[i];
-        r.len = len_of(i);
+        r.len = end - r.offset;
         return r;
     }
 };
@@ -232,10 +238,10 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
 
     // The shard lists, each in row order, one after another in one array: count per block of
     // rows, then every block writes its piece of each list in parallel. Each of the 64 shards
-    // is cut into eight parts by three more hash bits, so that a part's table stays in the
+    // is cut into sixteen parts by four more hash bits, so that a part's table stays in the
     // processor's cache; equal keywords still meet in one part, first occurrence first.
-    constexpr std::size_t parts = shard_count * 8;
-    auto part_of = [&](std::size_t i) { return std::size_t{shard_of[i]} << 3 | bits.bits_of(i) >> 29; };
+    constexpr std::size_t parts = shard_count * 16;
+    auto part_of = [&](std::size_t i) { return std::size_t{shard_of[i]} << 4 | bits.bits_of(i) >> 28; };
     constexpr std::size_t block = 1 << 16;
     const std::size_t blocks = (n + block - 1) / block;
     std::vector<std::size_t> at(blocks * parts, 0);  // [block][part]
@@ -254,7 +260,7 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
     std::size_t room = 0;
     for (std::size_t r = 0; r < rounds; ++r) room = std::max(room, start[(r + 1) * round_parts] - start[r * round_parts]);
     auto lists = scratch_array<std::uint32_t>(room);
-    tbb::enumerable_thread_specific<std::vector<std::uint64_t>> tables;  // one per thread, reused
+    tbb::enumerable_thread_specific<KeywordSlots> tables;  // one per thread, reused
     std::uint8_t* keep = shard_of.get();
     const std::span<const ResultRow> all(rows);
     for (std::size_t r = 0; r < rounds; ++r) {
@@ -284,12 +290,35 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
     lists.reset();
     bits.done_searching();
 
-    std::size_t kept = 0;
-    for (std::size_t piece = 0; piece < n; piece += stale_test_rows) {
+    // The kept rows move to the front in pieces, in parallel where the pieces do not overlap.
+    // A piece's last row learns where its keyword ends before any piece moves: the row after it
+    // belongs to the next piece, which may move first.
+    const std::size_t pieces = blocks;
+    std::vector<CompactPiece> piece(pieces);
+    std::vector<std::uint32_t> last_end(pieces);
+    tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t b) {
         check(stop);
-        for (std::size_t i = piece, end = std::min(n, piece + stale_test_rows); i < end; ++i)
-            if (keep[i]) rows[kept++] = bits.kept(i);
+        const std::size_t first = b * block, end = std::min(n, first + block);
+        std::size_t kept = 0;
+        for (std::size_t i = first; i < end; ++i) kept += keep[i];
+        piece[b] = CompactPiece{first, end - first, 0, kept};
+        last_end[b] = bits.end_of(end - 1);
+    });
+    std::size_t kept = 0;
+    for (CompactPiece& p : piece) {
+        p.to = kept;
+        kept += p.kept;
     }
+    const bool moved = compact_in_place(
+        std::span<const CompactPiece>(piece),
+        [&](std::size_t b) {
+            const std::size_t end = piece[b].from + piece[b].span;
+            std::size_t to = piece[b].to;
+            for (std::size_t i = piece[b].from; i < end; ++i)
+                if (keep[i]) rows[to++] = bits.kept(i, i + 1 < end ? bits.end_of(i) : last_end[b]);
+        },
+        [&] { return stop.stale(); });
+    if (!moved) throw Stale{};
     rows.resize(kept);
 }
 
@@ -325,8 +354,10 @@ namespace {
 // text is read again only once per eight bytes. Rows whose keyword ends sort before rows that go
 // on (a shorter keyword first); equal keywords keep their order because every pass is stable.
 struct SortKey {
-    std::uint32_t hi;  // bytes [depth, depth + 4), big-endian, zero-padded
+    // Bytes [depth, depth + 8) as one big-endian number, zero-padded, in two halves so that the
+    // key packs into 20 bytes; the low half first, so that the two read as one 64-bit load.
     std::uint32_t lo;  // bytes [depth + 4, depth + 8)
+    std::uint32_t hi;  // bytes [depth, depth + 4)
     // The row's fields, held plainly so that the scratch arrays need no initialising pass.
     struct Row {
         std::uint32_t offset, len;
@@ -338,17 +369,30 @@ static_assert(std::is_trivially_default_constructible_v<SortKey>);
 
 inline void load_chunk(SortKey& k, std::string_view text, std::size_t depth) {
     std::uint64_t w = 0;
-    if (k.row.len > depth) std::memcpy(&w, text.data() + k.row.offset + depth, std::min<std::size_t>(k.row.len - depth, 8));
-    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    if (k.row.len > depth) {
+        const std::size_t at = k.row.offset + depth, have = k.row.len - depth;
+        // One fixed eight-byte load, the bytes past the keyword's end masked off, wherever the
+        // text goes on that far: a load of variable size is a library call.
+        if (at + 8 <= text.size()) {
+            std::memcpy(&w, text.data() + at, 8);
+            if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+            if (have < 8) w &= ~std::uint64_t{0} << (64 - 8 * have);
+        } else {
+            std::memcpy(&w, text.data() + at, std::min<std::size_t>(have, 8));
+            if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+        }
+    }
     k.hi = static_cast<std::uint32_t>(w >> 32);
     k.lo = static_cast<std::uint32_t>(w);
 }
 
+inline std::uint64_t chunk_of(const SortKey& k) { return std::uint64_t{k.hi} << 32 | k.lo; }
+
 // Bucket of a key at byte `pos` = depth + digit: 0 when the keyword has ended, else byte + 1.
-inline unsigned bucket_of(const SortKey& k, std::size_t pos, unsigned digit) {
-    if (k.row.len <= pos) return 0;
-    const std::uint32_t half = digit < 4 ? k.hi : k.lo;
-    return ((half >> (24 - 8 * (digit & 3))) & 0xFF) + 1;
+// `shift` is 56 - 8 * digit, worked out once per pass.
+inline unsigned bucket_of(const SortKey& k, std::size_t pos, unsigned shift) {
+    const unsigned byte = static_cast<unsigned>(chunk_of(k) >> shift) & 0xFF;
+    return k.row.len > pos ? byte + 1 : 0;
 }
 
 constexpr std::size_t buckets = 257;
@@ -379,13 +423,20 @@ struct RadixSort {
             if (digit < 8) {
                 // Zero padding after a keyword's end never misorders: a shorter keyword is then a
                 // prefix of the other, or the lengths decide below.
-                const std::uint64_t ca = (std::uint64_t{a.hi} << 32 | a.lo) << (8 * digit);
-                const std::uint64_t cb = (std::uint64_t{b.hi} << 32 | b.lo) << (8 * digit);
+                const std::uint64_t ca = chunk_of(a) << (8 * digit);
+                const std::uint64_t cb = chunk_of(b) << (8 * digit);
                 if (ca != cb) return ca < cb;
                 return tail_less(a, b, depth + 8);
             }
             return tail_less(a, b, pos);
         };
+        if (digit > 0 && keys.size() > 2) {
+            // The keys agree up to pos: eight fresh bytes from there decide nearly every
+            // comparison below without reading the text again.
+            for (SortKey& k : keys) load_chunk(k, text, pos);
+            depth = pos;
+            digit = 0;
+        }
         if (keys.size() <= small_range) {
             for (std::size_t i = 1; i < keys.size(); ++i) {  // insertion sort: stable
                 SortKey k = keys[i];
@@ -408,35 +459,6 @@ struct RadixSort {
                               [&](const auto& r) { load(r.begin(), r.end()); });
         else
             load(0, keys.size());
-    }
-
-    // How many bytes from depth + digit on (within the chunk) all keys have and agree on.
-    unsigned common_bytes(std::span<const SortKey> keys, std::size_t depth, unsigned digit) const {
-        struct Agreement {
-            std::uint64_t differ = 0;
-            std::uint32_t shortest = UINT32_MAX;
-        };
-        const std::uint64_t first = std::uint64_t{keys[0].hi} << 32 | keys[0].lo;
-        auto scan = [&](std::size_t begin, std::size_t end, Agreement a) {
-            for (std::size_t i = begin; i != end; ++i) {
-                a.differ |= (std::uint64_t{keys[i].hi} << 32 | keys[i].lo) ^ first;
-                a.shortest = std::min(a.shortest, keys[i].row.len);
-            }
-            return a;
-        };
-        Agreement a;
-        if (keys.size() >= parallel_range)
-            a = tbb::parallel_reduce(
-                tbb::blocked_range<std::size_t>(0, keys.size(), 8192), Agreement{},
-                [&](const auto& r, Agreement acc) { return scan(r.begin(), r.end(), acc); },
-                [](Agreement x, Agreement y) { return Agreement{x.differ | y.differ, std::min(x.shortest, y.shortest)}; });
-        else
-            a = scan(0, keys.size(), a);
-        const std::uint64_t differ = a.differ << (8 * digit);
-        const unsigned same = differ == 0 ? 8 - digit : static_cast<unsigned>(std::countl_zero(differ)) / 8;
-        const std::size_t pos = depth + digit;
-        const std::size_t present = a.shortest > pos ? a.shortest - pos : 0;  // bytes every key has
-        return static_cast<unsigned>(std::min<std::size_t>(same, present));
     }
 
     // Puts a finished range where the caller expects the result: the keys and the scratch swap
@@ -462,14 +484,12 @@ struct RadixSort {
                 digit = 0;
                 reload(keys, depth);
             }
-            // Bytes that every key has and shares are skipped in one pass, not one pass each.
-            if (const unsigned common = common_bytes(keys, depth, digit); common > 0) {
-                digit += common;
-                continue;
-            }
             const std::size_t pos = depth + digit;
+            const unsigned shift = 56 - 8 * digit;
 
-            // Counts per bucket, per block of keys so that large ranges scatter in parallel.
+            // Counts per bucket, per block of keys so that large ranges scatter in parallel. The
+            // same pass notes how far the keys agree, so that bytes every
+            // key has and shares are then skipped at once, without a pass of their own.
             const std::size_t blocks = n >= parallel_range ? std::min<std::size_t>(64, n / (parallel_range / 4)) : 1;
             const std::size_t per_block = (n + blocks - 1) / blocks;
             // A single block's counts live on the stack: no heap block per range.
@@ -482,39 +502,64 @@ struct RadixSort {
                 block_counts.assign(blocks * buckets, 0);
                 at = block_counts.data();
             }
+            struct Seen {
+                std::uint64_t differ = 0;  // bits where some chunk differs from the first key's
+                std::uint32_t shortest = UINT32_MAX;
+                void add(const Seen& o) {
+                    differ |= o.differ;
+                    shortest = std::min(shortest, o.shortest);
+                }
+            };
+            Seen seen_single;
+            std::vector<Seen> seen_blocks(blocks > 1 ? blocks : 0);
+            const std::uint64_t first = chunk_of(keys[0]);
             auto count = [&](std::size_t b) {
                 check(stop);
                 Count* c = at + b * buckets;
-                for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i)
-                    ++c[bucket_of(keys[i], pos, digit)];
+                Seen s;
+                for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) {
+                    ++c[bucket_of(keys[i], pos, shift)];
+                    s.differ |= chunk_of(keys[i]) ^ first;
+                    s.shortest = std::min(s.shortest, keys[i].row.len);
+                }
+                (blocks > 1 ? seen_blocks[b] : seen_single) = s;
             };
             if (blocks > 1)
                 tbb::parallel_for(std::size_t{0}, blocks, count);
             else
                 count(0);
+            Seen seen = seen_single;
+            for (const Seen& s : seen_blocks) seen.add(s);
+            // The first and last bucket used: the loops over buckets below stay within them.
+            auto used = [&](std::size_t k) {
+                for (std::size_t b = 0; b < blocks; ++b)
+                    if (at[b * buckets + k] != 0) return true;
+                return false;
+            };
+            std::size_t lo = 0, hi = buckets - 1;
+            while (!used(lo)) ++lo;
+            while (!used(hi)) --hi;
 
-            std::size_t start[buckets + 1];
-            place_blocks(at, blocks, buckets, start);
-            std::size_t used = 0, largest = 0;
-            for (std::size_t k = 0; k < buckets; ++k)
-                if (start[k + 1] > start[k]) {
-                    ++used;
-                    largest = k;
-                }
-            if (used == 1) {
-                if (largest == 0) {  // every keyword ends here: all equal, order kept
+            if (lo == hi) {
+                if (lo == 0) {  // every keyword ends here: all equal, order kept
                     settle(keys, other, keys_are_result);
                     return;
                 }
-                ++digit;  // all share this byte: look at the next one
+                // All have and share this byte, and maybe more: skip all of those at once.
+                const std::uint64_t differ = seen.differ << (8 * digit);
+                const unsigned same = differ == 0 ? 8 - digit : static_cast<unsigned>(std::countl_zero(differ)) / 8;
+                const std::size_t present = seen.shortest > pos ? seen.shortest - pos : 0;
+                digit += std::max(1u, static_cast<unsigned>(std::min<std::size_t>(same, present)));
                 continue;
             }
+            std::size_t start[buckets + 1];
+            place_blocks(at, blocks, buckets, start, lo, hi);
 
             auto scatter = [&](std::size_t b) {
                 check(stop);
                 Count* next = at + b * buckets;
                 for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i)
-                    other[next[bucket_of(keys[i], pos, digit)]++] = keys[i];
+                    other[next[bucket_of(keys[i], pos, shift)]++] = keys[i];
             };
             if (blocks > 1)
                 tbb::parallel_for(std::size_t{0}, blocks, scatter);
@@ -533,9 +578,9 @@ struct RadixSort {
                     sort(moved, spare, depth, digit + 1, nesting + 1, !keys_are_result);
             };
             if (n >= parallel_range)
-                tbb::parallel_for(std::size_t{0}, buckets, sort_bucket);
+                tbb::parallel_for(lo, hi + 1, sort_bucket);
             else
-                for (std::size_t k = 0; k < buckets; ++k) sort_bucket(k);
+                for (std::size_t k = lo; k <= hi; ++k) sort_bucket(k);
             return;
         }
     }

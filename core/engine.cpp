@@ -5,13 +5,16 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
-#include <tbb/parallel_invoke.h>
+#include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 
 #include "core/big_buffer.h"
+#include "core/compact_in_place.h"
 #include "core/dedup_sort.h"
 #include "core/unicode_text.h"
 
@@ -139,11 +142,13 @@ public:
     }
     const Word& word(std::size_t slot) const { return pattern_.slots[slot].words[digit_[slot]]; }
     std::size_t slots() const { return digit_.size(); }
-    void advance() {
+    // True when only the last slot moved on.
+    bool advance() {
         for (std::size_t i = digit_.size(); i-- > 0;) {
-            if (++digit_[i] < pattern_.slots[i].size) return;
+            if (++digit_[i] < pattern_.slots[i].size) return i + 1 == digit_.size();
             digit_[i] = 0;
         }
+        return false;
     }
 
 private:
@@ -157,44 +162,77 @@ struct Measure {
     bool any;  // at least one non-empty word
 };
 
-Measure measure(const Shared& shared, const Odometer& odo) {
-    const CombineRequest& r = shared.request;
-    Measure m{r.prefix.size() + r.suffix.size(), shared.fixed_chars, false};
-    for (std::size_t i = 0; i < odo.slots(); ++i) {
-        const Word& w = odo.word(i);
-        if (w.len == 0) continue;
-        if (m.any) {
-            m.bytes += r.separator.size();
-            m.chars += shared.separator_chars;
-        }
-        m.bytes += w.len;
-        m.chars += w.chars;
-        m.any = true;
+// The keywords of a task one after another. Only the last slot's word changes from one keyword
+// to the next but once per round of that slot, so everything before it (the prefix and the other
+// slots' words with their separators) is joined and measured once per round and reused.
+class KeywordCursor {
+public:
+    KeywordCursor(const Shared& shared, const PreparedPattern& pattern, std::uint64_t first)
+        : shared_(shared), odo_(pattern, first), last_(pattern.slots.size() - 1) {
+        head_text_.reserve(pattern.max_bytes);
+        join_head();
     }
-    return m;
-}
+    void advance() {
+        if (!odo_.advance()) join_head();
+    }
+    Measure measure() const {
+        Measure m = head_;
+        const Word& w = odo_.word(last_);
+        if (w.len != 0) {
+            if (m.any) {
+                m.bytes += shared_.request.separator.size();
+                m.chars += shared_.separator_chars;
+            }
+            m.bytes += w.len;
+            m.chars += w.chars;
+            m.any = true;
+        }
+        return m;
+    }
+    // Writes the keyword at `out` (room for the pattern's longest keyword); returns its end.
+    char* write(char* out) const {
+        const CombineRequest& r = shared_.request;
+        std::memcpy(out, head_text_.data(), head_text_.size());
+        out += head_text_.size();
+        const Word& w = odo_.word(last_);
+        if (w.len != 0) {
+            if (head_.any) {
+                std::memcpy(out, r.separator.data(), r.separator.size());
+                out += r.separator.size();
+            }
+            std::memcpy(out, shared_.prepared.pool.data() + w.offset, w.len);
+            out += w.len;
+        }
+        std::memcpy(out, r.suffix.data(), r.suffix.size());
+        return out + r.suffix.size();
+    }
 
-// Writes the keyword at `out` (room for the pattern's longest keyword); returns its end.
-char* write_keyword(const Shared& shared, const Odometer& odo, char* out) {
-    const CombineRequest& r = shared.request;
-    const char* pool = shared.prepared.pool.data();
-    std::memcpy(out, r.prefix.data(), r.prefix.size());
-    out += r.prefix.size();
-    bool any = false;
-    for (std::size_t i = 0; i < odo.slots(); ++i) {
-        const Word& w = odo.word(i);
-        if (w.len == 0) continue;
-        if (any) {
-            std::memcpy(out, r.separator.data(), r.separator.size());
-            out += r.separator.size();
+private:
+    void join_head() {
+        const CombineRequest& r = shared_.request;
+        head_ = Measure{r.prefix.size() + r.suffix.size(), shared_.fixed_chars, false};
+        head_text_.assign(r.prefix);
+        for (std::size_t i = 0; i < last_; ++i) {
+            const Word& w = odo_.word(i);
+            if (w.len == 0) continue;
+            if (head_.any) {
+                head_text_ += r.separator;
+                head_.bytes += r.separator.size();
+                head_.chars += shared_.separator_chars;
+            }
+            head_text_.append(shared_.prepared.pool, w.offset, w.len);
+            head_.bytes += w.len;
+            head_.chars += w.chars;
+            head_.any = true;
         }
-        std::memcpy(out, pool + w.offset, w.len);
-        out += w.len;
-        any = true;
     }
-    std::memcpy(out, r.suffix.data(), r.suffix.size());
-    return out + r.suffix.size();
-}
+
+    const Shared& shared_;
+    Odometer odo_;
+    std::size_t last_;
+    Measure head_{};
+    std::string head_text_;
+};
 
 bool length_fails(const CombineRequest& r, const Measure& m) {
     return !m.any || m.chars < r.min_len || (r.max_len != 0 && m.chars > r.max_len);
@@ -206,22 +244,22 @@ void plan_chunk(const Shared& shared, const ChunkTask& task, TaskPlan& plan) {
     const PreparedPattern& pattern = shared.prepared.patterns[task.pattern];
     const std::uint64_t count = task.last - task.first;
     plan.keep.assign((count + 63) / 64, 0);
-    Odometer odo(pattern, task.first);
+    KeywordCursor cursor(shared, pattern, task.first);
     std::string scratch(shared.text_tests ? pattern.max_bytes : 0, '\0');
 
-    for (std::uint64_t k = 0; k < count; ++k, odo.advance()) {
+    for (std::uint64_t k = 0; k < count; ++k, cursor.advance()) {
         if (k % stale_test_interval == 0 && shared.stop.stale()) {
             plan = TaskPlan{};
             plan.stale = true;
             return;
         }
-        const Measure m = measure(shared, odo);
+        const Measure m = cursor.measure();
         if (length_fails(r, m)) {
             ++plan.filtered;
             continue;
         }
         if (shared.text_tests) {
-            const std::string_view keyword(scratch.data(), static_cast<std::size_t>(write_keyword(shared, odo, scratch.data()) - scratch.data()));
+            const std::string_view keyword(scratch.data(), static_cast<std::size_t>(cursor.write(scratch.data()) - scratch.data()));
             if ((!r.include.empty() && !occurs(keyword, r.include)) || (!r.exclude.empty() && occurs(keyword, r.exclude))) {
                 ++plan.filtered;
                 continue;
@@ -247,13 +285,13 @@ bool generate_chunk(const Shared& shared, const ChunkTask& task, const TaskPlan&
     const PreparedPattern& pattern = shared.prepared.patterns[task.pattern];
     const std::uint64_t count = task.last - task.first;
     const auto pattern_number = static_cast<std::uint16_t>(task.pattern);
-    Odometer odo(pattern, task.first);
+    KeywordCursor cursor(shared, pattern, task.first);
     char* out = text + text_at;
-    for (std::uint64_t k = 0; k < count; ++k, odo.advance()) {
+    for (std::uint64_t k = 0; k < count; ++k, cursor.advance()) {
         if (k % stale_test_interval == 0 && shared.stop.stale()) return false;
         if ((plan.keep[k / 64] >> (k % 64) & 1) == 0) continue;
-        const Measure m = measure(shared, odo);
-        char* end = write_keyword(shared, odo, out);
+        const Measure m = cursor.measure();
+        char* end = cursor.write(out);
         *rows++ = ResultRow{static_cast<std::uint32_t>(out - text), static_cast<std::uint32_t>(end - out),
                             static_cast<std::uint16_t>(std::min<std::uint64_t>(m.chars, 65'535)), pattern_number};
         out = end;
@@ -261,41 +299,92 @@ bool generate_chunk(const Shared& shared, const ChunkTask& task, const TaskPlan&
     return true;
 }
 
-// Sizing the result buffers writes every byte once (hundreds of megabytes at the limit), on one
-// thread: done in steps so that a superseded request stops in between.
-template <class Container>
-bool resize_in_steps(Container& c, std::size_t n, const StopCheck& stop) {
+// Sizing the result buffers writes every byte once (hundreds of megabytes at the limit), and a
+// string or vector can only do that on one thread. So the calling thread sizes both buffers in
+// steps while the pool writes the keywords behind it: tasks are taken in text order, each as soon
+// as the sizing has passed its place. False, the buffers' contents unspecified, when stale.
+bool size_and_write(const Shared& shared, const std::vector<ChunkTask>& tasks, const std::vector<TaskPlan>& plans,
+                    const std::vector<std::uint64_t>& text_at, const std::vector<std::uint64_t>& row_at,
+                    CombineResult& result) {
+    char* const text = result.text.data();  // the capacities are reserved: neither moves
+    ResultRow* const rows = result.rows.data();
+    std::atomic<std::uint64_t> text_front{0}, rows_front{0};  // sized so far, released after the zeros
+    std::atomic<std::size_t> next_task{0};
+    std::atomic<bool> stop{false};
+    auto write_tasks = [&] {
+        for (std::size_t t; !stop.load(std::memory_order_relaxed) && (t = next_task.fetch_add(1)) < tasks.size();) {
+            while (text_front.load(std::memory_order_acquire) < text_at[t + 1] ||
+                   rows_front.load(std::memory_order_acquire) < row_at[t + 1]) {
+                if (stop.load(std::memory_order_relaxed)) return;
+                std::this_thread::yield();
+            }
+            if (!generate_chunk(shared, tasks[t], plans[t], text, text_at[t], rows + row_at[t]))
+                stop.store(true, std::memory_order_relaxed);
+        }
+    };
+    tbb::task_group writers;
+    const std::size_t helpers = std::min<std::size_t>(tasks.size(), static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()));
+    for (std::size_t w = 1; w < helpers; ++w) writers.run(write_tasks);
+
     constexpr std::size_t step_bytes = std::size_t{4} << 20;
-    const std::size_t step = std::max<std::size_t>(1, step_bytes / sizeof(*c.data()));
-    while (c.size() < n) {
-        if (stop.stale()) return false;
-        c.resize(std::min(n, c.size() + step));
+    const std::size_t text_size = text_at.back(), rows_size = row_at.back();
+    // Both buffers advance together, in proportion, so that the writers need not wait on either.
+    const std::size_t steps = std::max<std::size_t>(1, (text_size + rows_size * sizeof(ResultRow)) / step_bytes);
+    for (std::size_t k = 1; k <= steps && !stop.load(std::memory_order_relaxed); ++k) {
+        if (shared.stop.stale()) {
+            stop.store(true, std::memory_order_relaxed);
+            break;
+        }
+        result.text.resize(text_size / steps * k + (k == steps ? text_size % steps : 0));
+        result.rows.resize(rows_size / steps * k + (k == steps ? rows_size % steps : 0));
+        text_front.store(result.text.size(), std::memory_order_release);
+        rows_front.store(result.rows.size(), std::memory_order_release);
     }
-    return true;
+    write_tasks();
+    writers.wait();
+    return !stop.load() && !shared.stop.stale();
 }
 
 // Closes the gaps that de-duplication left in the text, moving each run of adjacent kept keywords
 // once, and gives the freed tail back to the system: the result then holds only what it shows,
 // and the sort that may follow starts from the smaller buffer. The rows must be in text order, as
-// the join writes them and de-duplication keeps them. False, the text spoiled, when stale.
+// the join writes them and de-duplication keeps them. Pieces of rows move their text in
+// parallel where they do not overlap. False, the text spoiled, when stale.
 bool compact_text(std::string& text, std::vector<ResultRow>& rows, const StopCheck& stop) {
     char* base = text.data();
     const std::size_t n = rows.size();
-    std::uint32_t write = 0;
-    for (std::size_t i = 0, next_test = 0; i < n;) {
-        if (i >= next_test) {
-            if (stop.stale()) return false;
-            next_test = i + 65'536;
-        }
-        const std::uint32_t from = rows[i].offset, shift = from - write;
-        std::uint32_t end = from;
-        for (; i < n && rows[i].offset == end; ++i) {
-            end += rows[i].len;
-            rows[i].offset -= shift;
-        }
-        if (shift != 0) std::memmove(base + write, base + from, end - from);
-        write += end - from;
+    constexpr std::size_t piece_rows = std::size_t{1} << 16;
+    const std::size_t pieces = (n + piece_rows - 1) / piece_rows;
+    std::vector<CompactPiece> piece(pieces);
+    tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t p) {
+        const std::size_t first = p * piece_rows, end = std::min(n, first + piece_rows);
+        std::size_t kept = 0;
+        for (std::size_t i = first; i < end; ++i) kept += rows[i].len;
+        const std::size_t from = rows[first].offset;
+        piece[p] = CompactPiece{from, std::size_t{rows[end - 1].offset} + rows[end - 1].len - from, 0, kept};
+    });
+    std::size_t write = 0;
+    for (CompactPiece& p : piece) {
+        p.to = write;
+        write += p.kept;
     }
+    const bool moved = compact_in_place(
+        std::span<const CompactPiece>(piece),
+        [&](std::size_t p) {
+            auto to = static_cast<std::uint32_t>(piece[p].to);
+            for (std::size_t i = p * piece_rows, end = std::min(n, i + piece_rows); i < end;) {
+                const std::uint32_t from = rows[i].offset, shift = from - to;
+                std::uint32_t run_end = from;
+                for (; i < end && rows[i].offset == run_end; ++i) {
+                    run_end += rows[i].len;
+                    rows[i].offset -= shift;
+                }
+                if (shift != 0) std::memmove(base + to, base + from, run_end - from);
+                to += run_end - from;
+            }
+        },
+        [&] { return stop.stale(); });
+    if (!moved) return false;
     release_pages(base + write, text.size() - write);
     text.resize(write);
     release_pages(rows.data() + n, (rows.capacity() - n) * sizeof(ResultRow));
@@ -387,18 +476,8 @@ std::optional<CombineResult> generate_combinations(const CombineRequest& request
     if (!populate_in_parallel(result.text.data(), result.text.capacity(), is_stale) ||
         !populate_in_parallel(result.rows.data(), result.rows.capacity() * sizeof(ResultRow), is_stale))
         return std::nullopt;
-    bool text_sized = false, rows_sized = false;
-    tbb::parallel_invoke([&] { text_sized = resize_in_steps(result.text, text_at.back(), shared.stop); },
-                         [&] { rows_sized = resize_in_steps(result.rows, row_at.back(), shared.stop); });
-    if (!text_sized || !rows_sized) return std::nullopt;
-    std::atomic<bool> stale{false};
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, tasks.size(), 1), [&](const auto& range) {
-        for (std::size_t t = range.begin(); t != range.end(); ++t)
-            if (!generate_chunk(shared, tasks[t], plans[t], result.text.data(), text_at[t], result.rows.data() + row_at[t]))
-                stale.store(true, std::memory_order_relaxed);
-    });
+    if (!size_and_write(shared, tasks, plans, text_at, row_at, result)) return std::nullopt;
     plans.clear();
-    if (stale.load() || shared.stop.stale()) return std::nullopt;
 
     if (request.dedup) {
         const std::size_t before = result.rows.size();

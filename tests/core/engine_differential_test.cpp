@@ -125,10 +125,11 @@ TEST(EngineDifferential, SmallRandomWorks) {
 TEST(EngineDifferential, LargeRandomWorksAroundTheThresholds) {
     // Two patterns [B, A] and [C, A], where C repeats half of B's words, so half of the second
     // pattern repeats the first. Combinations: a * (b + c), straddling 32,768 (one task) and
-    // 50,000 (sharded de-duplication) in total and in kept rows.
+    // 50,000 (sharded de-duplication) in total and in kept rows; the last one in several pieces
+    // of 65,536 rows for the parallel compaction after de-duplication.
     struct Size {
         std::size_t a, b, c;
-    } sizes[] = {{100, 150, 100}, {100, 250, 150}, {200, 150, 150}, {200, 200, 160}, {300, 200, 200}};
+    } sizes[] = {{100, 150, 100}, {100, 250, 150}, {200, 150, 150}, {200, 200, 160}, {300, 200, 200}, {500, 300, 300}};
     std::uint64_t seed = 1000;
     for (const Size& size : sizes) {
         for (bool dedup : {false, true}) {

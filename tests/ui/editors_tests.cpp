@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtTest>
 #include <memory>
 
@@ -725,6 +726,16 @@ private slots:
             ui_->set_theme(scheme);
             const QString suffix = scheme == 1 ? QStringLiteral("light") : QStringLiteral("dark");
             save_scene(QStringLiteral("editors_column_") + suffix);
+            // The keywords: a selection over a line break and the caret; the new card's placeholder.
+            click(card_part(0, "groupKeywordsArea"));
+            key(Qt::Key_Home, Qt::ControlModifier);
+            key(Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+            key(Qt::Key_Down, Qt::ShiftModifier);
+            app().append_group();
+            QCoreApplication::processEvents();
+            save_scene(QStringLiteral("editors_keywords_") + suffix);
+            key(Qt::Key_Left);
+            save_scene(QStringLiteral("editors_keywords_caret_") + suffix);
             click(card_part(1, "groupMenuButton"));
             save_scene(QStringLiteral("editors_card_menu_") + suffix);
             key(Qt::Key_Escape);
@@ -744,6 +755,90 @@ private slots:
         ui_->resize(980, 620);
         for (int i = 0; i < 4; ++i) click(find("addPatternButton"));
         save_scene(QStringLiteral("editors_column_smallest_ko"));
+    }
+
+    // The card reports each change of its keywords once, with the whole text; never the text it
+    // was given, and never a key the window takes as its shortcut.
+    void keywords_report_each_change_once() {
+        QQuickItem* c = card(0);
+        QQuickItem* area = card_part(0, "groupKeywordsArea");
+        QSignalSpy reports(c, SIGNAL(text_edited(int,QString)));
+        const QString before = text_of(area);
+        click(area);
+        key(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(reports.count(), 0);
+        type(QStringLiteral("q"));
+        QCOMPARE(reports.count(), 1);
+        QCOMPARE(reports.last().at(1).toString(), before + QStringLiteral("q"));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(reports.count(), 2);
+        QCOMPARE(reports.last().at(1).toString(), before);
+        // Ctrl+D is the window's: the text stays as it is and nothing is reported.
+        key(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(text_of(area), before);
+        QCOMPARE(reports.count(), 2);
+        QTRY_COMPARE(role_text(app().groups().index(0), "text"), before);
+        // A new card shows its row's text without reporting it.
+        app().append_group();
+        QTRY_VERIFY(card(app().groups().count() - 1));
+        QCOMPARE(reports.count(), 2);
+    }
+
+    // What assistive tools read from and do to the keywords editor, through Qt's accessibility.
+    void keywords_through_accessibility() {
+        QQuickItem* area = card_part(0, "groupKeywordsArea");
+        QSignalSpy reports(card(0), SIGNAL(text_edited(int,QString)));
+        QAccessibleInterface* a = access(area);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::EditableText);
+        QVERIFY(a->state().editable);
+        QVERIFY(a->state().multiLine);
+        QCOMPARE(a->text(QAccessible::Description), prop(area, "placeholderText").toString());
+        QAccessibleTextInterface* t = a->textInterface();
+        QVERIFY(t);
+        const QString all = text_of(area);
+        QCOMPARE(t->characterCount(), all.size());
+        QCOMPARE(t->text(0, t->characterCount()), all);
+        QCOMPARE(a->text(QAccessible::Value), all);
+        int start = 0, end = 0;
+        const int second_line = int(all.indexOf(u'\n')) + 1;
+        QCOMPARE(t->textAtOffset(second_line + 1, QAccessible::LineBoundary, &start, &end),
+                 all.mid(second_line, all.indexOf(u'\n', second_line) - second_line + 1));
+        QCOMPARE(start, second_line);
+
+        // Caret and selection, set and read back.
+        t->setCursorPosition(2);
+        QCOMPARE(prop(area, "cursorPosition").toInt(), 2);
+        QCOMPARE(t->cursorPosition(), 2);
+        t->setSelection(0, 1, 4);
+        QCOMPARE(prop(area, "selectionStart").toInt(), 1);
+        QCOMPARE(prop(area, "selectionEnd").toInt(), 4);
+        QCOMPARE(t->selectionCount(), 1);
+        t->selection(0, &start, &end);
+        QCOMPARE(start, 1);
+        QCOMPARE(end, 4);
+
+        // Character boxes on screen, and the offset back from a point inside one.
+        const QRect box = t->characterRect(1);
+        QVERIFY(box.width() > 0 && box.height() > 0);
+        QCOMPARE(t->offsetAtPoint(box.center() - QPoint(box.width() / 4, 0)), 1);
+
+        // Set value, insert, delete, replace: each one edit, reported once, stored by the controller.
+        a->setText(QAccessible::Value, QStringLiteral("Tea\nCoffee"));
+        QCOMPARE(text_of(area), QStringLiteral("Tea\nCoffee"));
+        QCOMPARE(reports.count(), 1);
+        QTRY_COMPARE(role_text(app().groups().index(0), "text"), QStringLiteral("Tea\nCoffee"));
+        QAccessibleEditableTextInterface* e = a->editableTextInterface();
+        QVERIFY(e);
+        e->insertText(3, QStringLiteral("s"));
+        QCOMPARE(text_of(area), QStringLiteral("Teas\nCoffee"));
+        e->deleteText(0, 1);
+        QCOMPARE(text_of(area), QStringLiteral("eas\nCoffee"));
+        e->replaceText(4, 10, QStringLiteral("Milk"));
+        QCOMPARE(text_of(area), QStringLiteral("eas\nMilk"));
+        QCOMPARE(prop(area, "cursorPosition").toInt(), 8);
+        QCOMPARE(reports.count(), 4);
+        QTRY_COMPARE(role_text(app().groups().index(0), "text"), QStringLiteral("eas\nMilk"));
     }
 };
 

@@ -167,89 +167,63 @@ Rectangle {
         border.color: keywordsArea.activeFocus ? Theme.accent : Theme.input_border
         Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
-        // A Flickable with the standard scroll bars rather than a ScrollView: a ScrollView sizes
-        // its content from the area's natural width, which makes Qt lay out every line again on
-        // each key (seconds per key in a group of 100,000 lines). Here the area's width is set
-        // from the widest line met so far and only grows while typing.
-        Flickable {
-            id: keywordsScroll
+        // The editor is the viewport: it lays out and paints only the lines in view, so a key
+        // costs the same in a group of ten lines and of a million. The scroll bars follow it.
+        KeywordEditor {
+            id: keywordsArea
+            objectName: "groupKeywordsArea"
+            property bool loaded: false
+
             anchors.fill: parent
             anchors.margins: 1
-            clip: true
-            contentWidth: keywordsArea.width
-            contentHeight: keywordsArea.height
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { objectName: "groupKeywordsVerticalBar" }
-            ScrollBar.horizontal: ScrollBar { objectName: "groupKeywordsHorizontalBar" }
+            font.family: Theme.font_family
+            font.pointSize: Theme.pt(13.5)
+            color: Theme.text
+            selectedTextColor: Theme.text
+            selectionColor: Theme.alpha(Theme.accent, 0.3)
+            placeholderText: qsTr("한 줄에 하나씩 입력")
+            placeholderTextColor: Theme.text_faint
+            leftPadding: 8; rightPadding: 8; topPadding: 6; bottomPadding: 6
+            activeFocusOnTab: true
+            Accessible.role: Accessible.EditableText
+            Accessible.description: placeholderText
+            Accessible.editable: true
+            Accessible.multiLine: true
+            Accessible.focusable: true
 
-            // Keeps the text cursor in view, as a text area in a scroll view does.
-            function ensure_visible(r) {
-                if (contentX >= r.x)
-                    contentX = Math.max(0, r.x - keywordsArea.leftPadding)
-                else if (contentX + width <= r.x + r.width + keywordsArea.rightPadding)
-                    contentX = r.x + r.width + keywordsArea.rightPadding - width
-                if (contentY >= r.y)
-                    contentY = Math.max(0, r.y - keywordsArea.topPadding)
-                else if (contentY + height <= r.y + r.height + keywordsArea.bottomPadding)
-                    contentY = r.y + r.height + keywordsArea.bottomPadding - height
-            }
+            // The editor owns its text from creation on; it reports every change after the first
+            // load (typing, paste, cut, undo, an input method, an assistive tool setting the value).
+            onTextEdited: (text) => { if (loaded) card.text_edited(card.groupId, text) }
 
-            TextArea {
-                id: keywordsArea
-                objectName: "groupKeywordsArea"
-                property bool loaded: false
-                // The widest line known, padding included; grows as the cursor moves past it.
-                property real lineWidth: 0
+            TextInputContextMenu { target: keywordsArea }
+        }
 
-                width: Math.max(keywordsScroll.width, lineWidth)
-                height: Math.max(keywordsScroll.height, implicitHeight)
-                wrapMode: TextEdit.NoWrap
-                textFormat: TextEdit.PlainText
-                font.family: Theme.font_family
-                font.pointSize: Theme.pt(13.5)
-                color: Theme.text
-                selectedTextColor: Theme.text
-                selectionColor: Theme.alpha(Theme.accent, 0.3)
-                placeholderText: qsTr("한 줄에 하나씩 입력")
-                placeholderTextColor: Theme.text_faint
-                leftPadding: 8; rightPadding: 8; topPadding: 6; bottomPadding: 6
-                selectByMouse: true
-                background: null
-                Accessible.role: Accessible.EditableText
-                Accessible.description: placeholderText
-
-                // The area owns its text from creation on; every change after the first load is
-                // the user's (typing, paste, cut, undo, an assistive tool setting the value).
-                onTextChanged: if (loaded) card.text_edited(card.groupId, text)
-
-                onCursorRectangleChanged: {
-                    // Grown after this change is done: the width moves the cursor rectangle.
-                    if (cursorRectangle.x + cursorRectangle.width + rightPadding > lineWidth)
-                        Qt.callLater(grow_to_cursor)
-                    if (activeFocus)
-                        keywordsScroll.ensure_visible(cursorRectangle)
-                }
-                function grow_to_cursor() {
-                    lineWidth = Math.max(lineWidth, cursorRectangle.x + cursorRectangle.width + rightPadding + 16)
-                    if (activeFocus)
-                        keywordsScroll.ensure_visible(cursorRectangle)
-                }
-
-                // Tab moves on instead of typing a TAB: a TAB makes the controller split the
-                // group into columns, which must only happen for a pasted table.
-                Keys.onTabPressed: (event) => {
-                    event.accepted = true
-                    const next = keywordsArea.nextItemInFocusChain(true)
-                    if (next) next.forceActiveFocus(Qt.TabFocusReason)
-                }
-                Keys.onBacktabPressed: (event) => {
-                    event.accepted = true
-                    const prev = keywordsArea.nextItemInFocusChain(false)
-                    if (prev) prev.forceActiveFocus(Qt.BacktabFocusReason)
-                }
-
-                TextInputContextMenu { target: keywordsArea }
-            }
+        ScrollBar {
+            id: keywordsVerticalBar
+            objectName: "groupKeywordsVerticalBar"
+            orientation: Qt.Vertical
+            x: keywordsFrame.width - 1 - width
+            y: 1
+            height: keywordsFrame.height - 2
+            size: keywordsArea.height / Math.max(1, keywordsArea.contentHeight)
+            position: keywordsArea.contentY / Math.max(1, keywordsArea.contentHeight)
+            active: hovered || pressed || keywordsArea.moving
+            policy: size < 1 ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+            // Dragged or clicked: the editor follows; the binding above brings the bar back.
+            onPositionChanged: keywordsArea.contentY = position * keywordsArea.contentHeight
+        }
+        ScrollBar {
+            id: keywordsHorizontalBar
+            objectName: "groupKeywordsHorizontalBar"
+            orientation: Qt.Horizontal
+            x: 1
+            y: keywordsFrame.height - 1 - height
+            width: keywordsFrame.width - 2
+            size: keywordsArea.width / Math.max(1, keywordsArea.contentWidth)
+            position: keywordsArea.contentX / Math.max(1, keywordsArea.contentWidth)
+            active: hovered || pressed || keywordsArea.moving
+            policy: size < 1 ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+            onPositionChanged: keywordsArea.contentX = position * keywordsArea.contentWidth
         }
     }
 
@@ -318,10 +292,7 @@ Rectangle {
     }
 
     Component.onCompleted: {
-        const text = group ? group.text : ""
-        keywordsArea.lineWidth = KeywordText.widest_line(text, keywordsArea.font) + keywordsArea.leftPadding
-                                 + keywordsArea.rightPadding + 16
-        keywordsArea.text = text
+        keywordsArea.text = group ? group.text : ""
         keywordsArea.cursorPosition = 0
         keywordsArea.loaded = true
     }

@@ -8,7 +8,7 @@ import Qt.labs.platform as Platform
 Item {
     id: root
 
-    // A TextInput or TextEdit, or a Controls TextField or TextArea.
+    // A TextInput or TextEdit, a Controls TextField or TextArea, or a KeywordEditor.
     property Item target: parent
 
     anchors.fill: parent
@@ -48,7 +48,7 @@ Item {
         Platform.MenuSeparator {}
         Platform.MenuItem {
             text: qsTranslate("QLineEdit", "Select All")
-            enabled: root.target && root.target.text.length > 0
+            enabled: root.target && root.target.length > 0
             onTriggered: root.target.selectAll()
         }
     }

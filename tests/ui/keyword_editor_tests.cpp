@@ -1,0 +1,428 @@
+// The group cards' keywords editor on its own, offscreen: real key, mouse and input-method events
+// sent through a window, checked against its text, cursor, selection and what it reports.
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QtTest>
+#include <memory>
+
+#include "ui/editors/keyword_editor.h"
+
+using tvl::KeywordEditor;
+
+namespace {
+
+// "ab|c" marks the cursor with '|'; "a[bc|" a selection from '[' (anchor) to '|' (cursor).
+struct Marked {
+    QString text;
+    int cursor = 0;
+    int anchor = 0;
+};
+
+Marked parse(const QString& marked) {
+    Marked m;
+    int anchor = -1;
+    for (const QChar c : marked) {
+        if (c == u'|') m.cursor = int(m.text.size());
+        else if (c == u'[') anchor = int(m.text.size());
+        else m.text += c;
+    }
+    m.anchor = anchor < 0 ? m.cursor : anchor;
+    return m;
+}
+
+QString marked(const KeywordEditor& e) {
+    QString out = e.text();
+    const int cursor = e.cursorPosition();
+    const int anchor = cursor == e.selectionStart() ? e.selectionEnd() : e.selectionStart();
+    if (anchor != cursor) {
+        // Insert the later mark first so the earlier offset stays right.
+        if (anchor > cursor) {
+            out.insert(anchor, u'[');
+            out.insert(cursor, u'|');
+        } else {
+            out.insert(cursor, u'|');
+            out.insert(anchor, u'[');
+        }
+    } else {
+        out.insert(cursor, u'|');
+    }
+    return out;
+}
+
+}  // namespace
+
+class KeywordEditorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQuickWindow> window_;
+    KeywordEditor* editor_ = nullptr;
+
+    void set(const QString& marked_text) {
+        const Marked m = parse(marked_text);
+        editor_->setText(m.text);
+        editor_->select(m.anchor, m.cursor);
+    }
+    // Keys as "C+S+Left" (Control, Shift); a single character types it; "'x y'" types text.
+    void press(const QString& keys) {
+        for (const QString& token : keys.split(u' ', Qt::SkipEmptyParts)) {
+            Qt::KeyboardModifiers mods;
+            QString name = token;
+            while (name.size() > 2 && name.at(1) == u'+') {
+                if (name.at(0) == u'C') mods |= Qt::ControlModifier;
+                if (name.at(0) == u'S') mods |= Qt::ShiftModifier;
+                name = name.mid(2);
+            }
+            static const QHash<QString, Qt::Key> named{
+                {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},       {"Up", Qt::Key_Up},
+                {"Down", Qt::Key_Down},     {"Home", Qt::Key_Home},         {"End", Qt::Key_End},
+                {"Return", Qt::Key_Return}, {"Backspace", Qt::Key_Backspace}, {"Delete", Qt::Key_Delete},
+                {"Tab", Qt::Key_Tab},       {"PgDown", Qt::Key_PageDown},   {"PgUp", Qt::Key_PageUp},
+                {"Insert", Qt::Key_Insert}, {"A", Qt::Key_A},               {"Z", Qt::Key_Z},
+                {"Y", Qt::Key_Y},           {"V", Qt::Key_V},               {"C", Qt::Key_C},
+                {"X", Qt::Key_X},
+            };
+            if (named.contains(name)) QTest::keyClick(window_.get(), named.value(name), mods);
+            else for (const QChar c : name) QTest::keyClick(window_.get(), c.toLatin1(), mods);
+        }
+    }
+    void send_input_method(QInputMethodEvent& event) {
+        QGuiApplication::sendEvent(window_.get(), &event);
+    }
+    QPoint at_position(int position, qreal dx = 0) {
+        const QRectF r = editor_->positionToRectangle(position);
+        return editor_->mapToScene(QPointF(r.x() + dx, r.center().y())).toPoint();
+    }
+
+private slots:
+    void init() {
+        window_ = std::make_unique<QQuickWindow>();
+        window_->resize(320, 240);
+        editor_ = new KeywordEditor(window_->contentItem());
+        editor_->setPosition(QPointF(10, 10));
+        editor_->setSize(QSizeF(200, 120));
+        QFont font = editor_->font();
+        font.setPixelSize(14);
+        editor_->setFont(font);
+        editor_->setLeftPadding(8);
+        editor_->setRightPadding(8);
+        editor_->setTopPadding(6);
+        editor_->setBottomPadding(6);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        editor_->forceActiveFocus();
+        QVERIFY(editor_->hasActiveFocus());
+    }
+    void cleanup() {
+        window_.reset();
+        editor_ = nullptr;
+        QGuiApplication::clipboard()->clear();
+    }
+
+    // What the editing and moving keys do to text, cursor and selection.
+    void keys_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("typing") << "ab|c" << "x y" << "abxy|c";
+        QTest::newRow("typing replaces the selection") << "a[bc|d" << "x" << "ax|d";
+        QTest::newRow("return breaks the line") << "ab|c" << "Return" << "ab\n|c";
+        QTest::newRow("shift+return too") << "ab|c" << "S+Return" << "ab\n|c";
+        QTest::newRow("tab types nothing") << "ab|c" << "Tab" << "ab|c";
+        QTest::newRow("backspace") << "ab|c" << "Backspace" << "a|c";
+        QTest::newRow("backspace joins lines") << "ab\n|c" << "Backspace" << "ab|c";
+        QTest::newRow("backspace takes the selection") << "[ab|c" << "Backspace" << "|c";
+        QTest::newRow("delete") << "a|bc" << "Delete" << "a|c";
+        QTest::newRow("delete joins lines") << "ab|\nc" << "Delete" << "ab|c";
+        QTest::newRow("backspace takes a pair whole") << QString::fromUtf8("a😀|b") << "Backspace" << "a|b";
+        QTest::newRow("delete takes a pair whole") << QString::fromUtf8("a|😀b") << "Delete" << "a|b";
+        QTest::newRow("left steps over a pair") << QString::fromUtf8("a😀|b") << "Left" << QString::fromUtf8("a|😀b");
+        QTest::newRow("shift+right selects a pair") << QString::fromUtf8("a|😀b") << "S+Right" << QString::fromUtf8("a[😀|b");
+        QTest::newRow("ctrl+backspace takes a word") << "one two|" << "C+Backspace" << "one |";
+        QTest::newRow("ctrl+delete takes a word") << "one |two x" << "C+Delete" << "one |x";
+        QTest::newRow("ctrl+delete runs to the next word") << "one| two" << "C+Delete" << "one|two";
+        QTest::newRow("ctrl+left") << "one two|" << "C+Left" << "one |two";
+        QTest::newRow("ctrl+right") << "|one two" << "C+Right" << "one |two";
+        QTest::newRow("ctrl+shift+left selects a word") << "one two|" << "C+S+Left" << "one |two[";
+        QTest::newRow("left ends a selection at its start") << "a[bc|d" << "Left" << "a|bcd";
+        QTest::newRow("right ends a selection at its end") << "a|bc[d" << "Right" << "abc|d";
+        QTest::newRow("left crosses the line break") << "ab\n|c" << "Left" << "ab|\nc";
+        QTest::newRow("home and end") << "x\nab|c\ny" << "Home" << "x\n|abc\ny";
+        QTest::newRow("end") << "x\na|bc\ny" << "End" << "x\nabc|\ny";
+        QTest::newRow("shift+end") << "x\na|bc\ny" << "S+End" << "x\na[bc|\ny";
+        QTest::newRow("ctrl+home") << "x\na|bc\ny" << "C+Home" << "|x\nabc\ny";
+        QTest::newRow("ctrl+shift+end") << "x\na|bc\ny" << "C+S+End" << "x\na[bc\ny|";
+        QTest::newRow("down keeps the column") << "abc|\nd\nefg" << "Down Down" << "abc\nd\nefg|";
+        QTest::newRow("up") << "abc\nde|f" << "Up" << "ab|c\ndef";
+        QTest::newRow("shift+down") << "a|bc\ndef" << "S+Down" << "a[bc\nd|ef";
+        QTest::newRow("ctrl+a") << "ab|c\nd" << "C+A" << "[abc\nd|";
+        QTest::newRow("ctrl+a then typing") << "ab|c\nd" << "C+A z" << "z|";
+        QTest::newRow("page down") << "|1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12" << "PgDown" << "1\n2\n3\n4\n5\n|6\n7\n8\n9\n10\n11\n12";
+    }
+    void keys() {
+        QFETCH(QString, before);
+        QFETCH(QString, keys);
+        QFETCH(QString, after);
+        set(before);
+        press(keys);
+        QCOMPARE(marked(*editor_), after);
+    }
+
+    // Typing runs and runs of deletions undo as one step each; a move ends a run.
+    void undo_merges_runs() {
+        QSignalSpy edits(editor_, &KeywordEditor::textEdited);
+        set("|");
+        press("a b c Return d e");
+        QCOMPARE(editor_->text(), QStringLiteral("abc\nde"));
+        press("C+Z");
+        QCOMPARE(editor_->text(), QStringLiteral("abc\n"));
+        press("C+Z");
+        QCOMPARE(editor_->text(), QStringLiteral("abc"));
+        press("C+Z");
+        QCOMPARE(editor_->text(), QString());
+        press("C+S+Z");
+        QCOMPARE(marked(*editor_), QStringLiteral("abc|"));
+        press("C+Y");
+        QCOMPARE(editor_->text(), QStringLiteral("abc\n"));
+        // Deleting back three letters is one step; a move in between splits typing.
+        set("hello|");
+        press("Backspace Backspace Backspace");
+        QCOMPARE(editor_->text(), QStringLiteral("he"));
+        press("x Left Right y");
+        QCOMPARE(editor_->text(), QStringLiteral("hexy"));
+        press("C+Z");
+        QCOMPARE(editor_->text(), QStringLiteral("hex"));
+        press("C+Z");
+        QCOMPARE(editor_->text(), QStringLiteral("he"));
+        press("C+Z");
+        QCOMPARE(marked(*editor_), QStringLiteral("hello|"));
+        QVERIFY(!editor_->canUndo());
+        // Each undo and redo is a change of its own, reported once.
+        QCOMPARE(edits.count(), 6 + 3 + 2 + 3 + 2 + 3);
+    }
+
+    // Pasting turns CR LF and lone CR into LF; cut and copy by every binding.
+    void clipboard_keys() {
+        QClipboard* board = QGuiApplication::clipboard();
+        set("x|y");
+        board->setText(QStringLiteral("a\r\nb\rc\td"));
+        press("C+V");
+        QCOMPARE(marked(*editor_), QStringLiteral("xa\nb\nc\td|y"));
+        set("x|y");
+        press("S+Insert");
+        QCOMPARE(editor_->text(), QStringLiteral("xa\nb\nc\tdy"));
+        set("a[bc|d");
+        press("C+Insert");
+        QCOMPARE(board->text(), QStringLiteral("bc"));
+        QCOMPARE(editor_->text(), QStringLiteral("abcd"));
+        set("a[bc|d");
+        press("S+Delete");
+        QCOMPARE(board->text(), QStringLiteral("bc"));
+        QCOMPARE(marked(*editor_), QStringLiteral("a|d"));
+        set("[ab|");
+        press("C+X");
+        QCOMPARE(board->text(), QStringLiteral("ab"));
+        QCOMPARE(editor_->text(), QString());
+        QVERIFY(editor_->canPaste());
+        press("C+C");  // nothing selected: the clipboard stays
+        QCOMPARE(board->text(), QStringLiteral("ab"));
+    }
+
+    // Setting the text reports nothing; every change by the user reports once with the whole text.
+    void reports_each_change_once() {
+        QSignalSpy edits(editor_, &KeywordEditor::textEdited);
+        QSignalSpy changes(editor_, &KeywordEditor::textChanged);
+        editor_->setText(QStringLiteral("one\ntwo"));
+        QCOMPARE(edits.count(), 0);
+        QCOMPARE(changes.count(), 1);
+        press("C+End Left S+Left S+Home Right Up");  // moves only
+        QCOMPARE(edits.count(), 0);
+        press("z");
+        QCOMPARE(edits.count(), 1);
+        QCOMPARE(edits.last().at(0).toString(), editor_->text());
+        QGuiApplication::clipboard()->setText(QStringLiteral("p\nq"));
+        press("C+V");
+        QCOMPARE(edits.count(), 2);
+        press("C+A Backspace");
+        QCOMPARE(edits.count(), 3);
+        QCOMPARE(edits.last().at(0).toString(), QString());
+        press("Backspace");  // nothing left to delete
+        QCOMPARE(edits.count(), 3);
+    }
+
+    // An input method's unfinished text shows at the cursor without entering the text; its
+    // commit enters as one edit, replacing the selection or the range it names.
+    void input_method() {
+        QSignalSpy edits(editor_, &KeywordEditor::textEdited);
+        set("ab|c");
+        QCOMPARE(editor_->inputMethodQuery(Qt::ImEnabled).toBool(), true);
+        const qreal caret_before = editor_->cursorRectangle().x();
+        QInputMethodEvent compose(QStringLiteral("한"), {{QInputMethodEvent::Cursor, 1, 1}});
+        send_input_method(compose);
+        QCOMPARE(editor_->text(), QStringLiteral("abc"));
+        QCOMPARE(editor_->preeditText(), QStringLiteral("한"));
+        QVERIFY(editor_->cursorRectangle().x() > caret_before);
+        QCOMPARE(edits.count(), 0);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("한"));
+        send_input_method(commit);
+        QCOMPARE(marked(*editor_), QStringLiteral("ab한|c"));
+        QCOMPARE(editor_->preeditText(), QString());
+        QCOMPARE(edits.count(), 1);
+
+        // Replacement of the character before the cursor, as a composing input method does.
+        QInputMethodEvent replace;
+        replace.setCommitString(QStringLiteral("韓"), -1, 1);
+        send_input_method(replace);
+        QCOMPARE(marked(*editor_), QStringLiteral("ab韓|c"));
+        QCOMPARE(edits.count(), 2);
+
+        // A commit over a selection replaces it in one edit.
+        set("x\na[bc|d");
+        QInputMethodEvent over;
+        over.setCommitString(QStringLiteral("日本"));
+        send_input_method(over);
+        QCOMPARE(marked(*editor_), QStringLiteral("x\na日本|d"));
+        QCOMPARE(edits.count(), 3);
+
+        // What the input method reads: the cursor's line and the cursor in it.
+        QCOMPARE(editor_->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("a日本d"));
+        QCOMPARE(editor_->inputMethodQuery(Qt::ImCursorPosition).toInt(), 3);
+        QCOMPARE(editor_->inputMethodQuery(Qt::ImCursorRectangle).toRectF(), editor_->cursorRectangle());
+        QVERIFY(editor_->inputMethodQuery(Qt::ImHints).toInt() & Qt::ImhMultiLine);
+        editor_->select(2, 4);
+        QCOMPARE(editor_->inputMethodQuery(Qt::ImCurrentSelection).toString(), QStringLiteral("a日"));
+        QCOMPARE(editor_->inputMethodQuery(Qt::ImAnchorPosition).toInt(), 0);
+        QVERIFY(editor_->flags() & QQuickItem::ItemAcceptsInputMethod);
+    }
+
+    // Offsets from outside never split a surrogate pair.
+    void offsets_keep_pairs_whole() {
+        set(QString::fromUtf8("a😀b|"));
+        editor_->setCursorPosition(2);
+        QCOMPARE(editor_->cursorPosition(), 1);
+        editor_->select(2, 4);
+        QCOMPARE(editor_->selectedText(), QString::fromUtf8("😀b"));
+        QCOMPARE(editor_->positionAt(editor_->positionToRectangle(1).x() + 2, 10), 1);
+    }
+
+    // Click, shift+click, double and triple click, and a drag past the bottom edge that scrolls.
+    void mouse_selects() {
+        QStringList lines;
+        for (int i = 0; i < 40; ++i) lines << QStringLiteral("word%1 other").arg(i);
+        editor_->setText(lines.join(u'\n'));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, at_position(2));
+        QCOMPARE(editor_->cursorPosition(), 2);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::ShiftModifier, at_position(14));
+        QCOMPARE(editor_->selectionStart(), 2);
+        QCOMPARE(editor_->selectionEnd(), 14);
+        QTest::mouseDClick(window_.get(), Qt::LeftButton, {}, at_position(9, 2));
+        QCOMPARE(editor_->selectedText(), QStringLiteral("other"));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, at_position(9, 2));
+        QCOMPARE(editor_->selectedText(), lines[0] + u'\n');
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+
+        QTest::mousePress(window_.get(), Qt::LeftButton, {}, at_position(0));
+        QTest::mouseMove(window_.get(), editor_->mapToScene(QPointF(40, editor_->height() + 30)).toPoint());
+        QTRY_VERIFY(editor_->contentY() > editor_->lineHeight() * 3);
+        QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, editor_->mapToScene(QPointF(40, editor_->height() + 30)).toPoint());
+        QCOMPARE(editor_->selectionStart(), 0);
+        QVERIFY(editor_->selectionEnd() > lines[0].size() * 3);
+    }
+
+    // The cursor stays in view after moves and edits; the wheel scrolls.
+    void cursor_kept_in_view() {
+        QStringList lines;
+        for (int i = 0; i < 1000; ++i) lines << QStringLiteral("line %1").arg(i);
+        lines[500] = QString(200, u'w');
+        editor_->setText(lines.join(u'\n'));
+        QCOMPARE(editor_->lineCount(), 1000);
+        const qreal content_height = editor_->contentHeight();
+        QCOMPARE(content_height, 6 + 1000 * editor_->lineHeight() + 6);
+        QVERIFY(editor_->contentWidth() > 200 * 5);  // the widest line, measured on load
+        press("C+End");
+        const auto in_view = [this] {
+            const QRectF r = editor_->cursorRectangle();
+            return r.top() >= 0 && r.bottom() <= editor_->height() && r.left() >= 0 && r.right() <= editor_->width();
+        };
+        QVERIFY(in_view());
+        QCOMPARE(editor_->contentY(), content_height - editor_->height());
+        press("Return x");
+        QVERIFY(in_view());
+        QCOMPARE(editor_->contentHeight(), content_height + editor_->lineHeight());
+        editor_->setCursorPosition(int(editor_->text().indexOf(QString(200, u'w'))));
+        press("End");
+        QVERIFY(in_view());
+        QVERIFY(editor_->contentX() > 0);
+        press("Home");
+        QCOMPARE(editor_->contentX(), 0.0);
+        const qreal y = editor_->contentY();
+        QWheelEvent wheel(editor_->mapToScene(QPointF(50, 50)), editor_->mapToScene(QPointF(50, 50)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window_.get(), &wheel);
+        QVERIFY(editor_->contentY() > y);
+    }
+
+    // For review by eye: the editor beside the Qt text area it stands in for, same font, paddings,
+    // colours, selection and caret.
+    void beside_a_text_area_for_review() {
+        const QString dir = qEnvironmentVariable("TVL_REVIEW_DIR");
+        if (dir.isEmpty()) QSKIP("TVL_REVIEW_DIR not set");
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        // Moc reads this file too, so the component is written as plain string pieces.
+        component.setData("import QtQuick\n"
+                          "import QtQuick.Controls.Basic\n"
+                          "TextArea {\n"
+                          "    x: 220; y: 10; width: 200; height: 120\n"
+                          "    wrapMode: TextEdit.NoWrap; textFormat: TextEdit.PlainText\n"
+                          "    font.pixelSize: 14; color: 'black'; selectedTextColor: 'black'\n"
+                          "    selectionColor: '#4d0078d7'; background: null\n"
+                          "    leftPadding: 8; rightPadding: 8; topPadding: 6; bottomPadding: 6\n"
+                          "}\n",
+                          QUrl());
+        std::unique_ptr<QQuickItem> area(qobject_cast<QQuickItem*>(component.create()));
+        QVERIFY2(area, qPrintable(component.errorString()));
+        window_->resize(440, 140);
+        area->setParentItem(window_->contentItem());
+        // In the program's own font when it is at hand.
+        if (const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/tavolin/fonts/Pretendard-Regular.otf")); id >= 0) {
+            QFont font = editor_->font();
+            font.setFamily(QFontDatabase::applicationFontFamilies(id).value(0));
+            editor_->setFont(font);
+            area->setProperty("font", font);
+        }
+        editor_->setColor(Qt::black);
+        editor_->setSelectedTextColor(Qt::black);
+        editor_->setSelectionColor(QColor::fromRgba(0x4d0078d7u));
+        const QString sample = QString::fromUtf8("서울 강남 맛집\nplumber near me\n日本語のテキスト\n中文关键词 ok\nemoji 😀 g");
+        area->setProperty("text", sample);
+        editor_->setText(sample);
+        editor_->select(3, 20);
+        QMetaObject::invokeMethod(area.get(), "select", Q_ARG(int, 3), Q_ARG(int, 20));
+        QTest::qWait(100);
+        const QImage shot = window_->grabWindow();
+        QVERIFY(shot.save(dir + QStringLiteral("/keyword_editor_beside_text_area.png")));
+        QVERIFY(shot.scaled(shot.size() * 3).save(dir + QStringLiteral("/keyword_editor_beside_text_area_x3.png")));
+    }
+
+    // The caret blinks only while the editor has the focus; unfocused, the selection goes.
+    void caret_only_while_focused() {
+        set("a[b|c");
+        QVERIFY(editor_->cursorVisible());
+        auto* other = new QQuickItem(window_->contentItem());
+        other->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(!editor_->hasActiveFocus());
+        QVERIFY(!editor_->cursorVisible());
+        QCOMPARE(editor_->selectedText(), QString());
+    }
+};
+
+QTEST_MAIN(KeywordEditorTest)
+#include "keyword_editor_tests.moc"

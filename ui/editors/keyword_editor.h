@@ -1,0 +1,275 @@
+// The keywords editor of a group card: a plain multi-line text editor that holds its text as one
+// string with the start of every line, and lays out and paints only the lines in view. A group can
+// hold a million lines; a general text document lays out and converts all of them on every key.
+//
+// The item is the viewport itself (the size of the card's text frame) and scrolls its content
+// through contentX/contentY. Lines never wrap; all lines share one height from the font. Edits
+// by the user (keys, mouse, clipboard, input method, undo, an assistive tool) raise `textEdited`
+// once each with the whole text; setting `text` does not.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+#include <vector>
+
+class QTextLayout;
+
+namespace tvl {
+
+class KeywordEditor : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(int length READ length NOTIFY textChanged)
+    Q_PROPERTY(int lineCount READ lineCount NOTIFY textChanged)
+    Q_PROPERTY(int cursorPosition READ cursorPosition WRITE setCursorPosition NOTIFY cursorPositionChanged)
+    Q_PROPERTY(int selectionStart READ selectionStart NOTIFY selectionChanged)
+    Q_PROPERTY(int selectionEnd READ selectionEnd NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedText READ selectedText NOTIFY selectionChanged)
+    Q_PROPERTY(QString preeditText READ preeditText NOTIFY preeditTextChanged)
+    Q_PROPERTY(bool canPaste READ canPaste NOTIFY canPasteChanged)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY undoStateChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY undoStateChanged)
+    Q_PROPERTY(bool readOnly READ readOnly WRITE setReadOnly NOTIFY readOnlyChanged)
+    Q_PROPERTY(QRectF cursorRectangle READ cursorRectangle NOTIFY cursorRectangleChanged)
+    Q_PROPERTY(bool cursorVisible READ cursorVisible NOTIFY cursorVisibleChanged)
+
+    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor selectionColor READ selectionColor WRITE setSelectionColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor selectedTextColor READ selectedTextColor WRITE setSelectedTextColor NOTIFY colorsChanged)
+    Q_PROPERTY(QString placeholderText READ placeholderText WRITE setPlaceholderText NOTIFY placeholderChanged)
+    Q_PROPERTY(QColor placeholderTextColor READ placeholderTextColor WRITE setPlaceholderTextColor NOTIFY placeholderChanged)
+    Q_PROPERTY(qreal leftPadding READ leftPadding WRITE setLeftPadding NOTIFY paddingChanged)
+    Q_PROPERTY(qreal rightPadding READ rightPadding WRITE setRightPadding NOTIFY paddingChanged)
+    Q_PROPERTY(qreal topPadding READ topPadding WRITE setTopPadding NOTIFY paddingChanged)
+    Q_PROPERTY(qreal bottomPadding READ bottomPadding WRITE setBottomPadding NOTIFY paddingChanged)
+
+    // Scrolling, in content pixels; the content is the padded text, at least the item's size.
+    Q_PROPERTY(qreal contentX READ contentX WRITE setContentX NOTIFY contentXChanged)
+    Q_PROPERTY(qreal contentY READ contentY WRITE setContentY NOTIFY contentYChanged)
+    Q_PROPERTY(qreal contentWidth READ contentWidth NOTIFY contentWidthChanged)
+    Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY contentHeightChanged)
+    Q_PROPERTY(qreal lineHeight READ lineHeight NOTIFY fontChanged)
+    // True for a moment after the content scrolled (the scroll bars show while it is).
+    Q_PROPERTY(bool moving READ moving NOTIFY movingChanged)
+
+public:
+    explicit KeywordEditor(QQuickItem* parent = nullptr);
+    ~KeywordEditor() override;
+
+    QString text() const { return text_; }
+    // Replaces the text without reporting it; the undo history starts afresh.
+    void setText(const QString& text);
+    int length() const { return int(text_.size()); }
+    int lineCount() const { return int(lines_.size()); }
+    int cursorPosition() const { return int(cursor_); }
+    void setCursorPosition(int position);
+    int selectionStart() const { return int(std::min(cursor_, anchor_)); }
+    int selectionEnd() const { return int(std::max(cursor_, anchor_)); }
+    QString selectedText() const;
+    QString preeditText() const { return preedit_; }
+    bool canPaste() const;
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+    bool readOnly() const { return read_only_; }
+    void setReadOnly(bool read_only);
+    QRectF cursorRectangle() const;
+    bool cursorVisible() const { return caret_on_ && hasActiveFocus(); }
+
+    QFont font() const { return font_; }
+    void setFont(const QFont& font);
+    QColor color() const { return color_; }
+    void setColor(const QColor& c);
+    QColor selectionColor() const { return selection_color_; }
+    void setSelectionColor(const QColor& c);
+    QColor selectedTextColor() const { return selected_text_color_; }
+    void setSelectedTextColor(const QColor& c);
+    QString placeholderText() const { return placeholder_; }
+    void setPlaceholderText(const QString& t);
+    QColor placeholderTextColor() const { return placeholder_color_; }
+    void setPlaceholderTextColor(const QColor& c);
+    qreal leftPadding() const { return left_; }
+    void setLeftPadding(qreal v);
+    qreal rightPadding() const { return right_; }
+    void setRightPadding(qreal v);
+    qreal topPadding() const { return top_; }
+    void setTopPadding(qreal v);
+    qreal bottomPadding() const { return bottom_; }
+    void setBottomPadding(qreal v);
+
+    qreal contentX() const { return content_x_; }
+    void setContentX(qreal x);
+    qreal contentY() const { return content_y_; }
+    void setContentY(qreal y);
+    qreal contentWidth() const;
+    qreal contentHeight() const;
+    qreal lineHeight() const { return line_height_; }
+    bool moving() const { return moving_; }
+
+    Q_INVOKABLE void cut();
+    Q_INVOKABLE void copy();
+    Q_INVOKABLE void paste();
+    Q_INVOKABLE void selectAll();
+    Q_INVOKABLE void deselect();
+    Q_INVOKABLE void select(int start, int end);
+    Q_INVOKABLE void moveCursorSelection(int position);
+    Q_INVOKABLE void undo();
+    Q_INVOKABLE void redo();
+    // The text position nearest to a point of the item, and a position's caret rectangle in the item.
+    Q_INVOKABLE int positionAt(qreal x, qreal y) const;
+    Q_INVOKABLE QRectF positionToRectangle(int position) const;
+    // For assistive tools: the box of the character at `position` in the item, empty if none.
+    Q_INVOKABLE QRectF characterRectangle(int position) const;
+    // An edit by an assistive tool: replaces [start, end) and reports it like a user edit.
+    Q_INVOKABLE void replaceByAssistant(int start, int end, const QString& text);
+    // Scrolls so that the text from `start` to `end` shows, as far as it fits.
+    Q_INVOKABLE void scrollToRange(int start, int end);
+
+    void paint(QPainter* painter) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+signals:
+    void textChanged();
+    // A change by the user or an assistive tool, with the whole new text.
+    void textEdited(const QString& text);
+    void cursorPositionChanged();
+    void selectionChanged();
+    void preeditTextChanged();
+    void canPasteChanged();
+    void undoStateChanged();
+    void readOnlyChanged();
+    void cursorRectangleChanged();
+    void cursorVisibleChanged();
+    void fontChanged();
+    void colorsChanged();
+    void placeholderChanged();
+    void paddingChanged();
+    void contentXChanged();
+    void contentYChanged();
+    void contentWidthChanged();
+    void contentHeightChanged();
+    void movingChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
+
+private:
+    enum class EditKind { typing, backspace, forward_delete, other };
+    struct Step {
+        qsizetype position = 0;
+        QString removed;
+        QString inserted;
+        qsizetype cursor_before = 0;
+        qsizetype anchor_before = 0;
+        EditKind kind = EditKind::other;
+    };
+
+    // Lines: index of the line holding `position`, its start and its end (before the line feed).
+    qsizetype line_of(qsizetype position) const;
+    qsizetype line_start(qsizetype line) const { return lines_[size_t(line)]; }
+    qsizetype line_end(qsizetype line) const;
+    QString line_text(qsizetype line) const;
+    void rebuild_lines();
+    void update_lines(qsizetype start, qsizetype removed, const QString& inserted);
+
+    // The one place the text changes: replaces [start, end) with `inserted`, records the undo
+    // step, moves the cursor after the insertion and reports the edit.
+    void replace(qsizetype start, qsizetype end, const QString& inserted, EditKind kind);
+    void apply(qsizetype start, qsizetype end, const QString& inserted);
+    void edited(qsizetype position, const QString& removed, const QString& inserted);
+    void insert_typed(const QString& text, EditKind kind);
+    void remove_selection(EditKind kind);
+    void close_merge() { merge_open_ = false; }
+
+    // Cursor moves; `keep_anchor` extends the selection.
+    void move_cursor(qsizetype position, bool keep_anchor);
+    void set_cursor_and_anchor(qsizetype cursor, qsizetype anchor);
+    qsizetype next_position(qsizetype position, bool words) const;
+    qsizetype previous_position(qsizetype position, bool words) const;
+    qsizetype vertical_position(qsizetype position, qsizetype lines) const;
+    qsizetype bounded(qsizetype position) const;
+    bool move_key(QKeyEvent* event);
+    bool edit_key(QKeyEvent* event);
+    bool handles_shortcut(QKeyEvent* event) const;
+
+    // Layout of one line for drawing and measuring (the preedit shown on the cursor's line).
+    void layout_line(QTextLayout& layout, qsizetype line, bool with_preedit) const;
+    qreal x_in_line(qsizetype position) const;
+    qreal line_top(qsizetype line) const { return top_ + qreal(line) * line_height_; }
+    void grow_width(qreal line_width);
+    void measure_lines(qsizetype first, qsizetype last);
+    void ensure_cursor_visible();
+    void caret_moved();
+    void restart_blink();
+    void set_moving();
+    void auto_scroll();
+    void update_font_metrics();
+    void clamp_content();
+    void emit_selection_event();
+    void update_input_method();
+
+    QString text_;
+    std::vector<qsizetype> lines_{0};  // start of every line
+    qsizetype cursor_ = 0;
+    qsizetype anchor_ = 0;
+    qreal goal_x_ = -1;  // the x that up/down moves keep, -1 when none
+    QString preedit_;
+    int preedit_cursor_ = 0;
+    bool read_only_ = false;
+
+    std::vector<Step> undo_;
+    std::vector<Step> redo_;
+    bool merge_open_ = false;
+
+    QFont font_;
+    qreal line_height_ = 16;
+    qreal ascent_ = 12;
+    qreal space_width_ = 4;
+    qreal widest_ = 0;  // the widest line met, unpadded
+    QColor color_{Qt::black};
+    QColor selection_color_{0, 120, 215, 80};
+    QColor selected_text_color_{Qt::black};
+    QString placeholder_;
+    QColor placeholder_color_{Qt::gray};
+    qreal left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
+    qreal content_x_ = 0;
+    qreal content_y_ = 0;
+    bool moving_ = false;
+    QTimer moving_timer_;
+
+    bool caret_on_ = true;
+    QTimer blink_;
+
+    // Mouse selection: the press position, what a double or triple press selected, the pointer.
+    bool selecting_ = false;
+    int click_count_ = 0;
+    qsizetype select_origin_start_ = 0;
+    qsizetype select_origin_end_ = 0;
+    QPointF pointer_;
+    QPointF last_press_;
+    qint64 last_double_click_ = 0;
+    QTimer scroll_timer_;
+
+    // The selection last told to assistive tools, to tell only real changes.
+    qsizetype told_start_ = 0;
+    qsizetype told_end_ = 0;
+};
+
+}  // namespace tvl
