@@ -1,7 +1,7 @@
 // What the window thread does for one user action on a big work: a key typed into a keyword area
-// of 1,000, 100,000 and 1,000,000 lines, and deleting, adding and renaming a group, opening a work
-// and copying the results at ten million results. The real program with its real window,
-// offscreen, software renderer, real key events.
+// of 1,000, 100,000 and 1,000,000 lines, deleting, adding and renaming a group and copying the
+// results at ten million results, and opening a work of 100,000 and 1,000,000 lines. The real
+// program with its real window, offscreen, software renderer, real key events.
 //
 // Each iteration reports, as its time, the longest stretch the window thread spent without going
 // back to waiting for events (the synchronous dispatch of the action included): that is what
@@ -256,7 +256,7 @@ void BM_OpenWork(benchmark::State& state) {
     Program program(1'000);
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("big.json"));
-    if (!tvl::save_work(path.toStdString(), big_work(100'000), tvl::Language::english).ok()) {
+    if (!tvl::save_work(path.toStdString(), big_work(static_cast<int>(state.range(0))), tvl::Language::english).ok()) {
         state.SkipWithError("could not write the work file");
         return;
     }
@@ -274,7 +274,7 @@ void BM_OpenWork(benchmark::State& state) {
     }
     report(state, dispatch, cpu, program.stretch_total);
 }
-BENCHMARK(BM_OpenWork)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWork)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Copy with ten million results: refused (above the clipboard limit) in the one-per-line form.
 // Arg 1 copies 2,000,000 results instead (allowed; the text is built and set).
