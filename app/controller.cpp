@@ -15,8 +15,8 @@
 #include "app/result_texts.h"
 #include "app/table_import.h"
 #include "app/task_lane.h"
-#include "app/window_rows.h"
 #include "app/text_hash.h"
+#include "app/window_rows.h"
 #include "app/work_opening.h"
 #include "core/combine_request.h"
 #include "core/examples.h"
@@ -437,7 +437,19 @@ PendingAction Controller::undo_action() const {
     action.kind = PendingAction::Kind::undo;
     action.undo.work = work_;
     action.undo.file = current_file_;
+    action.undo.counts = known_big_counts();
     return action;
+}
+
+std::vector<KnownWordCount> Controller::known_big_counts() const {
+    std::vector<KnownWordCount> counts;
+    for (const Group& group : work_.groups) {
+        if (group.text.size() <= counted_here_bytes) continue;
+        const auto found = word_counts_.find(group.id);
+        if (found == word_counts_.end()) continue;
+        counts.push_back(KnownWordCount{group.id, found->second.words, found->second.text_size, found->second.text_hash});
+    }
+    return counts;
 }
 
 void Controller::run_pending_action() {
@@ -448,6 +460,9 @@ void Controller::run_pending_action() {
         case PendingAction::Kind::undo:
             ++open_ticket_;  // a file still being read would replace the restored work
             work_ = std::move(action->undo.work);
+            // Still checked against the texts by size and hash before they are shown.
+            for (const KnownWordCount& known : action->undo.counts)
+                word_counts_[known.id] = WordCountEntry{known.words, known.text_size, known.text_hash};
             // The restored work belongs to the file it had: a save must not write it over a
             // file opened since.
             current_file_ = std::move(action->undo.file);

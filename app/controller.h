@@ -140,6 +140,8 @@ private:
     void run_pending_action();
     void replace_work_with_undo(Work work, const std::string& message);
     PendingAction undo_action() const;
+    // The counts of the work's big groups as far as known (checked against the texts when used).
+    std::vector<KnownWordCount> known_big_counts() const;
 
     // ---- settings, theme, language
     void apply_theme();

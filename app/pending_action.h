@@ -12,9 +12,19 @@
 
 namespace tvl {
 
+// A keyword count known for a group's text (its size and hash), kept with an undo so that bringing
+// back a big work does not count its keywords again on the window thread.
+struct KnownWordCount {
+    std::uint32_t id = 0;
+    std::size_t words = 0;
+    std::size_t text_size = 0;
+    std::size_t text_hash = 0;
+};
+
 struct UndoAction {
     Work work;                                  // the whole work before the command
     std::optional<std::filesystem::path> file;  // the work file it belonged to
+    std::vector<KnownWordCount> counts;         // of its big groups, as far as known
 };
 
 struct FirstLineToNamesAction {

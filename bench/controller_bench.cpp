@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +105,15 @@ BENCHMARK(BM_EditBlocksUiThread_10M)->UseManualTime()->Unit(benchmark::kMicrosec
 
 // ---- opening a big work
 
+// Runs the event loop for `ms` milliseconds. Not QTest::qWait: it sleeps 10 ms between its rounds
+// of events, which the stretch meter would take for 10 ms of the program's own work.
+void run_events_for(int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, static_cast<int>(ms - waited.elapsed()));
+}
+
 // The longest time the UI thread went without turning to its event loop: the longest gap between
 // the ticks of a 1 ms timer.
 class StretchMeter {
@@ -169,7 +179,7 @@ void BM_OpenWorkBlocksUiThread(benchmark::State& state) {
     tvl::Controller& controller = app->controller();
     const auto settle = [&] {
         while (!controller.settled()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        QTest::qWait(30);
+        run_events_for(30);
     };
     settle();
     StretchMeter meter;
@@ -186,7 +196,7 @@ void BM_OpenWorkBlocksUiThread(benchmark::State& state) {
         // The open lands once the file was read (a big one on its own thread), then the result.
         while (app->app().toast_text().isEmpty() || !controller.settled())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        QTest::qWait(30);
+        run_events_for(30);
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
         dispatch_ms += dispatch;
         cpu_ms += static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) * 1e3 + static_cast<double>(cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;

@@ -1,7 +1,7 @@
 // What the window thread does for one user action on a big work: a key typed into a keyword area
-// of 1,000, 100,000 and 1,000,000 lines, and deleting, adding and renaming a group, opening a work
-// and copying the results at ten million results. The real program with its real window,
-// offscreen, software renderer, real key events.
+// of 1,000, 100,000 and 1,000,000 lines, deleting, adding and renaming a group and copying the
+// results at ten million results, and opening a work of 100,000 and 1,000,000 lines. The real
+// program with its real window, offscreen, software renderer, real key events.
 //
 // Each iteration reports, as its time, the longest stretch the window thread spent without going
 // back to waiting for events (the synchronous dispatch of the action included): that is what
@@ -83,6 +83,15 @@ private:
     double longest_ = 0;
 };
 
+// Runs the event loop for `ms` milliseconds. Not QTest::qWait: it sleeps 10 ms between its rounds
+// of events, which the stretch meter would take for 10 ms of the program's own work.
+void run_events_for(int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, static_cast<int>(ms - waited.elapsed()));
+}
+
 QString numbered_lines(const char* stem, int count) {
     QString text;
     text.reserve(count * 16);
@@ -121,7 +130,7 @@ struct Program {
         waited.start();
         while ((!controller().settled() || app().busy()) && waited.elapsed() < 60'000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        QTest::qWait(60);
+        run_events_for(60);
     }
 
     QQuickItem* card_part(int card, const char* name) {
@@ -256,7 +265,7 @@ void BM_OpenWork(benchmark::State& state) {
     Program program(1'000);
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("big.json"));
-    if (!tvl::save_work(path.toStdString(), big_work(100'000), tvl::Language::english).ok()) {
+    if (!tvl::save_work(path.toStdString(), big_work(static_cast<int>(state.range(0))), tvl::Language::english).ok()) {
         state.SkipWithError("could not write the work file");
         return;
     }
@@ -274,7 +283,7 @@ void BM_OpenWork(benchmark::State& state) {
     }
     report(state, dispatch, cpu, program.stretch_total);
 }
-BENCHMARK(BM_OpenWork)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWork)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Copy with ten million results: refused (above the clipboard limit) in the one-per-line form.
 // Arg 1 copies 2,000,000 results instead (allowed; the text is built and set).
@@ -355,12 +364,12 @@ void BM_BareAreaLoad(benchmark::State& state) {
     StretchMeter meter;
     for (auto _ : state) {
         bare.area->setProperty("text", QString());
-        QTest::qWait(30);
+        run_events_for(30);
         meter.reset();
         const auto start = Clock::now();
         bare.area->setProperty("text", text);
         const double set = ms_since(start);
-        QTest::qWait(60);
+        run_events_for(60);
         state.SetIterationTime(std::max(set, meter.longest()) / 1e3);
     }
 }
@@ -371,7 +380,7 @@ void BM_BareAreaKey(benchmark::State& state) {
     bare.area->setProperty("text", numbered_lines("plumber near me ", static_cast<int>(state.range(0))));
     bare.area->forceActiveFocus();
     QTest::keyClick(bare.window.get(), Qt::Key_End, Qt::ControlModifier);
-    QTest::qWait(60);
+    run_events_for(60);
     StretchMeter meter;
     bool add = true;
     for (auto _ : state) {
@@ -379,7 +388,7 @@ void BM_BareAreaKey(benchmark::State& state) {
         const auto start = Clock::now();
         QTest::keyClick(bare.window.get(), add ? Qt::Key_X : Qt::Key_Backspace);
         const double key = ms_since(start);
-        QTest::qWait(40);
+        run_events_for(40);
         state.SetIterationTime(std::max(key, meter.longest()) / 1e3);
         add = !add;
     }
@@ -415,12 +424,12 @@ void BM_BareEditorLoad(benchmark::State& state) {
     StretchMeter meter;
     for (auto _ : state) {
         bare.editor->setText(QString());
-        QTest::qWait(30);
+        run_events_for(30);
         meter.reset();
         const auto start = Clock::now();
         bare.editor->setText(text);
         const double set = ms_since(start);
-        QTest::qWait(60);
+        run_events_for(60);
         state.SetIterationTime(std::max(set, meter.longest()) / 1e3);
     }
 }
@@ -431,7 +440,7 @@ void BM_BareEditorKey(benchmark::State& state) {
     bare.editor->setText(numbered_lines("plumber near me ", static_cast<int>(state.range(0))));
     bare.editor->forceActiveFocus();
     QTest::keyClick(bare.window.get(), Qt::Key_End, Qt::ControlModifier);
-    QTest::qWait(60);
+    run_events_for(60);
     StretchMeter meter;
     bool add = true;
     for (auto _ : state) {
@@ -439,7 +448,7 @@ void BM_BareEditorKey(benchmark::State& state) {
         const auto start = Clock::now();
         QTest::keyClick(bare.window.get(), add ? Qt::Key_X : Qt::Key_Backspace);
         const double key = ms_since(start);
-        QTest::qWait(40);
+        run_events_for(40);
         state.SetIterationTime(std::max(key, meter.longest()) / 1e3);
         add = !add;
     }

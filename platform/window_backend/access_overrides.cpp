@@ -282,7 +282,7 @@ public:
         const QPointF local = item->mapFromScene(QPointF(item->window()->mapFromGlobal(to_logical(point, window()))));
         if (!QRectF(0, 0, item->width(), item->height()).contains(local)) return -1;
         int offset = -1;
-        QMetaObject::invokeMethod(object_, "positionAt", Q_RETURN_ARG(int, offset), Q_ARG(qreal, local.x()),
+        QMetaObject::invokeMethod(object_, "characterAt", Q_RETURN_ARG(int, offset), Q_ARG(qreal, local.x()),
                                   Q_ARG(qreal, local.y()));
         return offset;
     }

@@ -85,6 +85,26 @@ private slots:
         QVERIFY(!h.controller().current_file());
     }
 
+    // Undoing the open brings back the big work with its own keyword count, not the opened one's.
+    void undoing_the_open_restores_the_counts_of_the_work_before() {
+        Harness h;
+        QVERIFY(h.settle());
+        QString before;
+        for (int i = 0; i < 20'000; ++i) before += QStringLiteral("%1word %2").arg(i ? "\n" : "").arg(i % 12'000);
+        h.app().group_text_edited(h.app().groups().rows()[0].id, before);
+        QVERIFY(h.settle());
+        QTRY_COMPARE(h.app().groups().rows()[0].count, 12'000);
+        h.dialogs->answers = {written(h, "big.json", big_work("Big"))};
+        h.app().open_work();
+        QTRY_COMPARE_WITH_TIMEOUT(h.app().toast_text(), opened_notice("Big"), 20000);
+        QCOMPARE(h.app().groups().rows()[0].count, 15'000);
+        h.app().toast_action_clicked();
+        QCOMPARE(h.group_texts().first(), before);
+        QCOMPARE(h.app().groups().rows()[0].count, 12'000);
+        QVERIFY(h.settle());
+        QCOMPARE(h.app().groups().rows()[0].count, 12'000);
+    }
+
     void a_big_unknown_file_is_told_and_changes_nothing() {
         Harness h;
         QVERIFY(h.settle());

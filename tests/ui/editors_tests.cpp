@@ -821,7 +821,8 @@ private slots:
         // Character boxes on screen, and the offset back from a point inside one.
         const QRect box = t->characterRect(1);
         QVERIFY(box.width() > 0 && box.height() > 0);
-        QCOMPARE(t->offsetAtPoint(box.center() - QPoint(box.width() / 4, 0)), 1);
+        QCOMPARE(t->offsetAtPoint(box.center()), 1);
+        QCOMPARE(t->offsetAtPoint(box.topLeft() + QPoint(1, 1)), 1);
 
         // Set value, insert, delete, replace: each one edit, reported once, stored by the controller.
         a->setText(QAccessible::Value, QStringLiteral("Tea\nCoffee"));

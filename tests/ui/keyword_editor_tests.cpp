@@ -310,6 +310,10 @@ private slots:
         editor_->select(2, 4);
         QCOMPARE(editor_->selectedText(), QString::fromUtf8("😀b"));
         QCOMPARE(editor_->positionAt(editor_->positionToRectangle(1).x() + 2, 10), 1);
+        // The pair's right half: the nearest boundary is after the pair; the character is the pair.
+        const qreal right_half = editor_->positionToRectangle(3).x() - 2;
+        QCOMPARE(editor_->positionAt(right_half, 10), 3);
+        QCOMPARE(editor_->characterAt(right_half, 10), 1);
     }
 
     // Click, shift+click, double and triple click, and a drag past the bottom edge that scrolls.

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
@@ -114,6 +115,7 @@ QString KeywordEditor::line_text(qsizetype line) const {
 void KeywordEditor::setText(const QString& text) {
     if (text == text_ && undo_.empty()) return;
     preedit_.clear();
+    const QString old = text_;
     text_ = text;
     rebuild_lines();
     undo_.clear();
@@ -130,8 +132,8 @@ void KeywordEditor::setText(const QString& text) {
     emit cursorPositionChanged();
     emit selectionChanged();
     emit cursorRectangleChanged();
-    if (QAccessible::isActive()) {
-        QAccessibleEvent reset(this, QAccessible::TextUpdated);
+    if (QAccessible::isActive() && !(old.isEmpty() && text_.isEmpty())) {
+        QAccessibleTextUpdateEvent reset(this, 0, old, text_);
         QAccessible::updateAccessibility(&reset);
     }
     update();
@@ -151,14 +153,33 @@ void KeywordEditor::setReadOnly(bool read_only) {
 
 bool KeywordEditor::canPaste() const {
     if (read_only_) return false;
+    // Asks for the kinds of data only: the text itself can be the whole results list.
     const QClipboard* board = clipboard();
-    return board != nullptr && !board->text().isEmpty();
+    const QMimeData* data = board != nullptr ? board->mimeData() : nullptr;
+    return data != nullptr && data->hasText();
+}
+
+void KeywordEditor::splice(qsizetype start, qsizetype removed, const QString& inserted) {
+    if (text_.isDetached()) {
+        text_.replace(start, removed, inserted);
+        return;
+    }
+    // The reported text is still held elsewhere (the group's row keeps it): build the new text in
+    // one pass into a buffer of its exact size rather than copying the old one and then growing it.
+    const qsizetype tail = text_.size() - start - removed;
+    QString next(start + inserted.size() + tail, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(next.data());
+    const char16_t* in = reinterpret_cast<const char16_t*>(text_.constData());
+    std::copy_n(in, start, out);
+    std::copy_n(reinterpret_cast<const char16_t*>(inserted.constData()), inserted.size(), out + start);
+    std::copy_n(in + start + removed, tail, out + start + inserted.size());
+    text_ = std::move(next);
 }
 
 void KeywordEditor::apply(qsizetype start, qsizetype end, const QString& inserted) {
     const qsizetype removed = end - start;
     const bool multi_line = inserted.contains(u'\n');
-    text_.replace(start, removed, inserted);
+    splice(start, removed, inserted);
     update_lines(start, removed, inserted);
     // The edited lines can only have grown wider than what was measured.
     const qsizetype first = line_of(start);
@@ -344,6 +365,7 @@ void KeywordEditor::move_cursor(qsizetype position, bool keep_anchor) {
 
 void KeywordEditor::set_cursor_and_anchor(qsizetype cursor, qsizetype anchor) {
     close_merge();
+    goal_x_ = -1;  // an up/down move puts its own back
     const bool cursor_moved = cursor != cursor_;
     const bool selection_moved = std::min(cursor, anchor) != selectionStart() || std::max(cursor, anchor) != selectionEnd();
     cursor_ = cursor;
@@ -450,7 +472,11 @@ qreal KeywordEditor::x_in_line(qsizetype position) const {
     return layout.lineAt(0).cursorToX(at);
 }
 
-int KeywordEditor::positionAt(qreal x, qreal y) const {
+int KeywordEditor::positionAt(qreal x, qreal y) const { return hit(x, y, QTextLine::CursorBetweenCharacters); }
+
+int KeywordEditor::characterAt(qreal x, qreal y) const { return hit(x, y, QTextLine::CursorOnCharacter); }
+
+int KeywordEditor::hit(qreal x, qreal y, int mode) const {
     const qsizetype line = std::clamp<qsizetype>(qsizetype(std::floor((y + content_y_ - top_) / line_height_)), 0,
                                                  qsizetype(lines_.size()) - 1);
     const qsizetype start = line_start(line);
@@ -458,7 +484,7 @@ int KeywordEditor::positionAt(qreal x, qreal y) const {
     if (in_line <= 0) return int(start);
     QTextLayout layout;
     layout_line(layout, line, false);
-    return int(start + layout.lineAt(0).xToCursor(in_line, QTextLine::CursorBetweenCharacters));
+    return int(start + layout.lineAt(0).xToCursor(in_line, QTextLine::CursorPosition(mode)));
 }
 
 QRectF KeywordEditor::positionToRectangle(int position) const {
@@ -776,7 +802,6 @@ bool KeywordEditor::move_key(QKeyEvent* event) {
         const bool select = event->matches(m.select);
         if (!select && !event->matches(m.move)) continue;
         qsizetype target = cursor_;
-        const qreal goal = goal_x_;
         switch (m.kind) {
             case 0:
                 if (!select && cursor_ != anchor_) target = m.direction > 0 ? selectionEnd() : selectionStart();
@@ -801,7 +826,6 @@ bool KeywordEditor::move_key(QKeyEvent* event) {
         const qreal kept = goal_x_;
         move_cursor(target, select);
         goal_x_ = (m.kind == 4 || m.kind == 5) ? kept : -1;
-        (void)goal;
         return true;
     }
     return false;

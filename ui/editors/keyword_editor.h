@@ -125,6 +125,8 @@ public:
     // The text position nearest to a point of the item, and a position's caret rectangle in the item.
     Q_INVOKABLE int positionAt(qreal x, qreal y) const;
     Q_INVOKABLE QRectF positionToRectangle(int position) const;
+    // The character under a point of the item (past a line's end: its end).
+    Q_INVOKABLE int characterAt(qreal x, qreal y) const;
     // For assistive tools: the box of the character at `position` in the item, empty if none.
     Q_INVOKABLE QRectF characterRectangle(int position) const;
     // An edit by an assistive tool: replaces [start, end) and reports it like a user edit.
@@ -193,6 +195,7 @@ private:
     // step, moves the cursor after the insertion and reports the edit.
     void replace(qsizetype start, qsizetype end, const QString& inserted, EditKind kind);
     void apply(qsizetype start, qsizetype end, const QString& inserted);
+    void splice(qsizetype start, qsizetype removed, const QString& inserted);
     void edited(qsizetype position, const QString& removed, const QString& inserted);
     void insert_typed(const QString& text, EditKind kind);
     void remove_selection(EditKind kind);
@@ -212,6 +215,7 @@ private:
     // Layout of one line for drawing and measuring (the preedit shown on the cursor's line).
     void layout_line(QTextLayout& layout, qsizetype line, bool with_preedit) const;
     qreal x_in_line(qsizetype position) const;
+    int hit(qreal x, qreal y, int mode) const;
     qreal line_top(qsizetype line) const { return top_ + qreal(line) * line_height_; }
     void grow_width(qreal line_width);
     void measure_lines(qsizetype first, qsizetype last);
