@@ -331,6 +331,10 @@ private slots:
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, at_position(9, 2));
         QCOMPARE(editor_->selectedText(), lines[0] + u'\n');
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        // On a word's last letter, right half: that word, without the space after it.
+        QTest::mouseDClick(window_.get(), Qt::LeftButton, {}, at_position(5, -2));
+        QCOMPARE(editor_->selectedText(), QStringLiteral("word0"));
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
 
         QTest::mousePress(window_.get(), Qt::LeftButton, {}, at_position(0));
         QTest::mouseMove(window_.get(), editor_->mapToScene(QPointF(40, editor_->height() + 30)).toPoint());

@@ -1033,9 +1033,17 @@ void KeywordEditor::mouseDoubleClickEvent(QMouseEvent* event) {
     const int local = int(at - start);
     finder.setPosition(local);
     int a = local, b = local;
-    if (!finder.isAtBoundary() || !(finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)) a = int(finder.toPreviousBoundary());
-    finder.setPosition(local);
-    b = int(finder.toNextBoundary());
+    const QTextBoundaryFinder::BoundaryReasons reasons = finder.isAtBoundary() ? finder.boundaryReasons() : QTextBoundaryFinder::BoundaryReasons();
+    if (reasons & QTextBoundaryFinder::StartOfItem) {
+        b = int(finder.toNextBoundary());
+    } else if (reasons & QTextBoundaryFinder::EndOfItem) {
+        // Pressed just after a word (its last letter's right half): that word, not the gap after it.
+        a = int(finder.toPreviousBoundary());
+    } else {
+        a = int(finder.toPreviousBoundary());
+        finder.setPosition(local);
+        b = int(finder.toNextBoundary());
+    }
     if (a < 0) a = 0;
     if (b < 0) b = int(text.size());
     select_origin_start_ = start + a;
