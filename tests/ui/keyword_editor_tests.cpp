@@ -300,6 +300,15 @@ private slots:
         QCOMPARE(editor_->inputMethodQuery(Qt::ImCurrentSelection).toString(), QStringLiteral("a日"));
         QCOMPARE(editor_->inputMethodQuery(Qt::ImAnchorPosition).toInt(), 0);
         QVERIFY(editor_->flags() & QQuickItem::ItemAcceptsInputMethod);
+
+        // A click while composing ends the composition; it does not travel with the cursor.
+        set("abc|");
+        QInputMethodEvent composing(QStringLiteral("한"), {{QInputMethodEvent::Cursor, 1, 1}});
+        send_input_method(composing);
+        QCOMPARE(editor_->preeditText(), QStringLiteral("한"));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, at_position(1));
+        QCOMPARE(editor_->preeditText(), QString());
+        QCOMPARE(marked(*editor_), QStringLiteral("a|bc"));
     }
 
     // Offsets from outside never split a surrogate pair.

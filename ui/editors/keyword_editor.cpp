@@ -409,6 +409,16 @@ void KeywordEditor::update_input_method() {
     if (hasActiveFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
 }
 
+// A press elsewhere ends the composition where it stands: the input method commits its text
+// there; without one the unfinished text is given up, as in Qt's text items.
+void KeywordEditor::commit_preedit() {
+    if (preedit_.isEmpty()) return;
+    QGuiApplication::inputMethod()->commit();
+    if (preedit_.isEmpty()) return;
+    QInputMethodEvent given_up;
+    inputMethodEvent(&given_up);
+}
+
 qsizetype KeywordEditor::next_position(qsizetype position, bool words) const {
     const qsizetype line = line_of(position);
     const qsizetype start = line_start(line), end = line_end(line);
@@ -974,6 +984,7 @@ QVariant KeywordEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
 // ---- mouse
 
 void KeywordEditor::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) commit_preedit();
     if (event->button() == Qt::MiddleButton) {
         // The X11 primary selection pastes where the middle button presses.
         QClipboard* board = clipboard();
@@ -1021,6 +1032,7 @@ void KeywordEditor::mouseDoubleClickEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
+    commit_preedit();
     last_double_click_ = QDateTime::currentMSecsSinceEpoch();
     last_press_ = event->position();
     pointer_ = event->position();

@@ -228,6 +228,7 @@ private:
     void clamp_content();
     void emit_selection_event();
     void update_input_method();
+    void commit_preedit();
 
     QString text_;
     std::vector<qsizetype> lines_{0};  // start of every line
