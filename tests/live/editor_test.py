@@ -1,0 +1,298 @@
+"""The group cards' keywords editor used as people use it, on a real X server: from the keyboard
+(held keys, undo, the window's shortcuts), through a screen reader's AT-SPI calls and events, with
+the mouse and the right-click menu, in Korean, Japanese, Chinese and a Russian layout, and with a
+group of 100,000 lines that is edited and saved."""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tavolin_live as live  # noqa: E402
+
+EXAMPLE = "Local search ad keywords"
+CITIES = "New York\nLos Angeles\nChicago\nHouston\nPhoenix\nSeattle\nDenver\nBoston"
+
+
+class Base(live.LiveTestCase):
+    def setUp(self):
+        super().setUp()
+        self.s.click_node(self.s.find(name=EXAMPLE, role="push button"))
+        self.assertTrue(live.wait_until(lambda: self.s.exists(name="City menu", role="push button"), 5))
+        time.sleep(0.5)
+
+    def areas(self):
+        """The keyword editors of the group cards, left to right."""
+        nodes = [n for n in self.s.all(role="text", where=lambda n: "showing" in n.states()) if n.extents()[3] > 100]
+        return sorted(nodes, key=lambda n: n.extents()[0])
+
+    def cities(self):
+        area = self.areas()[0]
+        self.assertEqual(area.text(), CITIES)
+        return area, area.acc.queryText()
+
+    def counts(self):
+        """The keyword counts shown on the cards."""
+        return [n.name for n in self.s.all(role="label") if n.name and n.name.isdigit()][:3]
+
+    def combinations(self):
+        label = next(n.name for n in self.s.all(role="label") if n.name and "combinations" in n.name)
+        return label.split("combinations ")[1].split(" ")[0]
+
+    def dedup(self):
+        return self.s.find(name="No duplicates", role="check box").checked()
+
+    @staticmethod
+    def selection(text):
+        return tuple(text.getSelection(0)) if text.getNSelections() else None
+
+
+class Keyboard(Base):
+    def test_typing_held_keys_undo_and_the_window_shortcuts(self):
+        area, text = self.cities()
+        self.s.click_node(area)
+        self.s.key("ctrl+End", "Return")
+        self.s.type("Miami")
+        self.assertTrue(live.wait_until(lambda: self.counts()[0] == "9", 2), self.counts())
+        self.assertTrue(live.wait_until(lambda: self.combinations() == "270", 2))
+        # A held Backspace repeats and its run undoes as one step; redo brings it back.
+        self.s.hold("BackSpace", 1.5)
+        shortened = area.text()
+        self.assertLess(len(shortened), len(CITIES + "\nMiami") - 2)
+        self.s.key("ctrl+z")
+        self.assertEqual(area.text(), CITIES + "\nMiami")
+        self.s.key("ctrl+shift+z")
+        self.assertEqual(area.text(), shortened)
+        self.s.key("ctrl+z", "ctrl+z", "ctrl+z")
+        self.assertEqual(area.text(), CITIES)
+        self.assertTrue(live.wait_until(lambda: self.counts()[0] == "8", 2))
+        # Word and line keys.
+        self.s.key("ctrl+Home", "ctrl+Right", "shift+End")
+        self.assertEqual(self.selection(text), (4, 8))
+        self.s.key("ctrl+BackSpace")
+        self.assertEqual(area.text()[:6], "New \nL")
+        self.s.key("ctrl+z", "ctrl+a")
+        self.assertEqual(self.selection(text), (0, len(CITIES)))
+        # The window's shortcuts still reach it; the text stays as it was.
+        before = self.dedup()
+        self.s.key("ctrl+d")
+        self.assertTrue(live.wait_until(lambda: self.dedup() != before, 2))
+        self.assertEqual(area.text(), CITIES)
+        # Tab leaves the area without typing a TAB; Shift+Tab comes back.
+        self.s.key("Tab")
+        self.assertFalse(area.focused())
+        self.s.key("shift+Tab")
+        self.assertTrue(live.wait_until(area.focused, 2))
+        self.assertEqual(area.text(), CITIES)
+
+
+class ScreenReader(Base):
+    def test_reads_moves_edits_and_hears_each_change_once(self):
+        import pyatspi
+        from gi.repository import GLib
+        heard = []
+
+        def listen(event):
+            heard.append((event.type, event.detail1, event.detail2, str(event.any_data)))
+
+        def pump(seconds=0.4):
+            end = time.monotonic() + seconds
+            context = GLib.MainContext.default()
+            while time.monotonic() < end:
+                while context.iteration(False):
+                    pass
+                time.sleep(0.02)
+
+        area, text = self.cities()
+        for kind in ("object:text-changed", "object:text-caret-moved", "object:state-changed:focused"):
+            pyatspi.Registry.registerEventListener(listen, kind)
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, listen, "object:text-changed")
+        self.s.click_node(area)
+        self.s.key("ctrl+End")
+        pump()
+        self.assertIn(("object:state-changed:focused", 1, 0), [h[:3] for h in heard])
+        self.assertEqual(text.caretOffset, len(CITIES))
+        heard.clear()
+        self.s.type("x")
+        pump()
+        changes = [h for h in heard if h[0].startswith("object:text-changed")]
+        self.assertEqual(changes, [("object:text-changed:insert", len(CITIES), 1, "x")])
+        self.assertIn(("object:text-caret-moved", len(CITIES) + 1), [h[:2] for h in heard])
+        self.s.key("BackSpace")
+        # Where things are: the boxes of characters, and the character under a point.
+        x, y, w, h = text.getCharacterExtents(10, pyatspi.DESKTOP_COORDS)
+        ax, ay, aw, ah = area.extents()
+        self.assertTrue(ax <= x < ax + aw and ay <= y < ay + ah and w > 0 and h > 0)
+        self.assertEqual(text.getOffsetAtPoint(x + w // 2, y + h // 2, pyatspi.DESKTOP_COORDS), 10)
+        self.assertEqual(text.getTextAtOffset(10, pyatspi.TEXT_BOUNDARY_LINE_START), ("Los Angeles\n", 9, 21))
+        self.assertEqual(text.getTextAtOffset(10, pyatspi.TEXT_BOUNDARY_WORD_START), ("Los", 9, 12))
+        # Moves and selections it asks for.
+        self.assertTrue(text.setCaretOffset(4))
+        self.assertEqual(text.caretOffset, 4)
+        self.assertTrue(text.setSelection(0, 4, 8))
+        self.assertEqual(self.selection(text), (4, 8))
+        # Edits it makes count as one change each, and undo as the user's.
+        editable = area.acc.queryEditableText()
+        heard.clear()
+        self.assertTrue(editable.insertText(0, "Miami\n", 6))
+        self.assertTrue(live.wait_until(lambda: self.counts()[0] == "9", 2))
+        self.assertTrue(editable.deleteText(0, 6))
+        self.assertTrue(editable.setTextContents("Seoul\nBusan"))
+        pump()
+        self.assertEqual(area.text(), "Seoul\nBusan")
+        self.assertTrue(live.wait_until(lambda: self.counts()[0] == "2", 2))
+        inserts = [h for h in heard if h[0] == "object:text-changed:insert"]
+        self.assertEqual([h[3] for h in inserts], ["Miami\n", "Seoul\nBusan"])
+        self.s.click_node(area)
+        self.s.key("ctrl+z")
+        self.assertEqual(area.text(), CITIES)
+
+
+class Mouse(Base):
+    def test_clicks_drags_menu_and_wheel(self):
+        import pyatspi
+        area, text = self.cities()
+
+        def at(offset, right_half=False):
+            x, y, w, h = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+            return (x + w - 2 if right_half else x + 1), y + h // 2
+
+        x, y = at(12)
+        self.s.click(x, y)
+        self.assertEqual(text.caretOffset, 12)
+        self.assertTrue(area.focused())
+        # A double click on a word's last letter takes the word; a third press the line.
+        x, y = at(11, right_half=True)
+        self.s.xdo("mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.3)
+        self.assertEqual(self.selection(text), (9, 12))
+        self.s.xdo("click", "1")
+        time.sleep(0.3)
+        self.assertEqual(self.selection(text), (9, 21))
+        time.sleep(0.8)
+        # A drag from "York" over into the next line; Shift+click extends.
+        (x1, y1), (x2, y2) = at(4), at(13)
+        self.s.xdo("mousemove", str(x1), str(y1), "mousedown", "1", "sleep", "0.1",
+                   "mousemove", str(x2), str(y2), "sleep", "0.1", "mouseup", "1")
+        time.sleep(0.3)
+        self.assertEqual(self.selection(text), (4, 13))
+        self.s.xdo("keydown", "shift")
+        self.s.click(*at(21))
+        self.s.xdo("keyup", "shift")
+        self.assertEqual(self.selection(text), (4, 21))
+        # The right-click menu: Cut, Copy, Paste, Select All (native, chosen by keys).
+        text.setSelection(0, 4, 8)
+
+        def menu(entry):
+            self.s.click(*at(2), button=3)
+            time.sleep(0.6)
+            self.s.key(*(["Down"] * entry), "Return")
+            time.sleep(0.3)
+
+        menu(2)  # Copy
+        self.assertEqual(area.text(), CITIES)
+        self.s.click(*at(len(CITIES) - 1, right_half=True))
+        menu(3)  # Paste
+        self.assertEqual(area.text(), CITIES + "York")
+        menu(4)  # Select All
+        self.assertEqual(self.selection(text), (0, len(CITIES) + 4))
+        menu(1)  # Cut
+        self.assertEqual(area.text(), "")
+        self.s.key("ctrl+z")
+        self.assertEqual(area.text(), CITIES + "York")
+        # The wheel scrolls a long group; typing brings the caret back into view.
+        services = self.areas()[1]
+        services.acc.queryEditableText().setTextContents("\n".join("kw%d" % i for i in range(2000)))
+        self.s.click_node(services)
+        self.s.key("ctrl+Home")
+        other = services.acc.queryText()
+        top = other.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)[1]
+        self.s.xdo("click", "--repeat", "5", "--delay", "30", "5")
+        time.sleep(0.3)
+        self.assertLess(other.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)[1], top - 100)
+        self.s.type("Q")
+        self.assertEqual(other.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)[1], top)
+
+
+class Languages(Base):
+    def type(self, text):
+        # Slowly: xdotool maps each character to a spare key in turn, and a busy machine can read
+        # a key with the mapping of the next character.
+        self.s.xdo("type", "--delay", "150", text)
+        time.sleep(0.3)
+
+    def test_cjk_text_and_a_russian_layout(self):
+        area, text = self.cities()
+        self.s.click_node(area)
+        self.s.key("ctrl+a", "BackSpace")
+        self.type("서울 맛집")
+        self.s.key("Return")
+        self.type("日本語")
+        self.s.key("Return")
+        self.type("中文关键词")
+        self.assertEqual(area.text(), "서울 맛집\n日本語\n中文关键词")
+        self.s.key("ctrl+Home", "ctrl+shift+Right")
+        self.assertEqual(text.getText(*self.selection(text)), "서울 ")  # to the next word, as Qt's text areas
+        self.s.setxkbmap("ru")
+        self.s.focus_window()
+        self.s.key("ctrl+End", "Return")
+        self.type("привет")
+        self.assertEqual(area.text().split("\n")[-1], "привет")
+        # Ctrl+letter shortcuts answer to the Latin letter of the key.
+        self.s.key("ctrl+z")
+        self.assertEqual(area.text(), "서울 맛집\n日本語\n中文关键词\n")
+        before = self.dedup()
+        self.s.key("ctrl+d")
+        self.assertTrue(live.wait_until(lambda: self.dedup() != before, 2))
+        self.s.key("ctrl+a", "ctrl+c", "ctrl+End", "ctrl+v")
+        self.assertEqual(area.text(), "서울 맛집\n日本語\n中文关键词\n" * 2)
+        self.s.key("ctrl+a", "ctrl+x")
+        self.assertEqual(area.text(), "")
+        self.s.setxkbmap("us")
+
+
+class HugeGroup(Base):
+    def test_hundred_thousand_lines_edit_and_round_trip(self):
+        area, text = self.cities()
+        lines = ["키워드 %d" % i for i in range(100000)]
+        self.assertTrue(area.acc.queryEditableText().setTextContents("\n".join(lines)))
+        self.assertTrue(live.wait_until(lambda: self.counts()[0] == "100000", 10), self.counts())
+        self.s.click_node(area)
+        self.s.key("ctrl+End")
+        self.s.type("끝")
+        self.assertEqual(text.getText(text.characterCount - 10, -1), "키워드 99999끝")
+        self.s.key("ctrl+a", "Delete")
+        self.assertEqual(text.characterCount, 0)
+        self.assertTrue(live.wait_until(lambda: self.counts()[0] == "0", 5))
+        self.s.key("ctrl+z")
+        self.assertTrue(area.text().endswith("99999끝"))
+        self.assertTrue(live.wait_until(lambda: self.counts()[0] == "100000", 10))
+        # Saved and read back whole.
+        path = os.path.join(self.s.dir, "huge.json")
+        self.s.key("ctrl+shift+s")
+        self.answer_file_dialog(path)
+        self.assertTrue(live.wait_until(lambda: os.path.exists(path), 10))
+        self.s.key("ctrl+n")
+        self.assertTrue(live.wait_until(lambda: not self.s.exists(name="City menu", role="push button"), 5))
+        self.s.key("ctrl+o")
+        self.answer_file_dialog(path)
+        self.assertTrue(live.wait_until(lambda: self.s.exists(name="City menu", role="push button"), 10))
+        self.assertEqual(self.areas()[0].text(), "\n".join(lines) + "끝")
+
+    def answer_file_dialog(self, path):
+        def dialogs():
+            return [w for w in self.s.xdo("search", "--onlyvisible", "--name", ".", check=False).split()
+                    if w != self.s.wid and "Geometry: 1x1" not in self.s.xdo("getwindowgeometry", w, check=False)
+                    and "Geometry: 3x3" not in self.s.xdo("getwindowgeometry", w, check=False)]
+        self.assertTrue(live.wait_until(dialogs, 5), "no file dialog for " + path)
+        time.sleep(0.5)
+        self.s.key("ctrl+a")
+        self.s.type(path)
+        self.s.key("Return")
+        self.assertTrue(live.wait_until(lambda: not dialogs(), 5), "the file dialog stayed open")
+        self.s.focus_window()
+        time.sleep(0.5)
+
+
+if __name__ == "__main__":
+    live.main()
