@@ -174,6 +174,20 @@ private slots:
         QCOMPARE(marked(*editor_), after);
     }
 
+    // Characters a keyboard layout types that are not plain letters: a zero-width non-joiner (also
+    // with Control+Shift, as some layouts give it), a private-use letter; Control+letter types nothing.
+    void typed_characters() {
+        set("a|b");
+        const auto type = [this](QChar c, Qt::KeyboardModifiers mods) {
+            QTest::sendKeyEvent(QTest::Click, window_.get(), Qt::Key_unknown, QString(c), mods);
+        };
+        type(QChar(0x200C), Qt::NoModifier);
+        type(QChar(0x200C), Qt::ControlModifier | Qt::ShiftModifier);
+        type(QChar(0xE000), Qt::NoModifier);
+        type(QChar(u'q'), Qt::ControlModifier);
+        QCOMPARE(marked(*editor_), QStringLiteral("a\u200C\u200C\uE000|b"));
+    }
+
     // Typing runs and runs of deletions undo as one step each; a move ends a run.
     void undo_merges_runs() {
         QSignalSpy edits(editor_, &KeywordEditor::textEdited);

@@ -886,7 +886,12 @@ bool KeywordEditor::edit_key(QKeyEvent* event) {
     }
     const QString text = event->text();
     const bool control = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
-    if (!text.isEmpty() && !control && (text.at(0).isPrint() || text.at(0).isSurrogate())) {
+    // What Qt's text inputs take as typing: printable letters, surrogate pairs and private-use
+    // letters, and joiners and direction marks even with Control (some layouts put them there).
+    const QChar first = text.isEmpty() ? QChar() : text.at(0);
+    const bool format = first.category() == QChar::Other_Format;
+    const bool letter = first.isPrint() || first.isSurrogate() || first.category() == QChar::Other_PrivateUse;
+    if (!text.isEmpty() && (format || (!control && letter))) {
         insert_typed(text, EditKind::typing);
         return true;
     }
