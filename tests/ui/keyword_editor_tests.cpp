@@ -11,6 +11,7 @@
 #include <QStyleHints>
 #include <QtTest>
 #include <memory>
+#include <tuple>
 
 #include "ui/editors/keyword_editor.h"
 
@@ -358,6 +359,16 @@ private slots:
         QTest::mouseDClick(window_.get(), Qt::LeftButton, {}, at_position(5, -2));
         QCOMPARE(editor_->selectedText(), QStringLiteral("word0"));
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        // A drag after a double click takes whole words either way.
+        for (const auto& [from, to, selected] : {std::tuple{1, 8, "word0 other"}, std::tuple{8, 3, "word0 other"}}) {
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, at_position(from, 2));
+            QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;  // the next press doubles it
+            QTest::mousePress(window_.get(), Qt::LeftButton, {}, at_position(from, 2));
+            QTest::mouseMove(window_.get(), at_position(to, 2));
+            QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, at_position(to, 2));
+            QCOMPARE(editor_->selectedText(), QString::fromLatin1(selected));
+            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        }
 
         QTest::mousePress(window_.get(), Qt::LeftButton, {}, at_position(0));
         QTest::mouseMove(window_.get(), editor_->mapToScene(QPointF(40, editor_->height() + 30)).toPoint());

@@ -1085,13 +1085,26 @@ void KeywordEditor::mouseMoveEvent(QMouseEvent* event) {
         // Whole words or lines: the first chosen unit stays selected while the drag extends.
         qsizetype a = select_origin_start_, b = select_origin_end_;
         if (at < a) a = click_count_ == 3 ? line_start(line_of(at)) : previous_position(at + (at < text_.size() ? 1 : 0), true);
-        if (at > b) b = click_count_ == 3 ? std::min(text_.size(), line_end(line_of(at)) + 1) : at;
+        if (at > b) b = click_count_ == 3 ? std::min(text_.size(), line_end(line_of(at)) + 1) : word_end(at);
         if (at < select_origin_start_) set_cursor_and_anchor(std::min(a, at), b);
         else set_cursor_and_anchor(b, a);
     } else {
         move_cursor(at, true);
     }
     event->accept();
+}
+
+// The end of the word `position` stands inside, else `position`: a drag after a double click
+// takes whole words both ways.
+qsizetype KeywordEditor::word_end(qsizetype position) const {
+    if (position >= text_.size() || !text_.at(position).isLetterOrNumber()) return position;
+    const qsizetype line = line_of(position);
+    const qsizetype start = line_start(line);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, line_text(line));
+    finder.setPosition(int(position - start));
+    if (finder.isAtBoundary() && (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) == 0) return position;
+    const qsizetype end = finder.toNextBoundary();
+    return end < 0 ? position : start + end;
 }
 
 void KeywordEditor::auto_scroll() {

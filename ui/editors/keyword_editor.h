@@ -207,6 +207,7 @@ private:
     qsizetype next_position(qsizetype position, bool words) const;
     qsizetype previous_position(qsizetype position, bool words) const;
     qsizetype vertical_position(qsizetype position, qsizetype lines) const;
+    qsizetype word_end(qsizetype position) const;
     qsizetype bounded(qsizetype position) const;
     bool move_key(QKeyEvent* event);
     bool edit_key(QKeyEvent* event);
