@@ -20,10 +20,14 @@
 #include "app/application.h"
 #include "app/controller.h"
 #include "app/main_window.h"
+#include "bench/stretch_meter.h"
 #include "core/work_rules.h"
 #include "files/work_io.h"
 
 namespace {
+
+using tvl::bench::run_events_for;
+using tvl::bench::StretchMeter;
 
 using Clock = std::chrono::steady_clock;
 
@@ -105,40 +109,7 @@ BENCHMARK(BM_EditBlocksUiThread_10M)->UseManualTime()->Unit(benchmark::kMicrosec
 
 // ---- opening a big work
 
-// Runs the event loop for `ms` milliseconds. Not QTest::qWait: it sleeps 10 ms between its rounds
-// of events, which the stretch meter would take for 10 ms of the program's own work.
-void run_events_for(int ms) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, static_cast<int>(ms - waited.elapsed()));
-}
 
-// The longest time the UI thread went without turning to its event loop: the longest gap between
-// the ticks of a 1 ms timer.
-class StretchMeter {
-public:
-    StretchMeter() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count() - 1.0);
-            last_ = now;
-        });
-        timer_.start();
-    }
-    void reset() {
-        longest_ = 0;
-        last_ = Clock::now();
-    }
-    double longest() const { return std::max(0.0, longest_); }
-
-private:
-    QTimer timer_;
-    Clock::time_point last_ = Clock::now();
-    double longest_ = 0;
-};
 
 QString numbered_lines(const char* stem, int count) {
     QString text;

@@ -37,6 +37,7 @@
 #include "app/application.h"
 #include "app/controller.h"
 #include "app/main_window.h"
+#include "bench/stretch_meter.h"
 #include "core/work_rules.h"
 #include "files/work_io.h"
 #include "platform/window_backend/window_setup.h"
@@ -44,6 +45,9 @@
 #include "ui/editors/keyword_editor.h"
 
 namespace {
+
+using tvl::bench::run_events_for;
+using tvl::bench::StretchMeter;
 
 using Clock = std::chrono::steady_clock;
 
@@ -57,40 +61,7 @@ double thread_cpu_ms() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// The longest time the window thread went without turning to its event loop, seen as the longest
-// gap between the ticks of a 1 ms timer (a timer fires on the first turn after it is due).
-class StretchMeter {
-public:
-    StretchMeter() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count() - 1.0);
-            last_ = now;
-        });
-        timer_.start();
-    }
-    void reset() {
-        longest_ = 0;
-        last_ = Clock::now();
-    }
-    double longest() const { return std::max(0.0, longest_); }
 
-private:
-    QTimer timer_;
-    Clock::time_point last_ = Clock::now();
-    double longest_ = 0;
-};
-
-// Runs the event loop for `ms` milliseconds. Not QTest::qWait: it sleeps 10 ms between its rounds
-// of events, which the stretch meter would take for 10 ms of the program's own work.
-void run_events_for(int ms) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, static_cast<int>(ms - waited.elapsed()));
-}
 
 QString numbered_lines(const char* stem, int count) {
     QString text;
@@ -352,48 +323,13 @@ Item {
         (void)QTest::qWaitForWindowExposed(window.get());
         area = root->findChild<QQuickItem*>(QStringLiteral("area"));
     }
+    void set_text(const QString& text) { area->setProperty("text", text); }
+    QQuickItem* input() const { return area; }
     ~BareArea() {
         delete root;
         window.reset();
     }
 };
-
-void BM_BareAreaLoad(benchmark::State& state) {
-    const QString text = numbered_lines("plumber near me ", static_cast<int>(state.range(0)));
-    BareArea bare;
-    StretchMeter meter;
-    for (auto _ : state) {
-        bare.area->setProperty("text", QString());
-        run_events_for(30);
-        meter.reset();
-        const auto start = Clock::now();
-        bare.area->setProperty("text", text);
-        const double set = ms_since(start);
-        run_events_for(60);
-        state.SetIterationTime(std::max(set, meter.longest()) / 1e3);
-    }
-}
-BENCHMARK(BM_BareAreaLoad)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-
-void BM_BareAreaKey(benchmark::State& state) {
-    BareArea bare;
-    bare.area->setProperty("text", numbered_lines("plumber near me ", static_cast<int>(state.range(0))));
-    bare.area->forceActiveFocus();
-    QTest::keyClick(bare.window.get(), Qt::Key_End, Qt::ControlModifier);
-    run_events_for(60);
-    StretchMeter meter;
-    bool add = true;
-    for (auto _ : state) {
-        meter.reset();
-        const auto start = Clock::now();
-        QTest::keyClick(bare.window.get(), add ? Qt::Key_X : Qt::Key_Backspace);
-        const double key = ms_since(start);
-        run_events_for(40);
-        state.SetIterationTime(std::max(key, meter.longest()) / 1e3);
-        add = !add;
-    }
-}
-BENCHMARK(BM_BareAreaKey)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(qEnvironmentVariableIntValue("TVL_BENCH_KEYS") > 0 ? qEnvironmentVariableIntValue("TVL_BENCH_KEYS") : 8)->Unit(benchmark::kMillisecond);
 
 // ---- the bare keywords editor: the card's own item alone, the same sizes and keys
 
@@ -416,29 +352,34 @@ struct BareEditor {
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());
     }
+    void set_text(const QString& text) { editor->setText(text); }
+    QQuickItem* input() const { return editor; }
 };
 
-void BM_BareEditorLoad(benchmark::State& state) {
+// Loading a text into a bare area or editor: the setter's own time or the longest stretch after.
+template <class Bare>
+void bare_load(benchmark::State& state) {
     const QString text = numbered_lines("plumber near me ", static_cast<int>(state.range(0)));
-    BareEditor bare;
+    Bare bare;
     StretchMeter meter;
     for (auto _ : state) {
-        bare.editor->setText(QString());
+        bare.set_text(QString());
         run_events_for(30);
         meter.reset();
         const auto start = Clock::now();
-        bare.editor->setText(text);
+        bare.set_text(text);
         const double set = ms_since(start);
         run_events_for(60);
         state.SetIterationTime(std::max(set, meter.longest()) / 1e3);
     }
 }
-BENCHMARK(BM_BareEditorLoad)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void BM_BareEditorKey(benchmark::State& state) {
-    BareEditor bare;
-    bare.editor->setText(numbered_lines("plumber near me ", static_cast<int>(state.range(0))));
-    bare.editor->forceActiveFocus();
+// One key at the end of the text, typing and taking back a character in turn.
+template <class Bare>
+void bare_key(benchmark::State& state) {
+    Bare bare;
+    bare.set_text(numbered_lines("plumber near me ", static_cast<int>(state.range(0))));
+    bare.input()->forceActiveFocus();
     QTest::keyClick(bare.window.get(), Qt::Key_End, Qt::ControlModifier);
     run_events_for(60);
     StretchMeter meter;
@@ -453,7 +394,20 @@ void BM_BareEditorKey(benchmark::State& state) {
         add = !add;
     }
 }
-BENCHMARK(BM_BareEditorKey)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(qEnvironmentVariableIntValue("TVL_BENCH_KEYS") > 0 ? qEnvironmentVariableIntValue("TVL_BENCH_KEYS") : 8)->Unit(benchmark::kMillisecond);
+
+int bench_keys() {
+    const int keys = qEnvironmentVariableIntValue("TVL_BENCH_KEYS");
+    return keys > 0 ? keys : 8;
+}
+
+void BM_BareAreaLoad(benchmark::State& state) { bare_load<BareArea>(state); }
+void BM_BareAreaKey(benchmark::State& state) { bare_key<BareArea>(state); }
+void BM_BareEditorLoad(benchmark::State& state) { bare_load<BareEditor>(state); }
+void BM_BareEditorKey(benchmark::State& state) { bare_key<BareEditor>(state); }
+BENCHMARK(BM_BareAreaLoad)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareAreaKey)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(bench_keys())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEditorLoad)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEditorKey)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(bench_keys())->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
