@@ -1102,7 +1102,7 @@ qsizetype KeywordEditor::word_end(qsizetype position) const {
     const qsizetype start = line_start(line);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, line_text(line));
     finder.setPosition(int(position - start));
-    if (finder.isAtBoundary() && (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) == 0) return position;
+    if (finder.isAtBoundary()) return position;
     const qsizetype end = finder.toNextBoundary();
     return end < 0 ? position : start + end;
 }
