@@ -369,6 +369,16 @@ private slots:
             QCOMPARE(editor_->selectedText(), QString::fromLatin1(selected));
             QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         }
+        // Shift+click after a double click extends by words, after a triple click by lines.
+        QTest::mouseDClick(window_.get(), Qt::LeftButton, {}, at_position(1, 2));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::ShiftModifier, at_position(8, 2));
+        QCOMPARE(editor_->selectedText(), QStringLiteral("word0 other"));
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QTest::mouseDClick(window_.get(), Qt::LeftButton, {}, at_position(1, 2));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, at_position(1, 2));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::ShiftModifier, at_position(int(lines[0].size()) + 3, 2));
+        QCOMPARE(editor_->selectedText(), lines[0] + u'\n' + lines[1] + u'\n');
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
 
         QTest::mousePress(window_.get(), Qt::LeftButton, {}, at_position(0));
         QTest::mouseMove(window_.get(), editor_->mapToScene(QPointF(40, editor_->height() + 30)).toPoint());

@@ -1024,12 +1024,25 @@ void KeywordEditor::mousePressEvent(QMouseEvent* event) {
         select_origin_end_ = std::min(text_.size(), line_end(line) + 1);
         set_cursor_and_anchor(select_origin_end_, select_origin_start_);
         last_double_click_ = 0;
+    } else if ((event->modifiers() & Qt::ShiftModifier) && click_count_ >= 2 && selectionStart() == mouse_start_
+               && selectionEnd() == mouse_end_) {
+        // Shift+press on the words or line a double or triple click chose: extends by the same unit.
+        extend_by_unit(at);
     } else {
         click_count_ = 1;
         move_cursor(at, event->modifiers() & Qt::ShiftModifier);
         goal_x_ = -1;
     }
     event->accept();
+}
+
+void KeywordEditor::extend_by_unit(qsizetype at) {
+    // Whole words or lines: the first chosen unit stays selected while the selection extends.
+    qsizetype a = select_origin_start_, b = select_origin_end_;
+    if (at < a) a = click_count_ == 3 ? line_start(line_of(at)) : previous_position(at + (at < text_.size() ? 1 : 0), true);
+    if (at > b) b = click_count_ == 3 ? std::min(text_.size(), line_end(line_of(at)) + 1) : word_end(at);
+    if (at < select_origin_start_) set_cursor_and_anchor(std::min(a, at), b);
+    else set_cursor_and_anchor(b, a);
 }
 
 void KeywordEditor::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -1082,12 +1095,7 @@ void KeywordEditor::mouseMoveEvent(QMouseEvent* event) {
     if (!outside) scroll_timer_.stop();
     const qsizetype at = positionAt(pointer_.x(), pointer_.y());
     if (click_count_ >= 2) {
-        // Whole words or lines: the first chosen unit stays selected while the drag extends.
-        qsizetype a = select_origin_start_, b = select_origin_end_;
-        if (at < a) a = click_count_ == 3 ? line_start(line_of(at)) : previous_position(at + (at < text_.size() ? 1 : 0), true);
-        if (at > b) b = click_count_ == 3 ? std::min(text_.size(), line_end(line_of(at)) + 1) : word_end(at);
-        if (at < select_origin_start_) set_cursor_and_anchor(std::min(a, at), b);
-        else set_cursor_and_anchor(b, a);
+        extend_by_unit(at);
     } else {
         move_cursor(at, true);
     }
@@ -1129,6 +1137,8 @@ void KeywordEditor::mouseReleaseEvent(QMouseEvent* event) {
     selecting_ = false;
     scroll_timer_.stop();
     setKeepMouseGrab(false);
+    mouse_start_ = selectionStart();
+    mouse_end_ = selectionEnd();
     QClipboard* board = clipboard();
     if (board && board->supportsSelection() && cursor_ != anchor_) board->setText(selectedText(), QClipboard::Selection);
     event->accept();

@@ -208,6 +208,7 @@ private:
     qsizetype previous_position(qsizetype position, bool words) const;
     qsizetype vertical_position(qsizetype position, qsizetype lines) const;
     qsizetype word_end(qsizetype position) const;
+    void extend_by_unit(qsizetype position);
     qsizetype bounded(qsizetype position) const;
     bool move_key(QKeyEvent* event);
     bool edit_key(QKeyEvent* event);
@@ -271,6 +272,8 @@ private:
     QPointF pointer_;
     QPointF last_press_;
     qint64 last_double_click_ = 0;
+    qsizetype mouse_start_ = -1;  // the selection the mouse left at its last release, for Shift+press
+    qsizetype mouse_end_ = -1;
     QTimer scroll_timer_;
 
     // The selection last told to assistive tools, to tell only real changes.
