@@ -212,6 +212,14 @@ class Mouse(Base):
         self.assertLess(other.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)[1], top - 100)
         self.s.type("Q")
         self.assertEqual(other.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)[1], top)
+        # The X11 primary selection: a double click chooses "Chicago", the middle button pastes it.
+        x, y = at(23)
+        self.s.xdo("mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.3)
+        self.assertEqual(self.selection(text), (21, 28))
+        ax, ay, aw, ah = area.extents()
+        self.s.click(ax + aw // 2, ay + ah - 30, button=2)
+        self.assertEqual(area.text(), CITIES + "YorkChicago")
 
 
 class Languages(Base):
