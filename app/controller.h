@@ -239,6 +239,8 @@ private:
     // The newest automatic save asked for, and whether the work was edited since.
     std::uint64_t autosave_ticket_ = 0;
     bool edited_since_autosave_ = false;
+    // The storage a typed key's text is converted into (see on_group_text_edited).
+    std::string edited_text_;
     // The newest open command; a file still being read when another command replaces the work (or
     // another open) is dropped when it arrives.
     std::uint64_t open_ticket_ = 0;

@@ -185,11 +185,19 @@ void Controller::on_rename_group(int group_id, const QString& name) {
 void Controller::on_group_text_edited(int group_id, const QString& text) {
     with_state([&] {
         const std::uint32_t id = work_group_id(group_id);
-        if (text.contains(u'\t')) {
-            split_table_into_groups(id, to_utf8(text));
+        // Converted into the storage the group's text before the last key had; the text it
+        // replaces keeps the storage for the next key. A buffer far bigger than the text (a big
+        // group was cleared, or another group is typed into) is given back first.
+        if (edited_text_.capacity() > (std::size_t{1} << 20) &&
+            edited_text_.capacity() / 4 > static_cast<std::size_t>(text.size()) * 3)
+            std::string().swap(edited_text_);
+        to_utf8_into(text, edited_text_);
+        // A TAB is one byte in UTF-8 that nothing else contains.
+        if (edited_text_.find('\t') != std::string::npos) {
+            split_table_into_groups(id, edited_text_);
             return;
         }
-        if (Group* group = find_group(work_, id)) group->text = to_utf8(text);
+        if (Group* group = find_group(work_, id)) std::swap(group->text, edited_text_);
         refresh_group(id, &text);
         after_edit();
     });
