@@ -313,7 +313,14 @@ void Controller::refresh_group(std::uint32_t id, const QString* text) {
         const Group& group = work_.groups[i];
         if (group.id != id) continue;
         GroupRow row = group_row_from_group(group, word_count_for_edit(group), text);
-        window_.groups().update_row(static_cast<int>(i), row);
+        GroupListModel& rows = window_.groups();
+        // The text the row showed may be held by nothing else by now: a big one (tens of
+        // megabytes after every key in a big group) is given back on another thread.
+        QString previous;
+        if (i < static_cast<std::size_t>(rows.count())) previous = rows.rows()[i].text;
+        rows.update_row(static_cast<int>(i), row);
+        if (static_cast<std::size_t>(previous.size()) > counted_here_bytes)
+            releaser_->post([previous = std::move(previous)] {});
         break;
     }
     update_pattern_rows(window_.patterns(), work_, known_word_counts());

@@ -191,9 +191,7 @@ void Controller::on_group_text_edited(int group_id, const QString& text) {
         if (edited_text_.capacity() > (std::size_t{1} << 20) &&
             edited_text_.capacity() / 4 > static_cast<std::size_t>(text.size()) * 3)
             std::string().swap(edited_text_);
-        to_utf8_into(text, edited_text_);
-        // A TAB is one byte in UTF-8 that nothing else contains.
-        if (edited_text_.find('\t') != std::string::npos) {
+        if (to_utf8_into(text, edited_text_, '\t')) {
             split_table_into_groups(id, edited_text_);
             return;
         }

@@ -132,8 +132,10 @@ private slots:
         };
         std::string buffer(5 * piece, 'z');
         for (const QString& text : texts) {
-            to_utf8_into(text, buffer);
-            QCOMPARE(buffer, to_utf8(text));
+            for (const char wanted : {'\t', 'b', '\n'}) {
+                QCOMPARE(to_utf8_into(text, buffer, wanted), text.contains(QLatin1Char(wanted)));
+                QCOMPARE(buffer, to_utf8(text));
+            }
         }
     }
 
