@@ -195,9 +195,15 @@ void Controller::on_group_text_edited(int group_id, const QString& text) {
             split_table_into_groups(id, edited_text_);
             return;
         }
-        if (Group* group = find_group(work_, id)) std::swap(group->text, edited_text_);
+        Group* group = find_group(work_, id);
+        if (group) std::swap(group->text, edited_text_);
         refresh_group(id, &text);
-        after_edit();
+        if (!group) {
+            after_edit();
+            return;
+        }
+        const CombineOrder::WindowText typed{static_cast<std::size_t>(group - work_.groups.data()), text};
+        after_edit(&typed);
     });
 }
 
