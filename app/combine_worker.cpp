@@ -6,6 +6,7 @@
 #include <system_error>
 #include <new>
 
+#include "app/qt_text.h"
 #include "app/text_hash.h"
 #if defined(__linux__)
 #include <pthread.h>
@@ -85,8 +86,8 @@ namespace {
 CombineResult refused_for_memory(const CombineRequest& request) {
     CombineResult result;
     constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
-    for (const PatternSlots& slots : request.patterns) {
-        const std::uint64_t count = pattern_combinations(slots);
+    for (const PatternSlots& pattern : request.patterns) {
+        const std::uint64_t count = pattern_combinations(pattern);
         result.total = count > most - result.total ? most : result.total + count;
     }
     result.too_large = true;
@@ -104,6 +105,13 @@ void CombineWorker::run() {
         const std::uint64_t generation = order->generation;
         std::optional<CombineResult> result;
         try {
+            if (order->window_text) {
+                auto filled = std::make_shared<Work>(*order->work);
+                if (order->window_text->group < filled->groups.size())
+                    filled->groups[order->window_text->group].text = to_utf8(order->window_text->text);
+                order->work = std::move(filled);
+                order->window_text.reset();
+            }
             auto counts = std::make_shared<OrderWordCounts>();
             const CombineRequest request = build_combine_request(*order->work, generation, order->search, counts->words);
             for (const Group& group : order->work->groups) counts->text_hashes[group.id] = keyword_text_hash(group.text);

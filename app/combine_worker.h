@@ -6,6 +6,7 @@
 // skipped; a running one gives up by itself as soon as the shared latest generation moves on.
 #pragma once
 
+#include <QString>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -30,6 +31,14 @@ struct CombineOrder {
     std::shared_ptr<const Work> work;
     std::string search;
     std::uint64_t generation = 0;
+    // A group's text as the window reported it, for the group at `group` (an index into the
+    // copy's groups, whose text there is left empty): a key typed into a big group costs the
+    // window thread no copy of its text, the worker converts its own.
+    struct WindowText {
+        std::size_t group = 0;
+        QString text;
+    };
+    std::optional<WindowText> window_text;
 };
 
 // Unbounded, never blocks the sender; the receiver blocks until a request is waiting or the

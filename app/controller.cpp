@@ -246,20 +246,37 @@ void Controller::theme_poll_tick() {
 
 // ---- edit pipeline
 
-void Controller::after_edit() {
-    request_recompute();
+void Controller::after_edit(const CombineOrder::WindowText* typed) {
+    request_recompute(nullptr, typed);
     window_.set_modified(current_file_.has_value());
     window_.set_autosave_text(QString());
     edited_since_autosave_ = true;
     if (settings_.autosave) autosave_timer_.start(autosave_delay_ms);
 }
 
-void Controller::request_recompute(std::shared_ptr<const Work> snapshot) {
+void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const CombineOrder::WindowText* typed) {
     ++generation_;
     latest_generation_->store(generation_, std::memory_order_relaxed);
     request_started_ = std::chrono::steady_clock::now();
     // The word lists, the counts and the combinations are made on the worker from its own copy.
-    worker_->send(CombineOrder{snapshot ? std::move(snapshot) : std::make_shared<const Work>(work_), search_, generation_});
+    CombineOrder order{std::move(snapshot), search_, generation_, std::nullopt};
+    if (!order.work && typed && typed->group < work_.groups.size()) {
+        // The copy is made without the typed group's text; the worker fills it in from the
+        // window's text.
+        std::string& text = work_.groups[typed->group].text;
+        std::string held = std::move(text);
+        text.clear();
+        try {
+            order.work = std::make_shared<const Work>(work_);
+        } catch (...) {
+            text = std::move(held);
+            throw;
+        }
+        text = std::move(held);
+        order.window_text = *typed;
+    }
+    if (!order.work) order.work = std::make_shared<const Work>(work_);
+    worker_->send(std::move(order));
     busy_timer_.start(busy_delay_ms);
 }
 
@@ -313,7 +330,14 @@ void Controller::refresh_group(std::uint32_t id, const QString* text) {
         const Group& group = work_.groups[i];
         if (group.id != id) continue;
         GroupRow row = group_row_from_group(group, word_count_for_edit(group), text);
-        window_.groups().update_row(static_cast<int>(i), row);
+        GroupListModel& rows = window_.groups();
+        // The text the row showed may be held by nothing else by now: a big one (tens of
+        // megabytes after every key in a big group) is given back on another thread.
+        QString previous;
+        if (i < static_cast<std::size_t>(rows.count())) previous = rows.rows()[i].text;
+        rows.update_row(static_cast<int>(i), row);
+        if (static_cast<std::size_t>(previous.size()) > counted_here_bytes)
+            releaser_->post([previous = std::move(previous)] {});
         break;
     }
     update_pattern_rows(window_.patterns(), work_, known_word_counts());

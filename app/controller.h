@@ -17,6 +17,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "app/combine_worker.h"
 #include "app/pending_action.h"
 #include "app/self_test_host.h"
 #include "app/services.h"
@@ -113,9 +114,12 @@ private:
     void with_state_or_later(std::function<void()> action);
 
     // ---- edit pipeline
-    void after_edit();
+    // `typed`: the group whose text the window just reported (by its place in the work's groups),
+    // with that text: the worker converts its own copy of it.
+    void after_edit(const CombineOrder::WindowText* typed = nullptr);
     // `snapshot`: a copy of the work as it is now, when one is at hand; otherwise one is made.
-    void request_recompute(std::shared_ptr<const Work> snapshot = nullptr);
+    void request_recompute(std::shared_ptr<const Work> snapshot = nullptr,
+                           const CombineOrder::WindowText* typed = nullptr);
     // `prepared`: the rows of a work just read, made off this thread (texts and counts).
     void push_work_to_window(const OpenedWork* prepared = nullptr);
     void show_busy();
@@ -239,6 +243,8 @@ private:
     // The newest automatic save asked for, and whether the work was edited since.
     std::uint64_t autosave_ticket_ = 0;
     bool edited_since_autosave_ = false;
+    // The storage a typed key's text is converted into (see on_group_text_edited).
+    std::string edited_text_;
     // The newest open command; a file still being read when another command replaces the work (or
     // another open) is dropped when it arrives.
     std::uint64_t open_ticket_ = 0;

@@ -185,13 +185,25 @@ void Controller::on_rename_group(int group_id, const QString& name) {
 void Controller::on_group_text_edited(int group_id, const QString& text) {
     with_state([&] {
         const std::uint32_t id = work_group_id(group_id);
-        if (text.contains(u'\t')) {
-            split_table_into_groups(id, to_utf8(text));
+        // Converted into the storage the group's text before the last key had; the text it
+        // replaces keeps the storage for the next key. A buffer far bigger than the text (a big
+        // group was cleared, or another group is typed into) is given back first.
+        if (edited_text_.capacity() > (std::size_t{1} << 20) &&
+            edited_text_.capacity() / 4 > static_cast<std::size_t>(text.size()) * 3)
+            std::string().swap(edited_text_);
+        if (to_utf8_into(text, edited_text_, '\t')) {
+            split_table_into_groups(id, edited_text_);
             return;
         }
-        if (Group* group = find_group(work_, id)) group->text = to_utf8(text);
+        Group* group = find_group(work_, id);
+        if (group) std::swap(group->text, edited_text_);
         refresh_group(id, &text);
-        after_edit();
+        if (!group) {
+            after_edit();
+            return;
+        }
+        const CombineOrder::WindowText typed{static_cast<std::size_t>(group - work_.groups.data()), text};
+        after_edit(&typed);
     });
 }
 

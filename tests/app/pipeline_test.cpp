@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "app/qt_text.h"
 #include "core/work_rules.h"
 #include "files/work_json.h"
 #include "tests/app/test_support.h"
@@ -114,6 +115,76 @@ private slots:
         QCOMPARE(h.app().patterns().rows()[0].count_text, QStringLiteral("2"));
         QCOMPARE(h.app().summary_text(), QStringLiteral("패턴 1개로 만든 조합 · 빠진 것 없음"));
         QVERIFY(!h.app().busy());
+    }
+
+    void a_text_converted_into_a_used_buffer_is_the_plain_conversion() {
+        // The conversion goes piece by piece: a pair of surrogates across a piece's end, lone
+        // surrogates (which become '?'), a buffer holding a longer text before.
+        const qsizetype piece = 16 * 1024;
+        const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two units
+        const QString high(QChar(0xD83D)), low(QChar(0xDE00));
+        const QString fill(piece - 1, u'a');
+        const QStringList texts{
+            QString(), QStringLiteral("plumber\nnear me"), QString::fromUtf8("서울\n강남 \xE2\x80\x94 é"),
+            fill + pair + QStringLiteral("b"), fill + QStringLiteral("b") + pair, fill + high + QStringLiteral("b"),
+            fill + high, fill + QStringLiteral("b") + low + QStringLiteral("c"), low + fill + high + high + low,
+            QString(3 * piece + 7, u'\n') + QString::fromUtf8("끝"),
+        };
+        std::string buffer(5 * piece, 'z');
+        for (const QString& text : texts) {
+            for (const char wanted : {'\t', 'b', '\n'}) {
+                QCOMPARE(to_utf8_into(text, buffer, wanted), text.contains(QLatin1Char(wanted)));
+                QCOMPARE(buffer, to_utf8(text));
+            }
+        }
+    }
+
+    void a_big_group_follows_every_key_and_its_results_the_newest_text() {
+        // A group far over the size counted on the window thread, typed into key by key (adding,
+        // deleting, replacing one character by another of the same length), then another group,
+        // then the big one again: the work, the row, the counts and the results all follow the
+        // newest text, and the other groups keep theirs.
+        Harness h;
+        QVERIFY(h.settle());
+        const int first = h.app().groups().rows()[0].id;
+        const int second = h.app().groups().rows()[1].id;
+        QString big;
+        for (int i = 0; i < 20'000; ++i) big += QStringLiteral("keyword %1\n").arg(i);
+        h.app().group_text_edited(second, QStringLiteral("x"));
+        h.app().toggle_group_optional(h.app().groups().rows()[2].id);
+        h.app().group_text_edited(first, big);
+        QVERIFY(h.settle());
+        QString text = big;
+        for (const char16_t key : u"abc\u00e9\uc11c") {
+            if (key == 0) break;
+            text += QChar(key);
+            h.app().group_text_edited(first, text);
+        }
+        text.chop(1);
+        h.app().group_text_edited(first, text);
+        text[text.size() - 1] = u'Z';  // same length, other text
+        h.app().group_text_edited(first, text);
+        h.app().group_text_edited(second, QStringLiteral("x\ny"));
+        text += u'q';
+        h.app().group_text_edited(first, text);
+        QVERIFY(h.settle());
+        QCOMPARE(QString::fromStdString(h.controller().work().groups[0].text), text);
+        QCOMPARE(QString::fromStdString(h.controller().work().groups[1].text), QStringLiteral("x\ny"));
+        QCOMPARE(h.group_texts().mid(0, 2), (QStringList{text, QStringLiteral("x\ny")}));
+        QCOMPARE(h.app().groups().rows()[0].count, 20'001);
+        QCOMPARE(h.app().result_count_text(), QStringLiteral("40,002"));
+        const QStringList results = h.results();
+        QVERIFY(results.contains(QString::fromUtf8("abcZq y")));
+        QVERIFY(!results.contains(QString::fromUtf8("abcé x")));
+        // A big group cleared, then a small text: the buffer it leaves behind holds nothing of it.
+        h.app().group_text_edited(first, QString());
+        h.app().group_text_edited(first, QStringLiteral("k"));
+        QVERIFY(h.settle());
+        QCOMPARE(h.controller().work().groups[0].text, std::string("k"));
+        QCOMPARE(h.results(), (QStringList{"k x", "k y"}));
+        // A TAB typed at the end of the big text still splits it as a table.
+        h.app().group_text_edited(first, big + QStringLiteral("\tcolumn"));
+        QCOMPARE(h.app().toast_text(), QStringLiteral("표를 2개 그룹으로 나눴어요"));
     }
 
     void only_the_newest_result_is_applied() {
