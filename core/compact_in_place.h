@@ -22,6 +22,17 @@ struct CompactPiece {
     std::size_t kept = 0;
 };
 
+// Gives every piece its `to`, right after the kept parts of the pieces before it; returns the
+// kept size of them all.
+inline std::size_t place_pieces(std::span<CompactPiece> pieces) {
+    std::size_t kept = 0;
+    for (CompactPiece& p : pieces) {
+        p.to = kept;
+        kept += p.kept;
+    }
+    return kept;
+}
+
 // Runs `move(p)` once for every piece p, in rounds: a piece runs in the first round in which no
 // earlier piece still to run reads where it writes (later pieces read only past its writes).
 // Returns false, some pieces not run, as soon as `stale()` says so between two rounds.

@@ -304,11 +304,7 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
         piece[b] = CompactPiece{first, end - first, 0, kept};
         last_end[b] = bits.end_of(end - 1);
     });
-    std::size_t kept = 0;
-    for (CompactPiece& p : piece) {
-        p.to = kept;
-        kept += p.kept;
-    }
+    const std::size_t kept = place_pieces(piece);
     const bool moved = compact_in_place(
         std::span<const CompactPiece>(piece),
         [&](std::size_t b) {

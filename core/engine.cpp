@@ -376,11 +376,7 @@ bool compact_text(std::string& text, std::vector<ResultRow>& rows, const StopChe
         const std::size_t from = rows[first].offset;
         piece[p] = CompactPiece{from, std::size_t{rows[end - 1].offset} + rows[end - 1].len - from, 0, kept};
     });
-    std::size_t write = 0;
-    for (CompactPiece& p : piece) {
-        p.to = write;
-        write += p.kept;
-    }
+    const std::size_t write = place_pieces(piece);
     const bool moved = compact_in_place(
         std::span<const CompactPiece>(piece),
         [&](std::size_t p) {
