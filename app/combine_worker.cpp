@@ -8,9 +8,7 @@
 
 #include "app/qt_text.h"
 #include "app/text_hash.h"
-#if defined(__linux__)
-#include <pthread.h>
-#endif
+#include "platform/thread_name.h"
 
 namespace tvl {
 
@@ -62,9 +60,7 @@ CombineWorker::CombineWorker(std::shared_ptr<std::atomic<std::uint64_t>> latest_
         std::fflush(stderr);
         std::_Exit(1);
     }
-#if defined(__linux__)
-    pthread_setname_np(thread_.native_handle(), "combine");
-#endif
+    name_thread(thread_, "combine");
 }
 
 CombineWorker::~CombineWorker() { stop(); }

@@ -37,8 +37,6 @@ constexpr int theme_poll_ms = 2000;
 // counts of bigger ones come from the worker.
 constexpr std::size_t counted_here_bytes = 64 * 1024;
 
-std::size_t text_hash(std::string_view text) { return keyword_text_hash(text); }
-
 int to_window_int(std::uint64_t value) {
     return static_cast<int>(std::min<std::uint64_t>(value, std::numeric_limits<int>::max()));
 }
@@ -348,7 +346,7 @@ void Controller::refresh_group(std::uint32_t id, const QString* text) {
 std::size_t Controller::word_count_for_rebuild(const Group& group) {
     if (group.text.size() > counted_here_bytes) {
         const auto found = word_counts_.find(group.id);
-        const std::size_t hash = text_hash(group.text);
+        const std::size_t hash = keyword_text_hash(group.text);
         if (found != word_counts_.end() && found->second.text_size == group.text.size() &&
             found->second.text_hash == hash)
             return found->second.words;
@@ -386,7 +384,7 @@ void Controller::on_word_counts(std::shared_ptr<const OrderWordCounts> counts, s
         const bool big = group.text.size() > counted_here_bytes;
         const auto hash = counts->text_hashes.find(group.id);
         const std::size_t counted_hash =
-            !big ? 0 : hash != counts->text_hashes.end() ? hash->second : text_hash(group.text);
+            !big ? 0 : hash != counts->text_hashes.end() ? hash->second : keyword_text_hash(group.text);
         word_counts_[group.id] = WordCountEntry{found->second, group.text.size(), counted_hash};
     }
     GroupListModel& rows = window_.groups();
@@ -456,18 +454,20 @@ void Controller::hide_toast() {
     pending_.reset();
 }
 
-PendingAction Controller::undo_action() const {
+PendingAction Controller::undo_action() const { return undo_of(work_); }
+
+PendingAction Controller::undo_of(Work work) const {
     PendingAction action;
     action.kind = PendingAction::Kind::undo;
-    action.undo.work = work_;
+    action.undo.counts = known_big_counts(work);
+    action.undo.work = std::move(work);
     action.undo.file = current_file_;
-    action.undo.counts = known_big_counts();
     return action;
 }
 
-std::vector<KnownWordCount> Controller::known_big_counts() const {
+std::vector<KnownWordCount> Controller::known_big_counts(const Work& work) const {
     std::vector<KnownWordCount> counts;
-    for (const Group& group : work_.groups) {
+    for (const Group& group : work.groups) {
         if (group.text.size() <= counted_here_bytes) continue;
         const auto found = word_counts_.find(group.id);
         if (found == word_counts_.end()) continue;

@@ -144,8 +144,10 @@ private:
     void run_pending_action();
     void replace_work_with_undo(Work work, const std::string& message);
     PendingAction undo_action() const;
-    // The counts of the work's big groups as far as known (checked against the texts when used).
-    std::vector<KnownWordCount> known_big_counts() const;
+    // The undo that brings back `work` (the current one, copied or moved in) and its file.
+    PendingAction undo_of(Work work) const;
+    // The counts of the big groups of `work` as far as known (checked against the texts when used).
+    std::vector<KnownWordCount> known_big_counts(const Work& work) const;
 
     // ---- settings, theme, language
     void apply_theme();

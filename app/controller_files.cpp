@@ -238,11 +238,7 @@ void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork
         return;
     }
     // The undo keeps the replaced work itself rather than a copy of it.
-    PendingAction undo;
-    undo.kind = PendingAction::Kind::undo;
-    undo.undo.file = current_file_;
-    undo.undo.counts = known_big_counts();
-    undo.undo.work = std::move(work_);
+    PendingAction undo = undo_of(std::move(work_));
     work_ = std::move(opened->work);
     // A foreign list of groups is only read: saving the work over it would drop the rest of
     // that file, so the next save asks where to write.

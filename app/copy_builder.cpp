@@ -1,8 +1,6 @@
 #include "app/copy_builder.h"
 
-#if defined(__linux__)
-#include <pthread.h>
-#endif
+#include "platform/thread_name.h"
 
 namespace tvl {
 
@@ -25,9 +23,7 @@ std::optional<QString> utf16_unless_cancelled(std::string_view utf8, const std::
 
 CopyBuilder::CopyBuilder(Deliver deliver) : deliver_(std::move(deliver)) {
     thread_ = std::thread([this] { run(); });
-#if defined(__linux__)
-    pthread_setname_np(thread_.native_handle(), "copy");
-#endif
+    name_thread(thread_, "copy");
 }
 
 CopyBuilder::~CopyBuilder() {

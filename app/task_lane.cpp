@@ -1,18 +1,12 @@
 #include "app/task_lane.h"
 
-#if defined(__linux__)
-#include <pthread.h>
-#endif
+#include "platform/thread_name.h"
 
 namespace tvl {
 
 TaskLane::TaskLane(const char* thread_name) {
     thread_ = std::thread([this] { run(); });
-#if defined(__linux__)
-    pthread_setname_np(thread_.native_handle(), thread_name);
-#else
-    (void)thread_name;
-#endif
+    name_thread(thread_, thread_name);
 }
 
 TaskLane::~TaskLane() {

@@ -1,21 +1,16 @@
 #include "files/autosave_writer.h"
 
-#if defined(__linux__)
-#include <pthread.h>
-#endif
-
 #include <exception>
 
 #include "files/autosave.h"
+#include "platform/thread_name.h"
 
 namespace tvl {
 
 AutosaveWriter::AutosaveWriter(Done done, Write write) : done_(std::move(done)), write_(std::move(write)) {
     if (!write_) write_ = [](const std::filesystem::path& folder, const Work& work) { return write_autosave(folder, work); };
     thread_ = std::thread([this] { run(); });
-#if defined(__linux__)
-    pthread_setname_np(thread_.native_handle(), "autosave");
-#endif
+    name_thread(thread_, "autosave");
 }
 
 AutosaveWriter::~AutosaveWriter() {
