@@ -1,6 +1,7 @@
 // The engine on realistic keyword works of 1,000,000 and 10,000,000 combinations: plain, with
-// de-duplication, and with de-duplication and A-Z order; and how fast a superseded 10,000,000
-// request gives up once a newer generation is published.
+// de-duplication, and with de-duplication and A-Z order; A-Z order on keywords that share a long
+// leading text; and how fast a superseded 10,000,000 request gives up once a newer generation is
+// published.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "bench/engine_workload.h"
+#include "core/dedup_sort.h"
 #include "core/engine.h"
 #include "core/work_rules.h"
 
@@ -88,6 +90,80 @@ BENCHMARK(BM_GiveUpAfterNewerGeneration)
     ->Arg(60)
     ->Arg(200)
     ->Arg(400)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// What A-Z order adds to a 10,000,000 combination work (no de-duplication): the engine's time
+// with the sort less its time without, for keywords that share a leading fixed text of `lead`
+// bytes and for ones that do not. Keywords that share a long lead must sort in about the time
+// of ones that do not.
+void BM_SortCostWithSharedLead(benchmark::State& state) {
+    const std::string lead = bench::shared_lead(static_cast<std::size_t>(state.range(0)));
+    const CombineRequest plain = bench::keyword_request(10'000'000, false, false, lead);
+    const CombineRequest sorted = bench::keyword_request(10'000'000, false, true, lead);
+    std::atomic<std::uint64_t> latest{plain.generation};
+    auto timed = [&](const CombineRequest& request) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(generate_combinations(request, latest)->rows.size());
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    timed(plain);  // untimed: first touch of fresh memory
+    double plain_ms = 0, sorted_ms = 0;
+    for (auto _ : state) {
+        const double p = timed(plain), s = timed(sorted);
+        plain_ms += p;
+        sorted_ms += s;
+        state.SetIterationTime(std::max(s - p, 0.0) / 1000.0);
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["plain_ms"] = plain_ms / runs;
+    state.counters["sorted_ms"] = sorted_ms / runs;
+    state.counters["sort_ms"] = (sorted_ms - plain_ms) / runs;
+}
+BENCHMARK(BM_SortCostWithSharedLead)
+    ->ArgName("lead_bytes")
+    ->Arg(0)
+    ->Arg(300)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Time from publishing a newer generation to the A-Z sort returning without a result, `delay` ms
+// into sorting the 10,000,000 keywords of a work whose keywords share a 300-byte leading text.
+void BM_SortGivesUpWithSharedLead(benchmark::State& state) {
+    const CombineRequest request = bench::keyword_request(10'000'000, false, false, bench::shared_lead(300));
+    std::atomic<std::uint64_t> latest{request.generation};
+    const CombineResult made = *generate_combinations(request, latest);
+    const auto delay = std::chrono::milliseconds(state.range(0));
+    double worst_ms = 0;
+    std::int64_t finished_first = 0;
+    for (auto _ : state) {
+        std::vector<ResultRow> rows = made.rows;
+        std::atomic<std::uint64_t> newest{request.generation};
+        std::chrono::steady_clock::time_point ended;
+        bool gave_up = false;
+        std::thread sorter([&] {
+            gave_up = !sort_rows(made.text, rows, StopCheck{&newest, request.generation});
+            ended = std::chrono::steady_clock::now();
+        });
+        std::this_thread::sleep_for(delay);
+        const auto published = std::chrono::steady_clock::now();
+        newest.store(request.generation + 1, std::memory_order_relaxed);
+        sorter.join();
+        if (!gave_up) ++finished_first;
+        const double seconds = std::chrono::duration<double>(ended - published).count();
+        worst_ms = std::max(worst_ms, seconds * 1000.0);
+        state.SetIterationTime(std::max(seconds, 0.0));
+    }
+    state.counters["worst_ms"] = worst_ms;
+    state.counters["finished_before_publish"] = static_cast<double>(finished_first);
+}
+BENCHMARK(BM_SortGivesUpWithSharedLead)
+    ->ArgName("delay_ms")
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(150)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

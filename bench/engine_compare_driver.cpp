@@ -3,9 +3,10 @@
 //       Python script) and DIR/keywords.txt (every keyword, one per line, for sort -u)
 //   engine_compare_driver run [COMBINATIONS]       runs the engine with de-duplication and A-Z
 //       order and prints: engine_ms, rows, peak_rss_kb
-//   engine_compare_driver digest [COMBINATIONS] [dedup|sort|both]  prints a digest of the result
-//       (every row's keyword, character count and pattern, in order), to check that a change to
-//       the engine leaves its results byte for byte as they were
+//   engine_compare_driver digest [COMBINATIONS] [dedup|sort|both] [LEAD_BYTES]  prints a digest
+//       of the result (every row's keyword, character count and pattern, in order), to check
+//       that a change to the engine leaves its results byte for byte as they were; with
+//       LEAD_BYTES every keyword starts with a fixed text that long
 #include <sys/resource.h>
 
 #include <chrono>
@@ -71,8 +72,9 @@ int run(std::size_t combinations) {
     return 0;
 }
 
-int digest(std::size_t combinations, const std::string& mode) {
-    const CombineRequest request = bench::keyword_request(combinations, mode != "sort", mode != "dedup");
+int digest(std::size_t combinations, const std::string& mode, std::size_t lead) {
+    const CombineRequest request =
+        bench::keyword_request(combinations, mode != "sort", mode != "dedup", bench::shared_lead(lead));
     std::atomic<std::uint64_t> latest{request.generation};
     const auto result = generate_combinations(request, latest);
     std::uint64_t h = 0xCBF29CE484222325ull;
@@ -95,7 +97,8 @@ int main(int argc, char** argv) {
         return emit(argv[2], argc >= 4 ? std::stoul(argv[3]) : 10'000'000);
     if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return run(argc >= 3 ? std::stoul(argv[2]) : 10'000'000);
     if (argc >= 2 && std::strcmp(argv[1], "digest") == 0)
-        return digest(argc >= 3 ? std::stoul(argv[2]) : 10'000'000, argc >= 4 ? argv[3] : "both");
-    std::fprintf(stderr, "usage: %s emit DIR [COMBINATIONS] | run [COMBINATIONS] | digest [COMBINATIONS] [dedup|sort|both]\n", argv[0]);
+        return digest(argc >= 3 ? std::stoul(argv[2]) : 10'000'000, argc >= 4 ? argv[3] : "both",
+                      argc >= 5 ? std::stoul(argv[4]) : 0);
+    std::fprintf(stderr, "usage: %s emit DIR [COMBINATIONS] | run [COMBINATIONS] | digest [COMBINATIONS] [dedup|sort|both] [LEAD_BYTES]\n", argv[0]);
     return 2;
 }

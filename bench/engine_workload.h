@@ -51,8 +51,18 @@ inline std::vector<std::string> modifiers(std::size_t count, std::size_t offset)
     return out;
 }
 
-// A request of `combinations` (1,000,000 or 10,000,000) combinations in two patterns.
-inline CombineRequest keyword_request(std::size_t combinations, bool dedup, bool sort) {
+// A fixed text of `bytes` bytes that every keyword begins with, as a prompt template would be.
+inline std::string shared_lead(std::size_t bytes) {
+    const std::string sentence = "Write an ad headline in Korean for the keyword below, friendly and short. 광고 문구: ";
+    std::string lead;
+    while (lead.size() + sentence.size() <= bytes) lead += sentence;
+    lead.resize(bytes, '.');
+    return lead;
+}
+
+// A request of `combinations` (1,000,000 or 10,000,000) combinations in two patterns, every
+// keyword starting with `lead`.
+inline CombineRequest keyword_request(std::size_t combinations, bool dedup, bool sort, const std::string& lead = {}) {
     const std::size_t per_pattern = combinations / 2 / 10'000;  // modifiers per pattern
     auto list = [](std::vector<std::string> words) { return std::make_shared<const WordList>(std::move(words)); };
     auto region = list(regions()), service = list(services());
@@ -60,6 +70,7 @@ inline CombineRequest keyword_request(std::size_t combinations, bool dedup, bool
     r.patterns = {{region, service, list(modifiers(per_pattern, 0))},
                   {region, service, list(modifiers(per_pattern, per_pattern / 2))}};
     r.separator = " ";
+    r.prefix = lead;
     r.dedup = dedup;
     r.sort = sort;
     r.generation = 1;

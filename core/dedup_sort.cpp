@@ -395,9 +395,71 @@ constexpr std::size_t buckets = 257;
 using Count = std::size_t;
 constexpr std::size_t small_range = 48;
 constexpr std::size_t parallel_range = std::size_t{1} << 16;
-// Past this many equal leading bytes, or this many nested splits, whole comparisons finish the job.
-constexpr std::size_t max_radix_depth = 256;
+// Up to this many nested splits, every bucket of a split is sorted side by side. Deeper, the
+// largest bucket goes on in its parent's frame once the others are done, so that ranges nest only
+// into buckets at most half their parent's size: a split that peels off a few keys at each of
+// many bytes neither deepens the stack nor leaves a large range to one thread.
+constexpr unsigned side_by_side_nesting = 16;
+// Never reached below 2^32 keys (see above); whole comparisons would finish the job.
 constexpr unsigned max_nesting = 48;
+
+// How many of the first `cap` bytes at a and b agree.
+inline std::size_t agreeing_bytes(const char* a, const char* b, std::size_t cap) {
+    std::size_t i = 0;
+    for (; i + 8 <= cap; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            const std::uint64_t d = x ^ y;
+            return i + static_cast<std::size_t>(std::endian::native == std::endian::little ? std::countr_zero(d)
+                                                                                            : std::countl_zero(d)) / 8;
+        }
+    }
+    while (i < cap && a[i] == b[i]) ++i;
+    return i;
+}
+
+// Runs of leading bytes that every keyword of a range shares (a long fixed text or prefix, such
+// as a prompt template) are skipped in one pass over the text instead of eight bytes a pass.
+// Only when a few keys spread over the range share at least this much is the whole range read.
+constexpr std::size_t worth_a_scan = 16;
+// Smaller ranges go on eight bytes a pass: each pass is cheap, and the look at a few keys would
+// cost about as much as it saves.
+constexpr std::size_t run_scan_range = 1024;
+
+// How many bytes from `from` on every keyword of `items` has and shares with the first one.
+// `row(item)` gives an item's offset and length. A few keys spread over the range are looked at
+// first: their answer bounds the whole range's, and below `worth_a_scan` it is taken as 0 without
+// reading the rest.
+template <class Item, class RowOf>
+std::size_t shared_run(std::string_view text, std::span<const Item> items, RowOf row, std::size_t from,
+                       const StopCheck& stop) {
+    const std::size_t n = items.size();
+    if (n == 0) return 0;
+    auto rest = [&](std::size_t i) {
+        const auto r = row(items[i]);
+        return r.len > from ? std::size_t{r.len} - from : 0;
+    };
+    const char* first = text.data() + row(items[0]).offset + from;
+    auto agree = [&](std::size_t i, std::size_t up_to) {
+        return agreeing_bytes(first, text.data() + row(items[i]).offset + from, std::min(up_to, rest(i)));
+    };
+    std::size_t cap = rest(0);
+    constexpr std::size_t probes = 16;
+    for (std::size_t p = 1; p <= probes && cap >= worth_a_scan; ++p) cap = agree(p * (n - 1) / probes, cap);
+    if (cap < worth_a_scan) return 0;
+    auto scan = [&](std::size_t begin, std::size_t end, std::size_t run) {
+        check(stop);
+        for (std::size_t i = begin; i != end && run > 0; ++i) run = agree(i, run);
+        return run;
+    };
+    if (n < parallel_range) return scan(1, n, cap);
+    return tbb::parallel_reduce(
+        tbb::blocked_range<std::size_t>(1, n, 8192), cap,
+        [&](const tbb::blocked_range<std::size_t>& r, std::size_t run) { return scan(r.begin(), r.end(), run); },
+        [](std::size_t a, std::size_t b) { return std::min(a, b); });
+}
 
 struct RadixSort {
     std::string_view text;
@@ -415,7 +477,11 @@ struct RadixSort {
             // of the chunks hid where one of them ended).
             return c != 0 ? c < 0 : a.row.len < b.row.len;
         };
+        std::size_t compared = 0;
         auto less = [&](const SortKey& a, const SortKey& b) {
+            // A range left to comparisons may be large when its keys agree far: it still gives
+            // up soon after a newer request.
+            if (++compared % stale_test_rows == 0) check(stop);
             if (digit < 8) {
                 // Zero padding after a keyword's end never misorders: a shorter keyword is then a
                 // prefix of the other, or the lengths decide below.
@@ -470,7 +536,7 @@ struct RadixSort {
         for (;;) {
             if (stop.stale()) throw Stale{};
             const std::size_t n = keys.size();
-            if (n <= small_range || depth + digit >= max_radix_depth || nesting >= max_nesting) {
+            if (n <= small_range || nesting >= max_nesting) {
                 compare_sort(keys, depth, digit);
                 settle(keys, other, keys_are_result);
                 return;
@@ -545,7 +611,18 @@ struct RadixSort {
                 const std::uint64_t differ = seen.differ << (8 * digit);
                 const unsigned same = differ == 0 ? 8 - digit : static_cast<unsigned>(std::countl_zero(differ)) / 8;
                 const std::size_t present = seen.shortest > pos ? seen.shortest - pos : 0;
-                digit += std::max(1u, static_cast<unsigned>(std::min<std::size_t>(same, present)));
+                const auto skip = std::max(1u, static_cast<unsigned>(std::min<std::size_t>(same, present)));
+                if (digit + skip == 8 && seen.shortest > pos + skip && n >= run_scan_range) {
+                    // They agree to the end of their chunks and all go on: the run may be long,
+                    // so measure it in the text and load the chunks where it ends.
+                    const std::size_t from = pos + skip;
+                    depth = from + shared_run(text, std::span<const SortKey>(keys), [](const SortKey& k) { return k.row; },
+                                              from, stop);
+                    digit = 0;
+                    reload(keys, depth);
+                } else {
+                    digit += skip;
+                }
                 continue;
             }
             std::size_t start[buckets + 1];
@@ -564,9 +641,15 @@ struct RadixSort {
 
             // Now the keys are in `other`. Bucket 0 holds keywords that end here (equal, in order)
             // and one-key buckets are done; the rest go on with the buffers' roles swapped.
+            std::size_t largest = buckets;  // none: all side by side
+            if (nesting >= side_by_side_nesting) {
+                largest = lo;
+                for (std::size_t k = lo; k <= hi; ++k)
+                    if (start[k + 1] - start[k] > start[largest + 1] - start[largest]) largest = k;
+            }
             auto sort_bucket = [&](std::size_t k) {
                 const std::size_t size = start[k + 1] - start[k];
-                if (size == 0) return;
+                if (size == 0 || k == largest) return;
                 auto moved = other.subspan(start[k], size), spare = keys.subspan(start[k], size);
                 if (k == 0 || size == 1)
                     settle(moved, spare, !keys_are_result);
@@ -577,7 +660,18 @@ struct RadixSort {
                 tbb::parallel_for(lo, hi + 1, sort_bucket);
             else
                 for (std::size_t k = lo; k <= hi; ++k) sort_bucket(k);
-            return;
+
+            if (largest == buckets) return;
+            const std::size_t size = start[largest + 1] - start[largest];
+            auto moved = other.subspan(start[largest], size), spare = keys.subspan(start[largest], size);
+            keys_are_result = !keys_are_result;
+            if (largest == 0 || size == 1) {
+                settle(moved, spare, keys_are_result);
+                return;
+            }
+            keys = moved;
+            other = spare;
+            ++digit;
         }
     }
 };
@@ -606,13 +700,18 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
         const std::size_t first_buckets = wide ? buckets * buckets : buckets;
         const std::size_t blocks = std::min<std::size_t>(16, std::max<std::size_t>(1, n / (parallel_range / 4)));
         const std::size_t per_block = (n + blocks - 1) / blocks;
-        // (first byte + 1) * 257 + (second byte + 1), where a keyword that has ended counts 0.
-        // With one byte, just first byte + 1.
-        auto first_bucket = [text, wide](const ResultRow& r) -> std::size_t {
-            if (r.len == 0) return 0;
-            const std::size_t b0 = static_cast<unsigned char>(text[r.offset]) + 1;
+        // Keywords that all begin with one long run of bytes (a fixed text or prefix) are told
+        // apart only after it: the run is measured once, and every split starts where it ends.
+        const std::size_t lead =
+            shared_run(text, std::span<const ResultRow>(rows), [](const ResultRow& r) { return r; }, 0, stop);
+        // (first byte + 1) * 257 + (second byte + 1) after the lead, where a keyword that has
+        // ended counts 0. With one byte, just first byte + 1.
+        auto first_bucket = [text, wide, lead](const ResultRow& r) -> std::size_t {
+            if (r.len <= lead) return 0;
+            const char* at = text.data() + r.offset + lead;
+            const std::size_t b0 = static_cast<unsigned char>(at[0]) + 1;
             if (!wide) return b0;
-            return b0 * buckets + (r.len == 1 ? 0 : static_cast<unsigned char>(text[r.offset + 1]) + 1);
+            return b0 * buckets + (r.len == lead + 1 ? 0 : static_cast<unsigned char>(at[1]) + 1);
         };
         std::vector<std::size_t> at(blocks * first_buckets, 0);  // [block][bucket]
         tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
@@ -634,7 +733,7 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
                 const ResultRow& r = rows[i];
                 SortKey& k = keys[next[first_bucket(r)]++];
                 k.row = SortKey::Row{r.offset, r.len, r.chars, r.pattern};
-                load_chunk(k, text, 0);
+                load_chunk(k, text, lead);
             }
         });
         at = std::vector<std::size_t>();
@@ -655,7 +754,8 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
             tbb::parallel_for(first, last, [&](std::size_t k) {
                 const std::size_t size = start[k + 1] - start[k];
                 if (size > 1 && (wide ? k % buckets : k) != 0)
-                    sorter.sort(keys.subspan(start[k], size), tmp.subspan(start[k] - base, size), 0, wide ? 2 : 1, 1, true);
+                    sorter.sort(keys.subspan(start[k], size), tmp.subspan(start[k] - base, size), lead, wide ? 2 : 1, 1,
+                                true);
             });
             first = last;
         }

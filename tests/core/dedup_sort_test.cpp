@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tvl {
@@ -229,12 +231,113 @@ TEST(SortRows, TwoByteFirstSplitAgreesWithAPlainStableSort) {
     EXPECT_EQ(f.rows, expected);
 }
 
-TEST(SortRows, StopsWhenStale) {
+// Orders the rows with a plain stable sort and with sort_rows; both must agree row for row.
+void expect_plain_stable_order(Fixture& f, const std::string& what) {
+    for (std::size_t i = 0; i < f.rows.size(); ++i) f.rows[i].pattern = static_cast<std::uint16_t>(i % 7);
+    std::vector<ResultRow> expected = f.rows;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const ResultRow& a, const ResultRow& b) { return compare_rows(f.text, a, b); });
+    ASSERT_TRUE(sort_rows(f.text, f.rows)) << what;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(f.rows[i], expected[i]) << what << ": first difference at row " << i;
+}
+
+TEST(SortRows, KeywordsSharingALongLeadAgreeWithAPlainStableSort) {
+    // Keywords that all begin with one long text (a prompt template) are ordered by what follows
+    // it: past the lead, at the lead's end (keywords equal to it), with the lead cut short by a
+    // few keywords, at 40, 300 and 5,000 bytes, below and past a million rows.
+    struct Case {
+        const char* what;
+        std::size_t lead, rows;
+        int equal_to_lead_percent;  // keywords that are the lead alone
+        int shorter_percent;        // keywords that stop partway through the lead
+    } cases[] = {{"300-byte lead", 300, 70'000, 0, 0},
+                 {"lead alone among them", 300, 70'000, 5, 0},
+                 {"some cut short", 300, 70'000, 0, 1},
+                 {"5,000-byte lead", 5'000, 20'000, 1, 0},
+                 {"two-byte split past the lead", 40, (1 << 20) + 1'000, 1, 0}};
+    for (const Case& c : cases) {
+        std::mt19937 rng(31);
+        const std::string lead(c.lead, 'L');
+        const char bytes[] = {'\0', 'a', 'b', '\x7F', '\xEC', '\xFF'};
+        Words words;
+        for (std::size_t i = 0; i < c.rows; ++i) {
+            const int roll = static_cast<int>(rng() % 100);
+            std::string w = roll < c.shorter_percent ? lead.substr(0, rng() % c.lead) : lead;
+            if (roll >= c.shorter_percent + c.equal_to_lead_percent)
+                for (int n = 1 + static_cast<int>(rng() % 5); n > 0; --n) w += bytes[rng() % sizeof bytes];
+            words.push_back(w);
+        }
+        Fixture f(words);
+        expect_plain_stable_order(f, c.what);
+    }
+}
+
+TEST(SortRows, RangesSharingLongRunsDeepInAgreeWithAPlainStableSort) {
+    // Two large groups, each sharing a different long run after their first bytes, and runs
+    // that start at every offset within an eight-byte chunk.
+    std::mt19937 rng(41);
     Words words;
-    for (int i = 0; i < 40'000; ++i) words.push_back(std::to_string((i * 7919) % 40'000));
+    for (int i = 0; i < 200'000; ++i) {
+        const std::size_t head = rng() % 9;
+        std::string w = std::string(head, static_cast<char>('a' + i % 2)) + std::string(400, i % 2 ? 'x' : 'y');
+        for (int n = static_cast<int>(rng() % 4); n > 0; --n) w += static_cast<char>('0' + rng() % 3);
+        words.push_back(w);
+    }
     Fixture f(words);
+    expect_plain_stable_order(f, "long runs deep in");
+}
+
+TEST(SortRows, SplitsThatPeelOffAFewKeysAtEveryByteAgreeWithAPlainStableSort) {
+    // At each of 600 byte positions a few keys leave the large range: far more nested splits
+    // than a recursion would take one level each.
+    std::mt19937 rng(53);
+    Words words;
+    for (int i = 0; i < 120'000; ++i) {
+        const std::size_t at = i % 3 == 0 ? rng() % 600 : 600;
+        std::string w(at, 'p');
+        w += static_cast<char>(rng() % 2 ? 'q' : 'a');
+        w += std::to_string(rng() % 50);
+        words.push_back(w);
+    }
+    Fixture f(words);
+    expect_plain_stable_order(f, "peel-off");
+}
+
+TEST(SortRows, NewerRequestAtAnyPointGivesNoOrderOrTheWholeOne) {
+    // Wherever the newer generation lands in sorting keywords with a long shared lead, the sort
+    // either gives up or, past its last test, leaves the complete order.
+    Words words;
+    for (std::size_t i = 0; i < 100'000; ++i) words.push_back(std::string(300, 'L') + std::to_string(i * 7919 % 100'000));
+    const Fixture original(words);
+    Fixture sorted = original;
+    ASSERT_TRUE(sort_rows(sorted.text, sorted.rows));
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        Fixture f = original;
+        std::atomic<std::uint64_t> latest{1};
+        bool done = false;
+        std::thread sorter([&] { done = sort_rows(f.text, f.rows, StopCheck{&latest, 1}); });
+        for (int spin = 0; spin < (16 << attempt); ++spin) std::this_thread::yield();
+        latest.store(2);
+        sorter.join();
+        if (done) {
+            EXPECT_EQ(f.rows, sorted.rows) << "attempt " << attempt;
+        }
+    }
+}
+
+TEST(SortRows, StopsWhenStale) {
+    // Plain keywords and keywords sharing a long lead alike.
     std::atomic<std::uint64_t> latest{9};
-    EXPECT_FALSE(sort_rows(f.text, f.rows, StopCheck{&latest, 8}));
+    Words lead, plain;
+    for (int i = 0; i < 40'000; ++i) {
+        lead.push_back(std::string(300, 'L') + std::to_string(i));
+        plain.push_back(std::to_string((i * 7919) % 40'000));
+    }
+    for (const Words* words : {&lead, &plain}) {
+        Fixture f(*words);
+        EXPECT_FALSE(sort_rows(f.text, f.rows, StopCheck{&latest, 8}));
+    }
 }
 
 }  // namespace

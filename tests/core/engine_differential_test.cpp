@@ -159,5 +159,39 @@ TEST(EngineDifferential, LargeRandomWorksAroundTheThresholds) {
     }
 }
 
+TEST(EngineDifferential, KeywordsSharingALongFixedTextSortAsTheReferenceDoes) {
+    // A long fixed text every keyword begins with, as a prompt template would be: as the prefix,
+    // as the first token of every pattern, and a different one in each pattern, so that the
+    // shared run starts after the first bytes of a part of the keywords.
+    const std::string lead_a = "광고 문구를 써 주세요: " + std::string(280, 'a');
+    const std::string lead_b = "광고 문구를 써 주세요: " + std::string(280, 'b');
+    struct Shape {
+        const char* what;
+        std::string prefix, first_a, first_b;
+    } shapes[] = {{"prefix", lead_a, "", ""}, {"same first token", "", lead_a, lead_a}, {"a first token each", "", lead_a, lead_b}};
+    std::uint64_t seed = 2000;
+    for (const Shape& shape : shapes) {
+        for (bool dedup : {false, true}) {
+            Random r(++seed);
+            Work w;
+            std::string a, b;
+            for (std::size_t i = 0; i < 400; ++i) a += r.word(2) + std::to_string(i % 300) + "\n";
+            for (std::size_t i = 0; i < 250; ++i) b += r.word(2) + "b" + std::to_string(i) + "\n";
+            add_group(w, std::nullopt, a);
+            add_group(w, std::nullopt, b);
+            w.options.prefix = shape.prefix;
+            w.options.dedup = dedup;
+            w.options.sort = true;
+            auto pattern = [](const std::string& first, std::vector<Token> tokens) {
+                if (!first.empty()) tokens.insert(tokens.begin(), Token::fixed(first));
+                return Pattern{false, std::move(tokens)};
+            };
+            w.patterns = {pattern(shape.first_a, {Token::group(1), Token::group(2)}),
+                          pattern(shape.first_b, {Token::group(2), Token::group(1)})};
+            expect_same(build_combine_request(w, 1, ""), std::string(shape.what) + (dedup ? " dedup" : ""));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tvl
