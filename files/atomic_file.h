@@ -4,10 +4,15 @@
 //
 // Two ways to fill the temporary file:
 //   - stream the bytes with write() and then commit();
-//   - hand temp_path() to a library that writes the file itself (it may truncate or recreate
-//     it), then commit().
+//   - hand temp_path() to a library that writes the file itself (it may truncate it but not
+//     delete and recreate it), then commit().
+//
+// While it is written, the temporary file is marked as in use (an advisory lock on Linux, a
+// handle that shares no delete access on Windows), so that remove_stale_temporaries, run by
+// this or another copy of the program, takes only what a crashed or killed writer left.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,6 +30,9 @@ struct AtomicOptions {
     // shared by every process that writes the same target: two of them saving at once write
     // into one file, so the program's own files never use it.
     std::string temp_name;
+    // Remove the stale temporaries left in the target's folder by a writer that died, before
+    // writing there. A series of files in one folder asks for it once.
+    bool remove_stale = true;
 };
 
 class AtomicFile {
@@ -77,6 +85,12 @@ FileResult write_file_atomically(const std::filesystem::path& target, std::strin
 // has none (a leading dot does not start an extension): work.json -> work.tmp,
 // .json -> .json.tmp, work -> work.tmp.
 std::filesystem::path with_tmp_extension(const std::filesystem::path& path);
+
+// Removes the hidden temporaries (".name.1a2b3c4d.tmp") in `folder` that no writer holds any
+// more: the ones a crash, a kill or a power cut left behind. A temporary that a running writer,
+// in this process or another, is still writing is left alone; so is anything else. Returns how
+// many were removed; a folder that cannot be read removes nothing.
+std::size_t remove_stale_temporaries(const std::filesystem::path& folder);
 
 // Reads a whole regular file of at most `limit` bytes. Anything else is refused before a byte is
 // read: a folder (EISDIR), a named pipe, a device or a socket (EINVAL); the file's type is taken

@@ -115,6 +115,7 @@ struct TextFileRows {
     std::string_view eol;
     bool csv = false;
     std::string head;
+    bool remove_stale = true;  // the folder's stale temporaries go first (once for a series)
 };
 
 // Every exported text file, single or one of a series, is written beside its target and moved
@@ -123,7 +124,9 @@ struct TextFileRows {
 FileResult write_text_file(const CombineResult& results, const std::filesystem::path& path, const TextFileRows& part,
                            std::size_t buffer_bytes) {
     AtomicFile file;
-    if (FileResult opened = file.open(path); !opened.ok()) return opened;
+    AtomicOptions options;
+    options.remove_stale = part.remove_stale;
+    if (FileResult opened = file.open(path, options); !opened.ok()) return opened;
 
     FileResult write_error;
     auto flush = [&](std::string_view bytes) {
@@ -189,7 +192,7 @@ SplitSaveResult save_split_files(const CombineResult& results, const std::filesy
     for (std::uint64_t k = 1; k <= count; ++k) {
         const std::size_t last = next + static_cast<std::size_t>(std::min<std::uint64_t>(per_file, rows - next));
         const std::filesystem::path file_path = folder / path_from_utf8(split_file_name(stem, k, count));
-        if (FileResult written = write_text_file(results, file_path, TextFileRows{next, last, eol, false, {}},
+        if (FileResult written = write_text_file(results, file_path, TextFileRows{next, last, eol, false, {}, k == 1},
                                                  split_file_buffer);
             !written.ok())
             return {written, 0};

@@ -307,6 +307,23 @@ TEST(SplitExportFaults, AnOlderSeriesIsReplacedFileByFileNeverWrittenInto) {
     EXPECT_EQ(folder.names(), (std::set<std::string>{"s_001.txt", "s_002.txt", "seen_001", "seen_002"}));
 }
 
+// An export removes what an earlier one, killed halfway, left in the folder.
+TEST(SplitExportFaults, TemporariesLeftByACrashAreRemoved) {
+    for (const char* chosen : {"s.txt", "s.csv", "s.xlsx"}) {
+        SCOPED_TRACE(chosen);
+        TempFolder folder;
+        write_file(folder / ".s_001.txt.0123abcd.tmp", "torn");
+        write_file(folder / ".s.xlsx.89abcdef.tmp", "torn");
+        if (std::string_view(chosen) == "s.txt") {
+            ASSERT_TRUE(save_split_files(make_result({"a", "b", "c"}), folder / chosen, 2, false).status.ok());
+            EXPECT_EQ(folder.names(), (std::set<std::string>{"s_001.txt", "s_002.txt"}));
+        } else {
+            ASSERT_TRUE(save_results_file(make_result({"a"}), folder / chosen, false, false).ok());
+            EXPECT_EQ(folder.names(), (std::set<std::string>{chosen}));
+        }
+    }
+}
+
 TEST(SplitExportFaults, MissingFolder) {
     TempFolder folder;
     const SplitSaveResult saved = save_split_files(make_result({"a", "b"}), folder / "no" / "s.txt", 1, false);
