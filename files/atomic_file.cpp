@@ -296,6 +296,7 @@ FileResult AtomicFile::open(const fs::path& requested, const AtomicOptions& opti
     }
     if (fd_ < 0) return FileResult::from_os_error(EEXIST);
     if (keep_mode) (void)::fchmod(fd_, mode);
+    flush_each_ = options.flush_each;
     open_ = true;
     return {};
 }
@@ -318,10 +319,11 @@ FileResult AtomicFile::commit() {
     if (!open_) return FileResult::from_os_error(kNotOpen);
     FileResult result = error_;
     if (result.ok()) result = flush_buffer();
-    if (result.ok() && ::fsync(fd_) != 0) result = FileResult::from_os_error(errno);
+    if (result.ok() && flush_each_ && ::fsync(fd_) != 0) result = FileResult::from_os_error(errno);
     // The descriptor, and with it the lock, stays open until the rename: a cleaner must not take
-    // the finished file in between. Its data is on disk by now, so closing it reports nothing new.
-    if (result.ok()) {
+    // the finished file in between. Its data is on disk by now (or, for a file of a series, is
+    // flushed with the folder's), so closing it reports nothing new.
+    if (result.ok() && flush_each_) {
         // A library may have written the file through its own handle, even recreated it.
         const int again = ::open(temp_path_.c_str(), O_RDONLY | O_CLOEXEC);
         if (again < 0) {
@@ -337,7 +339,7 @@ FileResult AtomicFile::commit() {
     ::close(fd_);
     fd_ = -1;
     open_ = false;
-    if (!result.ok()) return result;
+    if (!result.ok() || !flush_each_) return result;
     // Make the rename itself durable; a failure here cannot undo the replacement.
     const fs::path folder = target_path_.parent_path().empty() ? fs::path(".") : target_path_.parent_path();
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -355,6 +357,15 @@ void AtomicFile::discard() {
     fd_ = -1;
     buffer_.clear();
     open_ = false;
+}
+
+FileResult flush_folder_to_disk(const fs::path& folder) {
+    const int dir = ::open((folder.empty() ? fs::path(".") : folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return FileResult::from_os_error(errno);
+    FileResult result;
+    if (::syncfs(dir) != 0 || ::fsync(dir) != 0) result = FileResult::from_os_error(errno);
+    ::close(dir);
+    return result;
 }
 
 namespace {
@@ -379,6 +390,8 @@ bool remove_if_abandoned(const fs::path& path) {
 }  // namespace
 
 #else  // _WIN32
+
+FileResult flush_folder_to_disk(const fs::path&) { return {}; }
 
 namespace {
 

@@ -33,7 +33,16 @@ struct AtomicOptions {
     // Remove the stale temporaries left in the target's folder by a writer that died, before
     // writing there. A series of files in one folder asks for it once.
     bool remove_stale = true;
+    // Flush the file to disk before the rename. A series of many files in one folder flushes
+    // them all at once at its end instead (flush_folder_to_disk): a flush per file costs a disk
+    // round trip each, minutes for ten thousand files. A crash or a kill still leaves each file
+    // old or new either way; only a power cut in the middle of such a series may not.
+    bool flush_each = true;
 };
+
+// Makes everything written into `folder` so far durable: on Linux the file system's dirty data
+// and the folder itself; on Windows nothing (each file is flushed as it is written there).
+FileResult flush_folder_to_disk(const std::filesystem::path& folder);
 
 class AtomicFile {
 public:
@@ -70,6 +79,7 @@ private:
     std::string buffer_;
     FileResult error_;
     bool open_ = false;
+    bool flush_each_ = true;
 #ifdef _WIN32
     void* handle_ = nullptr;
 #else

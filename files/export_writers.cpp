@@ -116,6 +116,7 @@ struct TextFileRows {
     bool csv = false;
     std::string head;
     bool remove_stale = true;  // the folder's stale temporaries go first (once for a series)
+    bool flush_each = true;    // a series flushes its folder once at its end
 };
 
 // Every exported text file, single or one of a series, is written beside its target and moved
@@ -126,6 +127,7 @@ FileResult write_text_file(const CombineResult& results, const std::filesystem::
     AtomicFile file;
     AtomicOptions options;
     options.remove_stale = part.remove_stale;
+    options.flush_each = part.flush_each;
     if (FileResult opened = file.open(path, options); !opened.ok()) return opened;
 
     FileResult write_error;
@@ -192,12 +194,13 @@ SplitSaveResult save_split_files(const CombineResult& results, const std::filesy
     for (std::uint64_t k = 1; k <= count; ++k) {
         const std::size_t last = next + static_cast<std::size_t>(std::min<std::uint64_t>(per_file, rows - next));
         const std::filesystem::path file_path = folder / path_from_utf8(split_file_name(stem, k, count));
-        if (FileResult written = write_text_file(results, file_path, TextFileRows{next, last, eol, false, {}, k == 1},
+        if (FileResult written = write_text_file(results, file_path, TextFileRows{next, last, eol, false, {}, k == 1, false},
                                                  split_file_buffer);
             !written.ok())
             return {written, 0};
         next = last;
     }
+    if (FileResult flushed = flush_folder_to_disk(folder); !flushed.ok()) return {flushed, 0};
     return {FileResult::success(), count};
 }
 
