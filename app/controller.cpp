@@ -21,6 +21,7 @@
 #include "core/combine_request.h"
 #include "core/examples.h"
 #include "core/work_rules.h"
+#include "files/atomic_file.h"
 #include "files/autosave.h"
 #include "files/autosave_writer.h"
 
@@ -166,6 +167,8 @@ void Controller::with_state_or_later(std::function<void()> action) {
 void Controller::start() {
     if (started_) return;
     settings_folder_ = options_.settings_dir.isEmpty() ? settings_dir() : to_path(options_.settings_dir);
+    // What saves cut short by a crash or a kill left there; a running copy's own stay.
+    if (!options_.keep_user_files) (void)remove_stale_temporaries(settings_folder_);
 
     window_.set_version(QStringLiteral("4.1.0"));
     window_.set_icon_font(icon_font_family());

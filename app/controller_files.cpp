@@ -25,6 +25,7 @@
 #include "files/export_kind.h"
 #include "files/export_names.h"
 #include "files/file_result.h"
+#include "files/text_decoding.h"
 #include "files/work_io.h"
 
 namespace tvl {
@@ -163,9 +164,15 @@ void Controller::on_import_keyword_file() {
             show_toast(fill_placeholders(tvl::tr("파일을 열 수 없어요: {}"), {read.message}));
             return;
         }
-        std::string text = decode_import_bytes(bytes, legacy_code_page(current_language()));
+        std::optional<std::string> decoded = decode_text_file(bytes, current_language());
         bytes = std::string();
         const std::string file_name = to_utf8(QFileInfo(chosen).fileName());
+        if (!decoded) {
+            show_toast(fill_placeholders(tvl::tr("'{}'에 텍스트가 아닌 문자가 있어 가져오지 않았어요"),
+                                         {truncate_chars(file_name, 24)}));
+            return;
+        }
+        std::string text = std::move(*decoded);
         const std::optional<std::string_view> extension = import_extension(file_name);
         if (extension && ascii_equal_ignoring_case(*extension, "csv")) text = csv_to_tsv(text);
 

@@ -7,41 +7,6 @@
 
 namespace tvl {
 
-namespace {
-
-// The UTF-8 sequence starting at `i`: its length and whether it is valid. An invalid one covers
-// its maximal prefix that could still have begun a character, so each such prefix (or a single
-// stray byte) becomes one U+FFFD.
-struct Sequence {
-    std::size_t length;
-    bool valid;
-};
-
-Sequence next_sequence(std::string_view s, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = byte(i);
-    if (c < 0x80) return {1, true};
-    std::size_t n = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) n = 2;
-    else if (c == 0xE0) { n = 3; lo = 0xA0; }
-    else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) n = 3;
-    else if (c == 0xED) { n = 3; hi = 0x9F; }
-    else if (c == 0xF0) { n = 4; lo = 0x90; }
-    else if (c >= 0xF1 && c <= 0xF3) n = 4;
-    else if (c == 0xF4) { n = 4; hi = 0x8F; }
-    else return {1, false};
-    std::size_t k = 1;
-    for (; k < n && i + k < s.size(); ++k) {
-        const unsigned char b = byte(i + k);
-        const bool fits = k == 1 ? (b >= lo && b <= hi) : (b >= 0x80 && b <= 0xBF);
-        if (!fits) return {k, false};
-    }
-    return {k, k == n};
-}
-
-}  // namespace
-
 TableSplit split_table_text(Work& work, TableTarget target, std::string_view text) {
     TableSplit split;
     if (text.empty()) return split;  // no line at all
@@ -139,69 +104,6 @@ std::string csv_to_tsv(std::string_view csv) {
         if (c == '"') quoted = true;
         else if (c == ',') out.push_back('\t');
         else out.push_back(c);
-    }
-    return out;
-}
-
-namespace {
-
-// Whether text in the legacy code page reads as a text file would: these code pages encode every
-// byte below 0x20 as that ASCII control, and a keyword file holds none but TAB, LF and CR.
-bool only_text_controls(std::string_view bytes) {
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') return false;
-    }
-    return true;
-}
-
-// Text worth trying in a legacy code page: not valid UTF-8, and not UTF-8 with a few damaged
-// bytes either. Legacy text forms a valid multi-byte UTF-8 sequence only now and then, by
-// accident, so it holds fewer of them than faults; UTF-8 with damage holds more.
-bool mostly_not_utf8(std::string_view bytes) {
-    std::size_t multibyte = 0, invalid = 0;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const Sequence sequence = next_sequence(bytes, i);
-        if (!sequence.valid) ++invalid;
-        else if (sequence.length > 1) ++multibyte;
-        i += sequence.length;
-    }
-    return invalid > 0 && multibyte < invalid;
-}
-
-std::string without_carriage_returns(std::string text) {
-    std::erase(text, '\r');
-    return text;
-}
-
-}  // namespace
-
-LegacyCodePage legacy_code_page(Language language) {
-    switch (language) {
-        case Language::english: return LegacyCodePage::western;
-        case Language::japanese: return LegacyCodePage::japanese;
-        case Language::chinese: return LegacyCodePage::chinese;
-        case Language::korean:
-        default: return LegacyCodePage::korean;
-    }
-}
-
-std::string decode_import_bytes(std::string_view bytes, std::optional<LegacyCodePage> legacy) {
-    const bool marked = bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF";
-    if (marked) bytes.remove_prefix(3);
-    // A byte order mark says UTF-8, and so does text that is valid UTF-8 or nearly so; only
-    // other text is tried in the code page, and taken only when it decodes without a single fault.
-    if (legacy && !marked && only_text_controls(bytes) && mostly_not_utf8(bytes))
-        if (std::optional<std::string> decoded = decode_code_page(bytes, *legacy))
-            return without_carriage_returns(std::move(*decoded));
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const Sequence sequence = next_sequence(bytes, i);
-        if (!sequence.valid) out += "\xEF\xBF\xBD";
-        else if (bytes[i] != '\r') out.append(bytes.substr(i, sequence.length));
-        i += sequence.length;
     }
     return out;
 }

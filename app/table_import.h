@@ -10,7 +10,6 @@
 
 #include "core/translations.h"
 #include "core/work.h"
-#include "platform/code_pages.h"
 
 namespace tvl {
 
@@ -38,16 +37,6 @@ TableTarget paste_target(const Work& work);
 // CSV to TAB-separated text: quoted fields keep commas and turn line feeds into spaces, doubled
 // quotes become one.
 std::string csv_to_tsv(std::string_view csv);
-
-// An imported file's bytes as text: without a UTF-8 byte order mark, invalid sequences replaced
-// by U+FFFD, every carriage return removed. When `legacy` is given and the bytes have no byte
-// order mark, are not UTF-8 (invalid, with fewer valid multi-byte sequences than faults) and
-// decode cleanly in that code page (no invalid byte, no control character but TAB, LF and CR),
-// they are read in it instead.
-std::string decode_import_bytes(std::string_view bytes, std::optional<LegacyCodePage> legacy = std::nullopt);
-
-// The code page that spreadsheet programs of the UI language save text files in by default.
-LegacyCodePage legacy_code_page(Language language);
 
 // Moves each listed group's first line into its name (trimmed; a blank first line leaves the name)
 // and keeps the remaining lines as its text. Ids no group has are skipped.

@@ -161,6 +161,8 @@ constexpr std::array<TranslationRow, translation_count> TRANSLATIONS = {{
     {"키워드 파일 가져오기", "Import keyword file", "キーワードファイルを読み込む", "导入关键词文件"},
     {"텍스트·표 (*.txt, *.csv, *.tsv)", "Text & tables (*.txt, *.csv, *.tsv)", "テキスト・表 (*.txt, *.csv, *.tsv)", "文本/表格 (*.txt, *.csv, *.tsv)"},
     {"파일을 열 수 없어요: {}", "Could not open the file: {}", "ファイルを開けませんでした: {}", "无法打开文件: {}"},
+    {"'{}'에 텍스트가 아닌 문자가 있어 가져오지 않았어요", "'{}' holds characters that are not text; nothing was imported",
+     "'{}' にテキストではない文字があるため、取り込みませんでした", "'{}' 含有非文本字符，未导入"},
     {"'{}'에서 {}개 그룹을 가져왔어요", "Imported {1} groups from '{0}'", "「{}」から {} 個のグループを読み込みました", "已从“{}”导入 {} 个分组"},
     {"복사할 결과가 없어요", "Nothing to copy", "コピーする結果がありません", "没有可复制的结果"},
     {"너무 커서 클립보드 대신 파일로 저장해 주세요 (Ctrl+S)", "Too large for the clipboard. Please save to a file (Ctrl+S)", "大きすぎるため、クリップボードではなくファイルに保存してください (Ctrl+S)", "内容太多，请改为保存到文件 (Ctrl+S)"},

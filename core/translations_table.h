@@ -11,7 +11,7 @@ namespace tvl {
 
 using TranslationRow = std::array<std::string_view, 4>;
 
-inline constexpr std::size_t translation_count = 193;
+inline constexpr std::size_t translation_count = 194;
 inline constexpr std::size_t window_label_count = 2;
 
 // Messages, notices, file-dialog filters and labels, in a fixed order. One row is the empty text.

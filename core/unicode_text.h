@@ -25,4 +25,12 @@ inline std::size_t count_chars(std::string_view text) {
     return n;
 }
 
+// The length of UTF-8 text in UTF-16 code units, as programs built on UTF-16 strings count it: a
+// character beyond the Basic Multilingual Plane (a four-byte sequence, most emoji) counts twice.
+inline std::size_t count_utf16_units(std::string_view text) {
+    std::size_t n = 0;
+    for (unsigned char c : text) n += ((c & 0xC0u) != 0x80u) + (c >= 0xF0u);
+    return n;
+}
+
 }  // namespace tvl

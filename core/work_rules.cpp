@@ -19,8 +19,22 @@ Work new_work() {
 }
 
 std::uint32_t add_group(Work& work, std::optional<std::string> name, std::string text) {
+    // next_id is only where the search starts: a hand-edited work may hold any ids, and next_id
+    // wraps to 0 past the top of the range. The id handed out is the first from there on that is
+    // neither 0 nor held by a group, so two groups never share one.
     std::uint32_t id = work.next_id == 0 ? 1 : work.next_id;
-    work.next_id = id + 1;  // wraps to 0 after the last id, which the next call turns into 1
+    const auto holds = [&](std::uint32_t candidate) {
+        return std::any_of(work.groups.begin(), work.groups.end(), [&](const Group& g) { return g.id == candidate; });
+    };
+    if (holds(id)) {
+        std::unordered_set<std::uint32_t> used;
+        used.reserve(work.groups.size());
+        for (const Group& g : work.groups) used.insert(g.id);
+        // Fewer groups than ids exist, so a free one is always found.
+        do ++id;
+        while (id == 0 || used.contains(id));
+    }
+    work.next_id = id + 1;  // wraps to 0 after the last id, which the next call starts from as 1
 
     const std::size_t n = work.groups.size();
     bool used[10] = {};

@@ -1,16 +1,19 @@
 #include "files/atomic_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <cstdint>
 #include <new>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include "platform/windows_api.h"
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -75,6 +78,22 @@ fs::path temp_path_for(const fs::path& target, const AtomicOptions& options) {
     return folder / fs::path(name);
 }
 
+// Whether a file name is one that temp_path_for makes: "." + name + "." + 8 hex digits + ".tmp".
+bool is_own_temporary_name(const Native& name) {
+    constexpr std::size_t suffix = 1 + 8 + 4;  // ".1a2b3c4d.tmp"
+    if (name.size() < 2 + suffix || name.front() != '.') return false;
+    const std::size_t dot = name.size() - suffix;
+    if (name[dot] != '.' || name.compare(name.size() - 4, 4, native_ascii(".tmp")) != 0) return false;
+    for (std::size_t i = dot + 1; i < dot + 9; ++i) {
+        const auto c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+// Removes one temporary when no writer holds it any more.
+bool remove_if_abandoned(const fs::path& path);
+
 fs::path resolved_target(const fs::path& target) {
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(target, ec))) {
@@ -134,6 +153,15 @@ fs::path with_tmp_extension(const fs::path& path) {
     else
         renamed = name.substr(0, dot) + native_ascii(".tmp");
     return path.parent_path() / fs::path(renamed);
+}
+
+std::size_t remove_stale_temporaries(const fs::path& folder) {
+    std::error_code ec;
+    fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, ec);
+    std::size_t removed = 0;
+    for (; !ec && entry != fs::directory_iterator(); entry.increment(ec))
+        if (is_own_temporary_name(entry->path().filename().native()) && remove_if_abandoned(entry->path())) ++removed;
+    return removed;
 }
 
 bool read_whole_file(const fs::path& path, std::string& out) { return read_regular_file(path, out, kReadLimit).ok(); }
@@ -246,15 +274,29 @@ FileResult AtomicFile::open(const fs::path& requested, const AtomicOptions& opti
     }
 
     const bool fixed_name = !options.temp_name.empty();
+    if (options.remove_stale && !fixed_name) (void)remove_stale_temporaries(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp_path_ = temp_path_for(target_path_, options);
         const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (fixed_name ? O_TRUNC : O_EXCL);
         fd_ = ::open(temp_path_.c_str(), flags, 0666);
-        if (fd_ >= 0) break;
-        if (errno != EEXIST || fixed_name) return FileResult::from_os_error(errno);
+        if (fd_ < 0) {
+            if (errno != EEXIST || fixed_name) return FileResult::from_os_error(errno);
+            continue;
+        }
+        // The lock tells a cleaner of stale temporaries that this one is in use; it is held until
+        // the file is renamed or removed. A cleaner that came between the creation and the lock
+        // may have removed the file: then the name no longer leads to it, and another is tried.
+        if (fixed_name) break;
+        struct stat held {}, named {};
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd_, &held) == 0 &&
+            ::stat(temp_path_.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            break;
+        ::close(fd_);
+        fd_ = -1;
     }
     if (fd_ < 0) return FileResult::from_os_error(EEXIST);
     if (keep_mode) (void)::fchmod(fd_, mode);
+    flush_each_ = options.flush_each;
     open_ = true;
     return {};
 }
@@ -277,10 +319,11 @@ FileResult AtomicFile::commit() {
     if (!open_) return FileResult::from_os_error(kNotOpen);
     FileResult result = error_;
     if (result.ok()) result = flush_buffer();
-    if (result.ok() && ::fsync(fd_) != 0) result = FileResult::from_os_error(errno);
-    if (::close(fd_) != 0 && result.ok()) result = FileResult::from_os_error(errno);
-    fd_ = -1;
-    if (result.ok()) {
+    if (result.ok() && flush_each_ && ::fsync(fd_) != 0) result = FileResult::from_os_error(errno);
+    // The descriptor, and with it the lock, stays open until the rename: a cleaner must not take
+    // the finished file in between. Its data is on disk by now (or, for a file of a series, is
+    // flushed with the folder's), so closing it reports nothing new.
+    if (result.ok() && flush_each_) {
         // A library may have written the file through its own handle, even recreated it.
         const int again = ::open(temp_path_.c_str(), O_RDONLY | O_CLOEXEC);
         if (again < 0) {
@@ -292,12 +335,11 @@ FileResult AtomicFile::commit() {
     }
     if (result.ok() && ::rename(temp_path_.c_str(), target_path_.c_str()) != 0)
         result = FileResult::from_os_error(errno);
-    if (!result.ok()) {
-        ::unlink(temp_path_.c_str());
-        open_ = false;
-        return result;
-    }
+    if (!result.ok()) ::unlink(temp_path_.c_str());
+    ::close(fd_);
+    fd_ = -1;
     open_ = false;
+    if (!result.ok() || !flush_each_) return result;
     // Make the rename itself durable; a failure here cannot undo the replacement.
     const fs::path folder = target_path_.parent_path().empty() ? fs::path(".") : target_path_.parent_path();
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -310,14 +352,71 @@ FileResult AtomicFile::commit() {
 
 void AtomicFile::discard() {
     if (!open_) return;
+    ::unlink(temp_path_.c_str());  // still locked, so no cleaner takes a file of the same name
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    ::unlink(temp_path_.c_str());
     buffer_.clear();
     open_ = false;
 }
 
+FileResult flush_folder_to_disk(const fs::path& folder) {
+    const int dir = ::open((folder.empty() ? fs::path(".") : folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return FileResult::from_os_error(errno);
+    FileResult result;
+    if (::syncfs(dir) != 0 || ::fsync(dir) != 0) result = FileResult::from_os_error(errno);
+    ::close(dir);
+    return result;
+}
+
+namespace {
+
+bool remove_if_abandoned(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    // A writer holds its lock from creating the file until it is renamed or removed; a file
+    // that takes the lock has no writer left. The name must still lead to the locked file.
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+    if (::lstat(path.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino)
+        return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
+}  // namespace
+
 #else  // _WIN32
+
+FileResult flush_folder_to_disk(const fs::path&) { return {}; }
+
+namespace {
+
+// Replaces `target` with the file open in `handle` (opened with DELETE access).
+bool rename_by_handle(HANDLE handle, const fs::path& target) {
+    std::error_code ec;
+    const std::wstring name = fs::absolute(target, ec).native();
+    if (ec) {
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
+    const std::size_t name_bytes = name.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name_bytes, 0);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name_bytes);
+    std::memcpy(info->FileName, name.data(), name_bytes);
+    return SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
+}
+
+// A writer's handle shares no delete access: deleting succeeds only once no writer holds the file.
+bool remove_if_abandoned(const fs::path& path) { return DeleteFileW(path.c_str()) != 0; }
+
+}  // namespace
 
 FileResult AtomicFile::open(const fs::path& requested, const AtomicOptions& options) {
     discard();
@@ -340,13 +439,15 @@ FileResult AtomicFile::open(const fs::path& requested, const AtomicOptions& opti
         if (attributes & FILE_ATTRIBUTE_READONLY) return FileResult::from_os_error(ERROR_ACCESS_DENIED);
     }
     const bool fixed_name = !options.temp_name.empty();
+    if (options.remove_stale && !fixed_name) (void)remove_stale_temporaries(folder);
     HANDLE handle = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp_path_ = temp_path_for(target_path_, options);
-        // Shared, so that a library can open the temporary path itself while we hold it.
-        handle = CreateFileW(temp_path_.c_str(), GENERIC_WRITE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             fixed_name ? CREATE_ALWAYS : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Shared for reading and writing, so that a library can open the temporary path itself
+        // while we hold it, but not for deleting: a cleaner of stale temporaries cannot remove
+        // it while it is written. The handle itself renames the file into place (DELETE access).
+        handle = CreateFileW(temp_path_.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, fixed_name ? CREATE_ALWAYS : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) break;
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS || fixed_name) return FileResult::from_os_error(static_cast<int>(error));
@@ -376,8 +477,6 @@ FileResult AtomicFile::commit() {
     if (result.ok()) result = flush_buffer();
     if (result.ok() && !FlushFileBuffers(static_cast<HANDLE>(handle_)))
         result = FileResult::from_os_error(static_cast<int>(GetLastError()));
-    CloseHandle(static_cast<HANDLE>(handle_));
-    handle_ = nullptr;
     if (result.ok()) {
         // A library may have written the file through its own handle, even recreated it.
         HANDLE again = CreateFileW(temp_path_.c_str(), GENERIC_WRITE,
@@ -390,11 +489,11 @@ FileResult AtomicFile::commit() {
             CloseHandle(again);
         }
     }
-    if (result.ok()) {
-        if (!MoveFileExW(temp_path_.c_str(), target_path_.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            result = FileResult::from_os_error(static_cast<int>(GetLastError()));
-    }
+    // Renamed through the handle that holds it, so that no cleaner can take it in between.
+    if (result.ok() && !rename_by_handle(static_cast<HANDLE>(handle_), target_path_))
+        result = FileResult::from_os_error(static_cast<int>(GetLastError()));
+    CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
     if (!result.ok()) DeleteFileW(temp_path_.c_str());
     open_ = false;
     return result;

@@ -4,10 +4,15 @@
 //
 // Two ways to fill the temporary file:
 //   - stream the bytes with write() and then commit();
-//   - hand temp_path() to a library that writes the file itself (it may truncate or recreate
-//     it), then commit().
+//   - hand temp_path() to a library that writes the file itself (it may truncate it but not
+//     delete and recreate it), then commit().
+//
+// While it is written, the temporary file is marked as in use (an advisory lock on Linux, a
+// handle that shares no delete access on Windows), so that remove_stale_temporaries, run by
+// this or another copy of the program, takes only what a crashed or killed writer left.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,7 +30,19 @@ struct AtomicOptions {
     // shared by every process that writes the same target: two of them saving at once write
     // into one file, so the program's own files never use it.
     std::string temp_name;
+    // Remove the stale temporaries left in the target's folder by a writer that died, before
+    // writing there. A series of files in one folder asks for it once.
+    bool remove_stale = true;
+    // Flush the file to disk before the rename. A series of many files in one folder flushes
+    // them all at once at its end instead (flush_folder_to_disk): a flush per file costs a disk
+    // round trip each, minutes for ten thousand files. A crash or a kill still leaves each file
+    // old or new either way; only a power cut in the middle of such a series may not.
+    bool flush_each = true;
 };
+
+// Makes everything written into `folder` so far durable: on Linux the file system's dirty data
+// and the folder itself; on Windows nothing (each file is flushed as it is written there).
+FileResult flush_folder_to_disk(const std::filesystem::path& folder);
 
 class AtomicFile {
 public:
@@ -62,6 +79,7 @@ private:
     std::string buffer_;
     FileResult error_;
     bool open_ = false;
+    bool flush_each_ = true;
 #ifdef _WIN32
     void* handle_ = nullptr;
 #else
@@ -77,6 +95,12 @@ FileResult write_file_atomically(const std::filesystem::path& target, std::strin
 // has none (a leading dot does not start an extension): work.json -> work.tmp,
 // .json -> .json.tmp, work -> work.tmp.
 std::filesystem::path with_tmp_extension(const std::filesystem::path& path);
+
+// Removes the hidden temporaries (".name.1a2b3c4d.tmp") in `folder` that no writer holds any
+// more: the ones a crash, a kill or a power cut left behind. A temporary that a running writer,
+// in this process or another, is still writing is left alone; so is anything else. Returns how
+// many were removed; a folder that cannot be read removes nothing.
+std::size_t remove_stale_temporaries(const std::filesystem::path& folder);
 
 // Reads a whole regular file of at most `limit` bytes. Anything else is refused before a byte is
 // read: a folder (EISDIR), a named pipe, a device or a socket (EINVAL); the file's type is taken

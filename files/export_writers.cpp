@@ -1,12 +1,9 @@
 #include "files/export_writers.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "core/translations.h"
 #include "files/atomic_file.h"
@@ -110,89 +107,43 @@ std::string lower_extension(const std::filesystem::path& path) {
     return lowercase_ascii(*extension);
 }
 
-FileResult save_text_file(const CombineResult& results, const std::filesystem::path& path, bool crlf,
-                          bool csv, bool csv_bom) {
+// What goes into one exported text file: rows [first, last) as TXT or CSV lines after `head`
+// (a CSV's byte order mark and header, the rows then starting with a line end).
+struct TextFileRows {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::string_view eol;
+    bool csv = false;
+    std::string head;
+    bool remove_stale = true;  // the folder's stale temporaries go first (once for a series)
+    bool flush_each = true;    // a series flushes its folder once at its end
+};
+
+// Every exported text file, single or one of a series, is written beside its target and moved
+// over it only when whole: a failure or a crash leaves the old file or the new one, never a torn
+// one.
+FileResult write_text_file(const CombineResult& results, const std::filesystem::path& path, const TextFileRows& part,
+                           std::size_t buffer_bytes) {
     AtomicFile file;
-    if (FileResult opened = file.open(path); !opened.ok()) return opened;
+    AtomicOptions options;
+    options.remove_stale = part.remove_stale;
+    options.flush_each = part.flush_each;
+    if (FileResult opened = file.open(path, options); !opened.ok()) return opened;
 
     FileResult write_error;
     auto flush = [&](std::string_view bytes) {
         write_error = file.write(bytes);
         return write_error.ok();
     };
-    ChunkWriter writer(single_file_buffer, flush);
-    const std::string_view eol = crlf ? "\r\n" : "\n";
-    bool eol_before_first = false;
-    if (csv) {
-        if (csv_bom) writer.buffer() += "\xEF\xBB\xBF";
-        writer.buffer() += tr("키워드,글자수,패턴");
-        eol_before_first = true;
-    }
-    if (!write_rows(writer, results, 0, results.rows.size(), eol, csv, eol_before_first) || !writer.flush()) {
+    ChunkWriter writer(buffer_bytes, flush);
+    writer.buffer() += part.head;
+    if (!write_rows(writer, results, part.first, part.last, part.eol, part.csv, !part.head.empty()) ||
+        !writer.flush()) {
         file.discard();
         return write_error;
     }
     return file.commit();
 }
-
-// A plain file written in place, for the files of a split series.
-class PlainFile {
-public:
-    explicit PlainFile(const std::filesystem::path& path) : path_(path) {
-        errno = 0;
-#ifdef _WIN32
-        file_ = _wfopen(path.c_str(), L"wb");
-#else
-        file_ = std::fopen(path.c_str(), "wb");
-#endif
-        if (!file_) error_ = error_from_errno();
-        else std::setvbuf(file_, nullptr, _IONBF, 0);
-    }
-    PlainFile(const PlainFile&) = delete;
-    PlainFile& operator=(const PlainFile&) = delete;
-    ~PlainFile() {
-        if (file_) std::fclose(file_);
-    }
-
-    const FileResult& error() const { return error_; }
-
-    bool write(std::string_view bytes) {
-        if (!file_ || !error_.ok()) return false;
-        errno = 0;
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-            error_ = error_from_errno();
-            return false;
-        }
-        return true;
-    }
-
-    bool close() {
-        if (!file_) return false;
-        errno = 0;
-        const int closed = std::fclose(file_);
-        file_ = nullptr;
-        if (closed != 0 && error_.ok()) error_ = error_from_errno();
-        return error_.ok();
-    }
-
-    // Removes a file left half written, so no damaged file stays under a series name.
-    void remove_partial() {
-        if (file_) std::fclose(file_);
-        file_ = nullptr;
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
-
-private:
-    static FileResult error_from_errno() {
-        const int code = errno != 0 ? errno : EIO;
-        return FileResult::from_errno(code);
-    }
-
-    std::filesystem::path path_;
-    std::FILE* file_ = nullptr;
-    FileResult error_;
-};
 
 }  // namespace
 
@@ -214,7 +165,12 @@ FileResult save_results_file(const CombineResult& results, const std::filesystem
                              bool csv_bom) {
     const std::string extension = lower_extension(path);
     if (extension == "xlsx") return save_results_xlsx(results, path);
-    return save_text_file(results, path, crlf, extension == "csv", csv_bom);
+    TextFileRows all{0, results.rows.size(), crlf ? "\r\n" : "\n", extension == "csv", {}};
+    if (all.csv) {
+        if (csv_bom) all.head = "\xEF\xBB\xBF";
+        all.head += tr("키워드,글자수,패턴");
+    }
+    return write_text_file(results, path, all, single_file_buffer);
 }
 
 SplitSaveResult save_split_files(const CombineResult& results, const std::filesystem::path& path,
@@ -236,20 +192,15 @@ SplitSaveResult save_split_files(const CombineResult& results, const std::filesy
     const std::string_view eol = crlf ? "\r\n" : "\n";
     std::size_t next = 0;
     for (std::uint64_t k = 1; k <= count; ++k) {
-        const std::filesystem::path file_path = folder / path_from_utf8(split_file_name(stem, k, count));
-        PlainFile file(file_path);
-        if (!file.error().ok()) return {file.error(), 0};
-
-        auto flush = [&](std::string_view bytes) { return file.write(bytes); };
-        ChunkWriter writer(split_file_buffer, flush);
         const std::size_t last = next + static_cast<std::size_t>(std::min<std::uint64_t>(per_file, rows - next));
-        if (!write_rows(writer, results, next, last, eol, false, false) || !writer.flush() || !file.close()) {
-            FileResult error = file.error();
-            file.remove_partial();
-            return {error, 0};
-        }
+        const std::filesystem::path file_path = folder / path_from_utf8(split_file_name(stem, k, count));
+        if (FileResult written = write_text_file(results, file_path, TextFileRows{next, last, eol, false, {}, k == 1, false},
+                                                 split_file_buffer);
+            !written.ok())
+            return {written, 0};
         next = last;
     }
+    if (FileResult flushed = flush_folder_to_disk(folder); !flushed.ok()) return {flushed, 0};
     return {FileResult::success(), count};
 }
 

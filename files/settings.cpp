@@ -51,25 +51,15 @@ bool read_field(const JsonDocument& d, Index i, std::size_t field, Settings& s) 
 std::filesystem::path settings_dir() { return user_config_folder() / "Tavolin" / "v4"; }
 
 std::string format_settings(const Settings& s) {
-    std::string out;
-    out.reserve(128);
-    JsonPrettyWriter w(out);
-    w.begin_object();
-    w.number("theme", s.theme);
-    w.number("accent", s.accent);
-    w.boolean("autosave", s.autosave);
-    w.boolean("crlf", s.crlf);
-    w.boolean("csv_bom", s.csv_bom);
-    if (s.recent.empty()) {
-        w.empty_array("recent");
-    } else {
-        w.begin_array("recent");
-        for (const std::string& r : s.recent) w.string({}, r);
-        w.end_array();
-    }
-    w.string("language", s.language);
-    w.end_object();
-    return out;
+    nlohmann::ordered_json root = nlohmann::ordered_json::object();
+    root["theme"] = s.theme;
+    root["accent"] = s.accent;
+    root["autosave"] = s.autosave;
+    root["crlf"] = s.crlf;
+    root["csv_bom"] = s.csv_bom;
+    root["recent"] = s.recent;
+    root["language"] = s.language;
+    return pretty_json(root);
 }
 
 std::optional<Settings> parse_settings(std::string_view bytes) {

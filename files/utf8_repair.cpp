@@ -42,6 +42,18 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
+Utf8Census utf8_census(std::string_view bytes) {
+    Utf8Census census;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const int n = sequence_length(bytes.substr(i));
+        if (n < 0) ++census.invalid;
+        else if (n > 1) ++census.multibyte;
+        i += static_cast<std::size_t>(n < 0 ? -n : n);
+    }
+    return census;
+}
+
 std::string to_valid_utf8(std::string_view bytes) {
     if (is_valid_utf8(bytes)) return std::string(bytes);
     std::string out;

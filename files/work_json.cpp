@@ -14,52 +14,27 @@ using Kind = JsonDocument::Kind;
 
 // ---- writing ---------------------------------------------------------------------------------
 
-void write_group(JsonPrettyWriter& w, const Group& g) {
-    w.begin_object();
-    w.number("id", g.id);
-    w.string("name", g.name);
-    w.string("text", g.text);
-    w.boolean("optional", g.optional);
-    w.number("color", g.color);
-    w.end_object();
+using Json = nlohmann::ordered_json;
+
+Json group_json(const Group& g) {
+    return Json{{"id", g.id}, {"name", g.name}, {"text", g.text}, {"optional", g.optional}, {"color", g.color}};
 }
 
-void write_pattern(JsonPrettyWriter& w, const Pattern& p) {
-    w.begin_object();
-    w.boolean("auto", p.auto_);
-    if (p.tokens.empty()) {
-        w.empty_array("tokens");
-    } else {
-        w.begin_array("tokens");
-        for (const Token& t : p.tokens) {
-            w.begin_object();
-            if (t.is_group()) {
-                w.string("kind", "group");
-                w.number("value", t.group_id);
-            } else {
-                w.string("kind", "text");
-                w.string("value", t.text);
-            }
-            w.end_object();
-        }
-        w.end_array();
+Json pattern_json(const Pattern& p) {
+    Json tokens = Json::array();
+    for (const Token& t : p.tokens) {
+        if (t.is_group()) tokens.push_back(Json{{"kind", "group"}, {"value", t.group_id}});
+        else tokens.push_back(Json{{"kind", "text"}, {"value", t.text}});
     }
-    w.end_object();
+    return Json{{"auto", p.auto_}, {"tokens", std::move(tokens)}};
 }
 
-void write_options(JsonPrettyWriter& w, const Options& o) {
-    w.begin_object("options");
-    w.number("separator", o.separator);
-    w.string("custom_separator", o.custom_separator);
-    w.string("prefix", o.prefix);
-    w.string("suffix", o.suffix);
-    w.boolean("dedup", o.dedup);
-    w.boolean("sort", o.sort);
-    w.number("min_len", o.min_len);
-    w.number("max_len", o.max_len);
-    w.string("include", o.include);
-    w.string("exclude", o.exclude);
-    w.end_object();
+Json options_json(const Options& o) {
+    return Json{{"separator", o.separator}, {"custom_separator", o.custom_separator},
+                {"prefix", o.prefix},       {"suffix", o.suffix},
+                {"dedup", o.dedup},         {"sort", o.sort},
+                {"min_len", o.min_len},     {"max_len", o.max_len},
+                {"include", o.include},     {"exclude", o.exclude}};
 }
 
 // ---- reading ---------------------------------------------------------------------------------
@@ -221,37 +196,19 @@ const std::array<Field<Work>, 7> work_fields{{
 }  // namespace
 
 std::string format_work_json(const Work& work) {
-    std::string out;
-    out.reserve(1024);
-    JsonPrettyWriter w(out);
-    w.begin_object();
-    w.number("version", work.version);
-    w.string("name", work.name);
-    if (work.groups.empty()) {
-        w.empty_array("groups");
-    } else {
-        w.begin_array("groups");
-        for (const Group& g : work.groups) write_group(w, g);
-        w.end_array();
-    }
-    if (work.patterns.empty()) {
-        w.empty_array("patterns");
-    } else {
-        w.begin_array("patterns");
-        for (const Pattern& p : work.patterns) write_pattern(w, p);
-        w.end_array();
-    }
-    write_options(w, work.options);
-    if (work.excluded.empty()) {
-        w.empty_array("excluded");
-    } else {
-        w.begin_array("excluded");
-        for (const std::string& e : work.excluded) w.string({}, e);
-        w.end_array();
-    }
-    w.number("next_id", work.next_id);
-    w.end_object();
-    return out;
+    Json groups = Json::array();
+    for (const Group& g : work.groups) groups.push_back(group_json(g));
+    Json patterns = Json::array();
+    for (const Pattern& p : work.patterns) patterns.push_back(pattern_json(p));
+    Json root = Json::object();
+    root["version"] = work.version;
+    root["name"] = work.name;
+    root["groups"] = std::move(groups);
+    root["patterns"] = std::move(patterns);
+    root["options"] = options_json(work.options);
+    root["excluded"] = work.excluded;
+    root["next_id"] = work.next_id;
+    return pretty_json(root);
 }
 
 FileResult write_work_json(const std::filesystem::path& path, const Work& work, std::string temp_name) {

@@ -5,7 +5,7 @@
 
 #include "core/unicode_text.h"
 #include "core/work_rules.h"
-#include "files/utf8_repair.h"
+#include "files/text_decoding.h"
 
 namespace tvl {
 
@@ -211,6 +211,40 @@ std::vector<std::string> format_pattern_items(std::span<const Token> tokens, std
     return items;
 }
 
+namespace {
+
+// The text without control characters other than TAB, LF and CR (see decode_text_file).
+std::string without_control_characters(std::string text, WorkTextLoss& lost) {
+    const auto control_at = [&](std::size_t i) -> std::size_t {  // its byte length, or 0
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return 1;
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return 2;
+        return 0;
+    };
+    std::string out;
+    std::size_t line_start = 0, counted_line = std::string::npos;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\n') line_start = i + 1;
+        if (const std::size_t n = control_at(i)) {
+            if (counted_line == std::string::npos) out.assign(text, 0, i);
+            if (counted_line != line_start) {
+                counted_line = line_start;
+                std::string_view held = std::string_view(text).substr(line_start);
+                held = held.substr(0, held.find('\n'));
+                if (held.ends_with('\r')) held.remove_suffix(1);
+                lost.add(held);
+            }
+            i += n;
+            continue;
+        }
+        if (counted_line != std::string::npos) out += text[i];
+        ++i;
+    }
+    return counted_line == std::string::npos ? text : out;
+}
+
+}  // namespace
+
 void WorkTextLoss::add(std::string_view what) {
     if (count++ == 0) first = one_line(what);
 }
@@ -301,7 +335,9 @@ std::string format_work_text(const Work& work, const WorkTextVocabulary& words, 
         if (looks_like_group_header(e, words)) out += ' ';
         line(out, e);
     }
-    return out;
+    // A file holding control characters is no text to the reader, so they cannot be written
+    // (counted once per line that held them, by its text).
+    return without_control_characters(std::move(out), lost);
 }
 
 std::optional<std::size_t> find_separator_word(std::span<const std::string_view> separator_words,
@@ -313,15 +349,14 @@ std::optional<std::size_t> find_separator_word(std::span<const std::string_view>
 }
 
 std::optional<Work> parse_work_text(std::string_view bytes) {
-    std::string text = to_valid_utf8(bytes);
+    // Read as any text file the user brings in: a work text saved by an editor in UTF-16 or a
+    // legacy code page opens; one holding control characters is no work text.
+    std::optional<std::string> decoded = decode_text_file(bytes, current_language());
+    if (!decoded) return std::nullopt;
     std::size_t start = 0;
-    while (text.compare(start, 3, "\xEF\xBB\xBF") == 0) start += 3;
-    std::string clean;
-    clean.reserve(text.size() - start);
-    for (std::size_t i = start; i < text.size(); ++i)
-        if (text[i] != '\r') clean += text[i];
-    text.clear();
-    text.shrink_to_fit();
+    while (decoded->compare(start, 3, "\xEF\xBB\xBF") == 0) start += 3;
+    const std::string clean = start == 0 ? std::move(*decoded) : decoded->substr(start);
+    decoded.reset();
 
     std::vector<std::string_view> lines;
     for_each_line(clean, [&](std::string_view l) { lines.push_back(l); });

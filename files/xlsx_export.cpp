@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/translations.h"
+#include "core/unicode_text.h"
 #include "files/atomic_file.h"
 #include "files/deflate_pieces.h"
 #include "files/xlsx_package.h"
@@ -184,10 +185,13 @@ FileResult save_results_xlsx(const CombineResult& results, const std::filesystem
 FileResult save_results_xlsx(const CombineResult& results, const std::filesystem::path& path,
                              std::size_t rows_per_sheet) {
     rows_per_sheet = std::clamp<std::size_t>(rows_per_sheet, 1, xlsx_rows_per_sheet);
-    // Refused before anything is written. The row's count is capped at 65,535, well above the
-    // limit, so it decides alone.
-    for (const ResultRow& row : results.rows)
-        if (row.chars > xlsx_max_cell_chars) return FileResult::failure(over_long_cell_text);
+    // Refused before anything is written. A keyword of more than half the limit in characters
+    // may hold enough characters beyond the Basic Multilingual Plane, each two UTF-16 units, to
+    // pass it: only those are counted again. The row's count is capped at 65,535, well above.
+    for (std::size_t i = 0; i < results.rows.size(); ++i)
+        if (results.rows[i].chars > xlsx_max_cell_chars / 2 &&
+            count_utf16_units(keyword_at(results, i)) > xlsx_max_cell_chars)
+            return FileResult::failure(over_long_cell_text);
 
     AtomicFile file;
     if (FileResult opened = file.open(path); !opened.ok()) return opened;

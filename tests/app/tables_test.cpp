@@ -106,15 +106,6 @@ private slots:
         QCOMPARE(QString::fromStdString(csv_to_tsv(csv.toStdString())), tsv);
     }
 
-    void imported_bytes_are_cleaned() {
-        QCOMPARE(decode_import_bytes("\xEF\xBB\xBF" "a\r\nb\r\n"), std::string("a\nb\n"));
-        QCOMPARE(decode_import_bytes("a\xFF" "b"), std::string("a\xEF\xBF\xBD" "b"));
-        QCOMPARE(decode_import_bytes("\xE2\x82" "x"), std::string("\xEF\xBF\xBD" "x"));  // one cut sequence
-        QCOMPARE(decode_import_bytes("\x80\x80"), std::string("\xEF\xBF\xBD\xEF\xBF\xBD"));
-        QCOMPARE(decode_import_bytes("\xF0\x9F\x98\x80"), std::string("\xF0\x9F\x98\x80"));
-        QCOMPARE(decode_import_bytes("\xED\xA0\x80"), std::string("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"));
-    }
-
     void the_first_line_becomes_the_name() {
         Work work = work_with_texts({" Brand \r\nA\r\nB\r\n", "\nx", "", "only"});
         const std::uint32_t missing = 99;
@@ -193,31 +184,6 @@ private slots:
         QCOMPARE(h.group_texts(), (QStringList{"nike", "k1", "k2", "shoes", ""}));
     }
 
-    void legacy_code_pages_are_read_only_when_they_decode_cleanly() {
-        const auto korean = LegacyCodePage::korean;
-        // Valid UTF-8, with or without a byte order mark, reads exactly as before.
-        QCOMPARE(decode_import_bytes("\xEC\x84\x9C\xEC\x9A\xB8\r\n", korean), std::string("\xEC\x84\x9C\xEC\x9A\xB8\n"));
-        QCOMPARE(decode_import_bytes("\xEF\xBB\xBF" "a\r\n", korean), std::string("a\n"));
-        // A byte order mark says UTF-8 even when what follows is not.
-        QCOMPARE(decode_import_bytes("\xEF\xBB\xBF\xBC\xAD", korean), std::string("\xEF\xBF\xBD\xEF\xBF\xBD"));
-        // Each UI language's code page ("서울\t인테리어", "東京\tソ表", "北京\t上海", "café\t€5").
-        QCOMPARE(decode_import_bytes("\xBC\xAD\xBF\xEF\t\xC0\xCE\xC5\xD7\xB8\xAE\xBE\xEE\r\n", korean),
-                 std::string("서울\t인테리어\n"));
-        QCOMPARE(decode_import_bytes("\x93\x8C\x8B\x9E\t\x83\\\x95\\\r\n", legacy_code_page(Language::japanese)),
-                 std::string("東京\tソ表\n"));
-        QCOMPARE(decode_import_bytes("\xB1\xB1\xBE\xA9\t\xC9\xCF\xBA\xA3\r\n", legacy_code_page(Language::chinese)),
-                 std::string("北京\t上海\n"));
-        QCOMPARE(decode_import_bytes("caf\xE9\t\x80" "5\r\n", legacy_code_page(Language::english)), std::string("café\t€5\n"));
-        // Anything that does not decode cleanly reads as before, with U+FFFD.
-        QCOMPARE(decode_import_bytes("a\xFF" "b", korean), std::string("a\xEF\xBF\xBD" "b"));        // no such byte
-        QCOMPARE(decode_import_bytes("\xBC\xAD\xBC", korean), std::string("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"));  // cut off
-        QCOMPARE(decode_import_bytes("\xBC\xAD\x01", korean), std::string("\xEF\xBF\xBD\xEF\xBF\xBD\x01"));  // a control
-        QCOMPARE(decode_import_bytes("a\x81" "b", legacy_code_page(Language::english)), std::string("a\xEF\xBF\xBD" "b"));  // unassigned
-        // UTF-8 with one damaged byte stays UTF-8, although Windows-1252 could read every byte.
-        QCOMPARE(decode_import_bytes("caf\xC3\xA9 \xC3\xA9t\xC3\xA9 \xFF", legacy_code_page(Language::english)),
-                 std::string("café été \xEF\xBF\xBD"));
-    }
-
     void a_korean_spreadsheet_file_imports_readably() {
         Harness h;
         QVERIFY(h.settle());
@@ -244,6 +210,15 @@ private slots:
                              << QStringList{"그룹 1", "그룹 2", "그룹 3", "그룹 4"} << "'t.tsv'에서 4개 그룹을 가져왔어요";
         QTest::newRow("empty file") << "empty.txt" << QByteArray() << QStringList{"", "", ""}
                                     << QStringList{"그룹 1", "그룹 2", "그룹 3"} << "'empty.txt'에서 0개 그룹을 가져왔어요";
+        // A spreadsheet's "Unicode text": UTF-16 LE with a byte order mark.
+        QTest::newRow("utf-16 with bom")
+            << "unicode.txt" << QByteArray("\xFF\xFE\x1C\xC1\xB8\xC6\t\0\x80\xBD\xB0\xC0\r\0\n\0", 16)
+            << QStringList{"서울", "부산", ""} << QStringList{"그룹 1", "그룹 2", "그룹 3"}
+            << "'unicode.txt'에서 2개 그룹을 가져왔어요";
+        // No text at all: refused, the work untouched.
+        QTest::newRow("control characters") << "bytes.txt" << QByteArray("a\0b\0\x01", 5) << QStringList{"", "", ""}
+                                            << QStringList{"그룹 1", "그룹 2", "그룹 3"}
+                                            << "'bytes.txt'에 텍스트가 아닌 문자가 있어 가져오지 않았어요";
     }
     void importing_files() {
         QFETCH(QString, name);
@@ -261,7 +236,9 @@ private slots:
         QCOMPARE(h.group_texts(), texts);
         QCOMPARE(h.group_names(), names);
         QCOMPARE(h.app().toast_text(), notice);
-        QCOMPARE(h.app().toast_action_text(), QStringLiteral("첫 줄을 이름으로"));
+        // A refused file offers nothing to do with groups it never filled.
+        const bool refused = texts == QStringList{"", "", ""} && !notice.contains(QStringLiteral("0개"));
+        QCOMPARE(h.app().toast_action_text(), refused ? QString() : QStringLiteral("첫 줄을 이름으로"));
     }
 
     void a_huge_import_is_refused_before_it_fills_the_memory() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/translations.h"
@@ -61,8 +62,36 @@ TEST(AddGroup, IdsWrapAndSkipZero) {
     w.next_id = 4294967295u;
     EXPECT_EQ(add_group(w, std::string("last"), ""), 4294967295u);
     EXPECT_EQ(w.next_id, 0u);
-    EXPECT_EQ(add_group(w, std::nullopt, ""), 1u);
+    EXPECT_EQ(add_group(w, std::nullopt, ""), 2u);  // 1 is taken by the first group
+    EXPECT_EQ(w.next_id, 3u);
     EXPECT_EQ(w.groups.back().name, "그룹 3");  // named by position, not by id
+}
+
+TEST(AddGroup, NewIdsSkipEveryIdInUseWhateverNextIdSays) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> ids;
+        std::uint32_t next_id;
+        std::uint32_t want;
+        std::uint32_t want_next;
+    };
+    const Case cases[] = {
+        {"the top id in use wrapped next_id to 0", {4294967295u, 1}, 0, 2, 3},
+        {"next_id names a group", {1, 2, 3}, 2, 4, 5},
+        {"next_id names a group, the next ones too", {7, 8, 9, 1}, 7, 10, 11},
+        {"the search wraps past the top", {4294967294u, 4294967295u, 1, 2}, 4294967294u, 3, 4},
+        {"a free next_id is taken as it is", {5, 9}, 6, 6, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Work w;
+        for (const std::uint32_t id : c.ids) w.groups.push_back(Group{id, "g", "k", false, 0});
+        w.next_id = c.next_id;
+        EXPECT_EQ(add_group(w, std::nullopt, ""), c.want);
+        EXPECT_EQ(w.next_id, c.want_next);
+        std::unordered_set<std::uint32_t> ids;
+        for (const Group& g : w.groups) EXPECT_TRUE(ids.insert(g.id).second) << g.id;
+    }
 }
 
 TEST(AddGroup, ColourIsTheFirstFreeOneElseCountModTen) {

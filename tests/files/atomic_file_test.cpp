@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -142,6 +143,97 @@ TEST(AtomicFile, UncommittedFileLeavesTargetUntouched) {
     }
     EXPECT_EQ(read_file(dir / "out.csv"), "old");
     EXPECT_EQ(dir.names(), Names{"out.csv"});
+}
+
+// What a crash leaves: the program's own hidden temporaries, and nothing else, are removed.
+TEST(StaleTemporaries, OnlyTheProgramsOwnAbandonedTemporariesGo) {
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".list.txt.1a2b3c4d.tmp", true},
+        {".work.json.00ff00ff.tmp", true},
+        {".a.b.c.0123abcd.tmp", true},
+        {".list.txt.1A2B3C4D.tmp", false},  // not the digits the writer uses
+        {"list.txt.1a2b3c4d.tmp", false},   // not hidden
+        {".1a2b3c4d.tmp", false},           // no target name
+        {".list.txt.1a2b3c4.tmp", false},   // seven digits
+        {".list.txt.1a2b3c4d.tmp.bak", false},
+        {"work.tmp", false},
+        {"list.txt", false},
+    };
+    TempFolder dir;
+    for (const Case& c : cases) write_file(dir / c.name, "x");
+    fs::create_directory(dir / ".folder.1a2b3c4d.tmp");
+    Names kept{".folder.1a2b3c4d.tmp"};
+    for (const Case& c : cases)
+        if (!c.removed) kept.insert(c.name);
+    EXPECT_EQ(remove_stale_temporaries(dir.path()), 3u);
+    EXPECT_EQ(dir.names(), kept);
+    EXPECT_EQ(remove_stale_temporaries(dir / "missing"), 0u);
+}
+
+TEST(StaleTemporaries, AWriterInThisProcessKeepsItsTemporary) {
+    TempFolder dir;
+    AtomicFile file;
+    ASSERT_TRUE(file.open(dir / "big.txt").ok());
+    ASSERT_TRUE(file.write("first half").ok());
+    write_file(dir / ".old.txt.0badf00d.tmp", "left by a crash");
+    EXPECT_EQ(remove_stale_temporaries(dir.path()), 1u);
+    EXPECT_TRUE(fs::exists(file.temp_path()));
+    ASSERT_TRUE(file.write(", second half").ok());
+    ASSERT_TRUE(file.commit().ok());
+    EXPECT_EQ(read_file(dir / "big.txt"), "first half, second half");
+    EXPECT_EQ(dir.names(), Names{"big.txt"});
+}
+
+// Another running copy of the program writing into the same folder: its temporary stays while
+// it writes, and its save completes.
+TEST(StaleTemporaries, AWriterInAnotherProcessKeepsItsTemporary) {
+    TempFolder dir;
+    int to_child[2], to_parent[2];
+    ASSERT_EQ(::pipe(to_child), 0);
+    ASSERT_EQ(::pipe(to_parent), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFile file;
+        bool ok = file.open(dir / "other.txt").ok() && file.write("from the other copy").ok();
+        char c = ok ? 'o' : 'f';
+        ok = ::write(to_parent[1], &c, 1) == 1 && ::read(to_child[0], &c, 1) == 1;  // waits for the parent
+        ok = ok && file.commit().ok();
+        ::_exit(ok ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(to_parent[0], &c, 1), 1);
+    ASSERT_EQ(c, 'o');
+    write_file(dir / ".old.txt.0badf00d.tmp", "left by a crash");
+    EXPECT_EQ(remove_stale_temporaries(dir.path()), 1u);
+    EXPECT_EQ(dir.names().size(), 1u);  // the other copy's temporary
+    ASSERT_TRUE(write_file_atomically(dir / "mine.txt", "mine").ok());  // writing there cleans too
+    ASSERT_EQ(::write(to_child[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(read_file(dir / "other.txt"), "from the other copy");
+    EXPECT_EQ(dir.names(), (Names{"mine.txt", "other.txt"}));
+    for (int fd : {to_child[0], to_child[1], to_parent[0], to_parent[1]}) ::close(fd);
+}
+
+TEST(StaleTemporaries, WritingIntoAFolderRemovesTheOnesLeftThere) {
+    TempFolder dir;
+    write_file(dir / ".list.txt.1a2b3c4d.tmp", std::string(1000, 'x'));
+    write_file(dir / ".other.csv.99999999.tmp", "y");
+    ASSERT_TRUE(write_file_atomically(dir / "list.txt", "new").ok());
+    EXPECT_EQ(dir.names(), Names{"list.txt"});
+
+    // A series asks for it once; the files after its first leave the folder as it is.
+    write_file(dir / ".x.txt.1a2b3c4d.tmp", "y");
+    AtomicOptions again;
+    again.remove_stale = false;
+    ASSERT_TRUE(write_file_atomically(dir / "list.txt", "newer", again).ok());
+    EXPECT_EQ(dir.names(), (Names{"list.txt", ".x.txt.1a2b3c4d.tmp"}));
 }
 
 TEST(AtomicFile, LibraryWritesToTheTemporaryPath) {

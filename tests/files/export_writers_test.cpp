@@ -289,6 +289,41 @@ TEST(SplitExportFaults, StopsAtTheFailingFileAndKeepsTheOnesBefore) {
     EXPECT_EQ(folder.names(), (std::set<std::string>{"s_001.txt", "s_002.txt"}));
 }
 
+// Each file of a series over an older one of the same name is replaced whole, never written
+// into: a second name for each old file still reads the old bytes afterwards, and no temporary
+// is left.
+TEST(SplitExportFaults, AnOlderSeriesIsReplacedFileByFileNeverWrittenInto) {
+    TempFolder folder;
+    write_file(folder / "s_001.txt", "old one");
+    write_file(folder / "s_002.txt", "old two");
+    std::filesystem::create_hard_link(folder / "s_001.txt", folder / "seen_001");
+    std::filesystem::create_hard_link(folder / "s_002.txt", folder / "seen_002");
+    const SplitSaveResult saved = save_split_files(make_result({"a", "b", "c"}), folder / "s.txt", 2, false);
+    ASSERT_TRUE(saved.status.ok()) << saved.status.message;
+    EXPECT_EQ(read_file(folder / "s_001.txt"), "a\nb");
+    EXPECT_EQ(read_file(folder / "s_002.txt"), "c");
+    EXPECT_EQ(read_file(folder / "seen_001"), "old one");
+    EXPECT_EQ(read_file(folder / "seen_002"), "old two");
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"s_001.txt", "s_002.txt", "seen_001", "seen_002"}));
+}
+
+// An export removes what an earlier one, killed halfway, left in the folder.
+TEST(SplitExportFaults, TemporariesLeftByACrashAreRemoved) {
+    for (const char* chosen : {"s.txt", "s.csv", "s.xlsx"}) {
+        SCOPED_TRACE(chosen);
+        TempFolder folder;
+        write_file(folder / ".s_001.txt.0123abcd.tmp", "torn");
+        write_file(folder / ".s.xlsx.89abcdef.tmp", "torn");
+        if (std::string_view(chosen) == "s.txt") {
+            ASSERT_TRUE(save_split_files(make_result({"a", "b", "c"}), folder / chosen, 2, false).status.ok());
+            EXPECT_EQ(folder.names(), (std::set<std::string>{"s_001.txt", "s_002.txt"}));
+        } else {
+            ASSERT_TRUE(save_results_file(make_result({"a"}), folder / chosen, false, false).ok());
+            EXPECT_EQ(folder.names(), (std::set<std::string>{chosen}));
+        }
+    }
+}
+
 TEST(SplitExportFaults, MissingFolder) {
     TempFolder folder;
     const SplitSaveResult saved = save_split_files(make_result({"a", "b"}), folder / "no" / "s.txt", 1, false);

@@ -93,6 +93,22 @@ TEST(WorkJson, EmptyListsStayOnTheKeysLine) {
     EXPECT_EQ(json.substr(0, expected_start.size()), expected_start) << json;
 }
 
+// The bytes of a stored file whose strings need every kind of care: escapes, controls, invalid
+// and cut-off UTF-8 (one U+FFFD per maximal invalid part), an empty pattern, empty strings.
+TEST(WorkJson, WritesEscapesAndInvalidUtf8ByteForByte) {
+    Work w;
+    w.name = "q\"b\\s/\x7F";
+    w.groups.push_back(Group{7, "\x01\x1F\b\f\t\r\n", "ok\xFF\xFE" "fine\xE0\x80\xED\xA0\x80\xF0\x9F\x98", true, 9});
+    w.patterns.push_back(Pattern{false, {Token::fixed("\xC3\xA9\xC3"), Token::group(7)}});
+    w.patterns.push_back(Pattern{false, {}});
+    w.excluded = {"", "\xF0\x9F\x98\x80"};
+    w.next_id = 4294967295u;
+    // Written once by the hand-made writer this file format began with.
+    const std::string expected = read_file(TVL_WORK_JSON_FIXTURE);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(format_work_json(w), expected);
+}
+
 TEST(WorkJson, InvalidUtf8IsWrittenAsReplacementSoTheFileReadsBack) {
     Work w = sample_work();
     w.groups[0].text = "ok\xff\xfe" "fine";

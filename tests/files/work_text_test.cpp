@@ -197,8 +197,12 @@ TEST_F(WorkText, ToleratesWhatPeopleTypeInEditors) {
              EXPECT_EQ(w.groups[2].color, 2u);
              EXPECT_EQ(w.next_id, 4u);
          }},
-        {"invalid UTF-8 replaced", "Tavolin work\n[Group] a\x80z\n",
-         [](const Work& w) { EXPECT_EQ(w.groups[0].name, "a\xEF\xBF\xBDz"); }},
+        {"not UTF-8: a legacy code page", "Tavolin work\n[Group] a\x80z\n",
+         [](const Work& w) { EXPECT_EQ(w.groups[0].name, "a€z"); }},
+        {"no code page reads it: invalid UTF-8 replaced", "Tavolin work\n[Group] a\x81\xFFz\n",
+         [](const Work& w) { EXPECT_EQ(w.groups[0].name, "a\xEF\xBF\xBD\xEF\xBF\xBDz"); }},
+        {"UTF-16 from an editor", std::string("\xFF\xFET\0a\0v\0o\0l\0i\0n\0 \0w\0o\0r\0k\0\n\0[\0G\0r\0o\0u\0p\0]\0 \0a\0", 46),
+         [](const Work& w) { EXPECT_EQ(w.groups[0].name, "a"); }},
     };
     for (const auto& c : cases) tolerance_cases_check(c);
 }
@@ -298,6 +302,13 @@ TEST_F(WorkText, ValuesTheFormatCannotHoldAreLeftOutAndCounted) {
          "[Patterns]", [](const Work& b) { EXPECT_EQ(b.patterns.size(), 1u); }},
         {"a work without patterns", [](Work& w) { w.patterns.clear(); }, 1, "[Patterns]",
          [](const Work& b) { EXPECT_TRUE(b.patterns.front().auto_); }},
+        // A file with control characters is no text: they are left out, so the file still opens.
+        {"control characters", [](Work& w) { w.groups[0].text = "red\x01\x02\nblue\x7F\ngreen\xC2\x85"; w.name = "\x1B"; },
+         4, "Name: \x1B",
+         [](const Work& b) {
+             EXPECT_EQ(b.groups[0].text, "red\nblue\ngreen");
+             EXPECT_EQ(b.name, "");
+         }},
         {"not counted: CR LF line ends, blank lines at the ends, padded names and word lists",
          [](Work& w) {
              w.groups[0].text = "\n\nred\r\nblue\n\n";

@@ -172,6 +172,39 @@ TEST(XlsxExportFaults, OverLongCellFailsAndKeepsTheOldFile) {
     EXPECT_EQ(folder.names(), (std::set<std::string>{"old.xlsx", "fits.xlsx"}));
 }
 
+// Excel counts a cell's characters in UTF-16 units: an emoji is two of them.
+TEST(XlsxExportFaults, CellLimitCountsAsTheSpreadsheetDoes) {
+    const auto repeat = [](std::string_view piece, std::size_t n) {
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i) s += piece;
+        return s;
+    };
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    struct Case {
+        const char* what;
+        std::string keyword;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"32,767 ASCII letters", std::string(32767, 'a'), true},
+        {"32,767 Hangul syllables, one unit each", repeat("\xEC\x84\x9C", 32767), true},
+        {"16,383 emoji and a letter: 32,767 units", repeat(emoji, 16383) + "a", true},
+        {"16,384 emoji: 32,768 units", repeat(emoji, 16384), false},
+        {"20,000 emoji: 40,000 units", repeat(emoji, 20000), false},
+        {"32,766 letters and an emoji: 32,768 units", std::string(32766, 'a') + emoji, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const FileResult r = save_results_xlsx(make_result({"short", c.keyword}), folder / "k.xlsx");
+        EXPECT_EQ(r.ok(), c.fits) << r.message;
+        if (!c.fits) {
+            EXPECT_EQ(r.message, "String exceeds Excel's limit of 32,767 characters.");
+            EXPECT_TRUE(folder.names().empty());
+        }
+    }
+}
+
 // More than a sheet holds: a second sheet with its own header and the rest of the rows. Writes
 // over a million rows, so it runs among the slow tests.
 TEST(XlsxExportSlow, SecondSheetTakesTheRowsAfterTheFirstMillion) {
