@@ -28,6 +28,7 @@
 #include "app/results_model.h"
 #include "core/translations.h"
 #include "ui/globals/style_palette.h"
+#include "ui/editors/one_line_text.h"
 #include "ui/results/length_limit.h"
 #include "ui/results/results_text.h"
 #include "ui/results/results_viewport.h"
@@ -239,7 +240,8 @@ private slots:
     void count_font_size_follows_its_length();
     void length_limit_reading_data();
     void length_limit_reading();
-    void pasted_line_breaks_separate_words();
+    void pasted_line_breaks_keep_one_line_data();
+    void pasted_line_breaks_keep_one_line();
     void every_fixed_text_has_its_translations();
     void viewport_slots_show_the_visible_rows();
     void result_buttons_need_results();
@@ -320,10 +322,23 @@ void ResultsColumnTests::length_limit_reading() {
     QCOMPARE(tvl::parse_length_limit(text.toStdString()), limit);
 }
 
-void ResultsColumnTests::pasted_line_breaks_separate_words() {
-    QCOMPARE(tvl::line_breaks_to_word_separators(QStringLiteral("best\nnear me\r\ncheap\rnew")),
-             QStringLiteral("best, near me, cheap, new"));
-    QCOMPARE(tvl::line_breaks_to_word_separators(QStringLiteral("one")), QStringLiteral("one"));
+void ResultsColumnTests::pasted_line_breaks_keep_one_line_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("line");
+    // Word lists keep their lines as separate words; other fields join them with a space.
+    QTest::newRow("word list") << "best\nnear me\r\ncheap\rnew" << ", " << "best, near me, cheap, new";
+    QTest::newRow("one line") << "one" << ", " << "one";
+    QTest::newRow("CR LF is one break") << "a\r\n\r\nb" << " " << "a  b";
+    QTest::newRow("LF CR is two") << "a\n\rb" << " " << "a  b";
+    QTest::newRow("break at the ends") << "\na\r" << " " << " a ";
+    QTest::newRow("empty") << "" << " " << "";
+}
+void ResultsColumnTests::pasted_line_breaks_keep_one_line() {
+    QFETCH(QString, text);
+    QFETCH(QString, separator);
+    QFETCH(QString, line);
+    QCOMPARE(tvl::line_breaks_replaced(text, separator), line);
 }
 
 void ResultsColumnTests::every_fixed_text_has_its_translations() {
