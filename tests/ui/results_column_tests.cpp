@@ -22,14 +22,13 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/extra_messages.h"
 #include "app/key_router.h"
 #include "app/main_window.h"
 #include "app/results_model.h"
 #include "core/translations.h"
 #include "ui/globals/style_palette.h"
-#include "ui/editors/one_line_text.h"
 #include "ui/results/length_limit.h"
+#include "ui/editors/one_line_text.h"
 #include "ui/results/results_text.h"
 #include "ui/results/results_viewport.h"
 
@@ -342,8 +341,8 @@ void ResultsColumnTests::pasted_line_breaks_keep_one_line() {
 }
 
 void ResultsColumnTests::every_fixed_text_has_its_translations() {
-    // Every qsTr text of the column is a key of the message table (or of the window's own extra
-    // texts), so no label stays Korean in another language.
+    // Every qsTr text of the column is a key of the translation table, so no label stays Korean in
+    // another language.
     QDir dir(QStringLiteral(TVL_RESULTS_QML_DIR));
     const QStringList files = dir.entryList({QStringLiteral("*.qml")}, QDir::Files);
     QVERIFY(files.size() > 10);
@@ -357,8 +356,7 @@ void ResultsColumnTests::every_fixed_text_has_its_translations() {
             const std::string korean = it.next().captured(1).toStdString();
             ++texts;
             for (tvl::Language language : {tvl::Language::english, tvl::Language::japanese, tvl::Language::chinese})
-                QVERIFY2(tvl::tr_in(language, korean) != korean
-                             || tvl::extra_window_text(korean, language).value_or(korean) != korean,
+                QVERIFY2(tvl::tr_in(language, korean) != korean,
                          qPrintable(name + QStringLiteral(": ") +
                                                                             QString::fromStdString(korean)));
         }
