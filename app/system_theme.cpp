@@ -11,10 +11,10 @@
 
 namespace tvl {
 
-bool theme_is_dark(std::uint32_t theme_setting, const std::function<bool()>& desktop_prefers_dark) {
+bool theme_is_dark(std::uint32_t theme_setting, const std::function<bool()>& ask_desktop) {
     if (theme_setting == 1) return false;
     if (theme_setting == 2) return true;
-    return desktop_prefers_dark();
+    return ask_desktop();
 }
 
 bool desktop_prefers_dark() {

@@ -12,7 +12,7 @@ namespace tvl {
 
 // Whether the window is dark for a theme setting: 1 light, 2 dark, anything else follows the
 // desktop, which is asked only then (the question may wait on another process).
-bool theme_is_dark(std::uint32_t theme_setting, const std::function<bool()>& desktop_prefers_dark);
+bool theme_is_dark(std::uint32_t theme_setting, const std::function<bool()>& ask_desktop);
 
 // The desktop's preference: the portal's answer when it states one, else the system setting.
 bool desktop_prefers_dark();
