@@ -13,6 +13,7 @@
 #include "app/qt_text.h"
 #include "app/result_rows.h"
 #include "app/result_texts.h"
+#include "app/system_theme.h"
 #include "app/table_import.h"
 #include "app/task_lane.h"
 #include "app/text_hash.h"
@@ -242,7 +243,7 @@ void Controller::on_close_requested() {
 }
 
 void Controller::theme_poll_tick() {
-    if (settings_.theme == 0) apply_theme();
+    apply_theme();
 }
 
 // ---- edit pipeline
@@ -543,10 +544,7 @@ bool Controller::run_pending_action_now() {
 // ---- settings, theme, language
 
 void Controller::apply_theme() {
-    bool dark = false;
-    if (settings_.theme == 1) dark = false;
-    else if (settings_.theme == 2) dark = true;
-    else dark = options_.services.system->system_prefers_dark();
+    const bool dark = theme_is_dark(settings_.theme, [this] { return options_.services.system->system_prefers_dark(); });
     if (applied_dark_ && *applied_dark_ == dark) return;
     applied_dark_ = dark;
     window_.set_color_scheme(dark ? 1 : 2);

@@ -85,7 +85,6 @@ public:
     double latency_ms() const override { return latency_ms_; }
     bool has_pending_action() const { return pending_.has_value(); }
     bool export_running() const { return export_running_; }
-    const std::filesystem::path& settings_folder() const { return settings_folder_; }
 
 signals:
     // A result became the one the window shows (after its texts and rows were updated).

@@ -11,7 +11,6 @@
 #include "app/controller.h"
 #include "app/copy_builder.h"
 #include "app/display_format.h"
-#include "app/extra_messages.h"
 #include "app/file_filters.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
@@ -31,6 +30,9 @@
 namespace tvl {
 
 namespace {
+
+// The export that is still writing must finish before another one starts.
+constexpr std::string_view export_busy_message = "앞의 내보내기를 아직 저장하고 있어요. 끝난 뒤에 다시 해 주세요.";
 
 constexpr std::size_t clipboard_limit_bytes = 209'715'200;
 // Copies up to this size are built on the spot (a few milliseconds); bigger ones on the copy thread.
@@ -124,7 +126,7 @@ void Controller::on_copy_text_built(std::uint64_t ticket, QString text) {
     if (std::optional<ClipboardError> error = options_.services.clipboard->set_text(text)) {
         show_toast(fill_placeholders(tvl::tr("복사하지 못했어요: {}"), {clipboard_error_text(*error)}));
     } else {
-        show_toast(fill_placeholders(tvl::tr("{}개 키워드를 복사했어요"), {format_count(rows)}));
+        show_toast(fill_placeholders(tvl::tr_counted("{}개 키워드를 복사했어요", {rows}), {format_count(rows)}));
     }
     emit copy_finished();
 }
@@ -142,7 +144,8 @@ void Controller::on_paste_as_new_group() {
         after_edit();
         show_toast(split.columns <= 1
                        ? std::string(tvl::tr("새 그룹에 붙여넣었어요"))
-                       : fill_placeholders(tvl::tr("표를 {}개 그룹으로 나눴어요"), {std::to_string(split.columns)}),
+                       : fill_placeholders(tvl::tr_counted("표를 {}개 그룹으로 나눴어요", {split.columns}),
+                                           {std::to_string(split.columns)}),
                    first_line_action(split.filled));
     });
 }
@@ -187,7 +190,7 @@ void Controller::on_import_keyword_file() {
         }
         refresh_all_rows();
         after_edit();
-        show_toast(fill_placeholders(tvl::tr("'{}'에서 {}개 그룹을 가져왔어요"),
+        show_toast(fill_placeholders(tvl::tr_counted("'{}'에서 {}개 그룹을 가져왔어요", {split.columns}),
                                      {truncate_chars(file_name, 24), std::to_string(split.columns)}),
                    first_line_action(split.filled));
     });
@@ -284,7 +287,8 @@ void Controller::on_save_work() {
         window_.set_modified(false);
         if (loss.count > 0) {
             // Not plain success: the file will not give back everything it was saved from.
-            show_toast(fill_placeholders(work_saved_without_message(),
+            show_toast(fill_placeholders(tvl::tr_counted("텍스트 형식에 담을 수 없는 {}개('{}' 등)를 빼고 저장했어요. 모두 남기려면 JSON으로 저장해 주세요.",
+                                                         {loss.count}),
                                          {std::to_string(loss.count), truncate_chars(loss.first, 20)}));
             return;
         }
@@ -302,7 +306,7 @@ void Controller::on_export_results(int kind) {
         return;
     }
     if (export_running_) {
-        with_state([&] { show_toast(std::string(export_busy_message())); });
+        with_state([&] { show_toast(std::string(tvl::tr(export_busy_message))); });
         return;
     }
     const ExportKindInfo info = export_kind_info(kind);
@@ -316,7 +320,7 @@ void Controller::on_export_results(int kind) {
 
     with_state([&] {
         if (export_running_) {  // another one started while the dialog was open
-            show_toast(std::string(export_busy_message()));
+            show_toast(std::string(tvl::tr(export_busy_message)));
             return;
         }
         ExportJob job;

@@ -116,7 +116,7 @@ void Controller::on_restore_excluded() {
         const std::size_t restored = work_.excluded.size();
         work_.excluded.clear();
         after_edit();
-        show_toast(fill_placeholders(tvl::tr("제외했던 {}개를 되살렸어요"), {std::to_string(restored)}), std::move(undo));
+        show_toast(fill_placeholders(tvl::tr_counted("제외했던 {}개를 되살렸어요", {restored}), {std::to_string(restored)}), std::move(undo));
     });
 }
 
@@ -138,7 +138,7 @@ void Controller::on_tidy_group(int group_id) {
         }
         refresh_all_rows();
         after_edit();
-        show_toast(removed > 0 ? fill_placeholders(tvl::tr("빈 줄·중복 {}줄을 지우고 정렬했어요"), {std::to_string(removed)})
+        show_toast(removed > 0 ? fill_placeholders(tvl::tr_counted("빈 줄·중복 {}줄을 지우고 정렬했어요", {removed}), {std::to_string(removed)})
                                : std::string(tvl::tr("가나다순으로 정렬했어요")),
                    std::move(undo));
     });
@@ -214,7 +214,7 @@ void Controller::split_table_into_groups(std::uint32_t group_id, const std::stri
     PendingAction action;
     action.kind = PendingAction::Kind::first_line_to_names;
     action.first_line.group_ids = split.filled;
-    show_toast(fill_placeholders(tvl::tr("표를 {}개 그룹으로 나눴어요"), {std::to_string(split.columns)}), std::move(action));
+    show_toast(fill_placeholders(tvl::tr_counted("표를 {}개 그룹으로 나눴어요", {split.columns}), {std::to_string(split.columns)}), std::move(action));
 }
 
 void Controller::on_toggle_group_optional(int group_id) {

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "app/callback_slot.h"
 #include "app/list_models.h"
@@ -57,6 +58,10 @@ struct MainWindowHandlers {
 
 class MainWindow : public QObject {
     Q_OBJECT
+    // Declared for the QML tools (app/CMakeLists.txt); the program registers the running instance
+    // itself (application.cpp).
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
 
     Q_PROPERTY(QString work_name READ work_name WRITE set_work_name NOTIFY work_name_changed)
     Q_PROPERTY(bool modified READ modified WRITE set_modified NOTIFY modified_changed)

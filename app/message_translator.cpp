@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "app/extra_messages.h"
 #include "core/translations.h"
 
 namespace tvl {
@@ -11,11 +10,7 @@ QString MessageTranslator::translate(const char*, const char* source_text, const
     if (source_text == nullptr) return {};
     const std::string_view key(source_text);
     // Not one of ours (for example Qt's own "Cancel"): let Qt's translations answer.
-    if (tvl::tr_in(Language::english, key).data() == key.data()) {
-        if (const auto extra = extra_window_text(key))
-            return QString::fromUtf8(extra->data(), static_cast<qsizetype>(extra->size()));
-        return {};
-    }
+    if (!has_translation(key)) return {};
     const std::string_view text = tvl::tr(key);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/display_format.h"
-#include "app/extra_messages.h"
 #include "core/translations.h"
 #include "core/unicode_text.h"
 #include "core/work_rules.h"
@@ -27,7 +26,7 @@ bool refused(const CombineResult& result) { return result.too_many || result.too
 
 std::string summary_text(const CombineResult& result, std::size_t pattern_count, std::string_view search) {
     std::vector<std::string> pieces;
-    pieces.push_back(fill_placeholders(tr("조합 {}개 중"), {format_count(result.total)}));
+    pieces.push_back(fill_placeholders(tr_counted("조합 {}개 중", {result.total}), {format_count(result.total)}));
     if (result.duplicates > 0) pieces.push_back(fill_placeholders(tr("중복 {}"), {format_count(result.duplicates)}));
     if (result.filtered > 0) pieces.push_back(fill_placeholders(tr("필터 {}"), {format_count(result.filtered)}));
     if (result.excluded > 0) pieces.push_back(fill_placeholders(tr("제외 {}"), {format_count(result.excluded)}));
@@ -40,7 +39,8 @@ std::string summary_text(const CombineResult& result, std::size_t pattern_count,
         return fill_placeholders(tr("{} 빠짐"), {joined});
     }
     if (result.total > 0)
-        return fill_placeholders(tr("패턴 {}개로 만든 조합 · 빠진 것 없음"), {std::to_string(pattern_count)});
+        return fill_placeholders(tr_counted("패턴 {}개로 만든 조합 · 빠진 것 없음", {pattern_count}),
+                                 {std::to_string(pattern_count)});
     return std::string(tr("그룹에 키워드를 넣으면 바로 조합돼요"));
 }
 
@@ -60,7 +60,7 @@ std::string error_text(const Work& work, const CombineResult& result) {
     // Text past 4 GiB has its own cause. Running out of memory, and more patterns than a row can
     // number, are told like too many: fewer groups or patterns is what helps there.
     if (result.too_large && !result.out_of_memory && work.patterns.size() <= max_pattern_index + 1)
-        return fill_placeholders(too_large_message(), {format_count(result.total)});
+        return fill_placeholders(tvl::tr("결과가 너무 커요 (조합 약 {}개)\n결과 글자가 4GB를 넘어요.\n키워드나 앞에 붙이기·뒤에 붙이기를 줄여 주세요."), {format_count(result.total)});
     if (refused(result)) {
         return fill_placeholders(
             tr("조합이 너무 많아요 (약 {}개)\n한 번에 최대 {}개까지 만들 수 있어요.\n그룹이나 패턴을 줄여 주세요."),

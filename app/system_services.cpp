@@ -9,9 +9,8 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "app/desktop_color_scheme.h"
 #include "app/services.h"
-#include "platform/file_services.h"
+#include "app/system_theme.h"
 
 namespace tvl {
 
@@ -105,10 +104,7 @@ public:
         return 0;
     }
     QStringList preferred_languages() override { return QLocale::system().uiLanguages(); }
-    bool system_prefers_dark() override {
-        if (const auto portal = portal_prefers_dark()) return *portal;
-        return system_prefers_dark_theme();
-    }
+    bool system_prefers_dark() override { return desktop_prefers_dark(); }
 };
 
 }  // namespace

@@ -16,9 +16,9 @@ using TranslationIndex = std::unordered_map<std::string_view, const TranslationR
 
 TranslationIndex build_translation_index() {
     TranslationIndex index;
-    index.reserve(translation_count + window_label_count);
+    index.reserve(translation_count + more_translation_count);
     for (const auto& row : TRANSLATIONS) index.emplace(row[0], &row);
-    for (const auto& row : WINDOW_LABELS) index.emplace(row[0], &row);
+    for (const auto& row : MORE_TRANSLATIONS) index.emplace(row[0], &row);
     return index;
 }
 
@@ -83,6 +83,8 @@ std::string fill(std::string_view text, const Args& args) {
 Language current_language() { return g_language.load(std::memory_order_relaxed); }
 void set_current_language(Language language) { g_language.store(language, std::memory_order_relaxed); }
 
+bool has_translation(std::string_view korean) { return translation_index().contains(korean); }
+
 std::string_view tr_in(Language language, std::string_view korean) {
     const auto column = static_cast<std::size_t>(language);
     if (language == Language::korean || column >= TranslationRow{}.size()) return korean;
@@ -93,6 +95,27 @@ std::string_view tr_in(Language language, std::string_view korean) {
 }
 
 std::string_view tr(std::string_view korean) { return tr_in(current_language(), korean); }
+
+std::string_view tr_counted_in(Language language, std::string_view korean,
+                               std::initializer_list<std::uint64_t> counts) {
+    if (language == Language::english) {
+        unsigned ones = 0;
+        unsigned bit = 1;
+        for (const std::uint64_t count : counts) {
+            if (count == 1) ones |= bit;
+            bit <<= 1;
+        }
+        if (ones != 0) {
+            for (const EnglishSingular& form : ENGLISH_SINGULARS)
+                if (form.korean == korean && form.ones == ones) return form.english;
+        }
+    }
+    return tr_in(language, korean);
+}
+
+std::string_view tr_counted(std::string_view korean, std::initializer_list<std::uint64_t> counts) {
+    return tr_counted_in(current_language(), korean, counts);
+}
 
 std::string fill_placeholders(std::string_view text, std::span<const std::string> args) {
     return fill(text, args);

@@ -21,6 +21,15 @@ void set_current_language(Language language);
 std::string_view tr(std::string_view korean);
 std::string_view tr_in(Language language, std::string_view korean);
 
+// tr for a message with counts (in the order the message names them): the form that reads right
+// for counts of exactly one in the language, where it has one.
+std::string_view tr_counted(std::string_view korean, std::initializer_list<std::uint64_t> counts);
+std::string_view tr_counted_in(Language language, std::string_view korean,
+                               std::initializer_list<std::uint64_t> counts);
+
+// Whether the tables hold this Korean text.
+bool has_translation(std::string_view korean);
+
 // "{}" takes the next argument, "{N}" (also "{+N}") takes argument N without moving on. A "{}"
 // past the last argument, a number not below the argument count, and anything else between a "{"
 // and the first "}" after it is copied unchanged; there is no escape for braces. Numbers reach

@@ -161,8 +161,6 @@ constexpr std::array<TranslationRow, translation_count> TRANSLATIONS = {{
     {"키워드 파일 가져오기", "Import keyword file", "キーワードファイルを読み込む", "导入关键词文件"},
     {"텍스트·표 (*.txt, *.csv, *.tsv)", "Text & tables (*.txt, *.csv, *.tsv)", "テキスト・表 (*.txt, *.csv, *.tsv)", "文本/表格 (*.txt, *.csv, *.tsv)"},
     {"파일을 열 수 없어요: {}", "Could not open the file: {}", "ファイルを開けませんでした: {}", "无法打开文件: {}"},
-    {"'{}'에 텍스트가 아닌 문자가 있어 가져오지 않았어요", "'{}' holds characters that are not text; nothing was imported",
-     "'{}' にテキストではない文字があるため、取り込みませんでした", "'{}' 含有非文本字符，未导入"},
     {"'{}'에서 {}개 그룹을 가져왔어요", "Imported {1} groups from '{0}'", "「{}」から {} 個のグループを読み込みました", "已从“{}”导入 {} 个分组"},
     {"복사할 결과가 없어요", "Nothing to copy", "コピーする結果がありません", "没有可复制的结果"},
     {"너무 커서 클립보드 대신 파일로 저장해 주세요 (Ctrl+S)", "Too large for the clipboard. Please save to a file (Ctrl+S)", "大きすぎるため、クリップボードではなくファイルに保存してください (Ctrl+S)", "内容太多，请改为保存到文件 (Ctrl+S)"},
@@ -203,9 +201,35 @@ constexpr std::array<TranslationRow, translation_count> TRANSLATIONS = {{
     {"'{}' 예제를 열었어요", "Opened example '{}'", "サンプル「{}」を開きました", "已打开示例“{}”"},
 }};
 
-constexpr std::array<TranslationRow, window_label_count> WINDOW_LABELS = {{
+constexpr std::array<TranslationRow, more_translation_count> MORE_TRANSLATIONS = {{
+    // A file refused because it decodes to control characters: a binary file, or text in an
+    // encoding the program does not know.
+    {"'{}'에 텍스트가 아닌 문자가 있어 가져오지 않았어요", "'{}' holds characters that are not text; nothing was imported",
+     "'{}' にテキストではない文字があるため、取り込みませんでした", "'{}' 含有非文本字符，未导入"},
     {"프리웨어 · 개인·기업 무료 · 광고 없음 · 완전 오프라인", "Freeware · free for personal & business use · no ads · fully offline", "フリーウェア · 個人・法人とも無料 · 広告なし · 完全オフライン", "免费软件 · 个人和企业均可免费使用 · 无广告 · 完全离线"},
     {"글꼴 Pretendard (SIL OFL 1.1)", "Font: Pretendard (SIL OFL 1.1)", "フォント: Pretendard (SIL OFL 1.1)", "字体: Pretendard (SIL OFL 1.1)"},
+    // The results list, as assistive tools name it.
+    {"결과 목록", "Results", "結果一覧", "结果列表"},
+    // The export that is still writing must finish before another one starts.
+    {"앞의 내보내기를 아직 저장하고 있어요. 끝난 뒤에 다시 해 주세요.", "Still saving the previous export. Please try again when it finishes.", "前のエクスポートを保存中です。完了してからもう一度お試しください。", "上一次导出仍在保存，请在完成后重试。"},
+    // The result refused because its text would pass 4 GiB: the keywords, not their number, are
+    // the cause. The placeholder is the number of combinations.
+    {"결과가 너무 커요 (조합 약 {}개)\n결과 글자가 4GB를 넘어요.\n키워드나 앞에 붙이기·뒤에 붙이기를 줄여 주세요.", "The results are too large (about {} combinations)\nTheir text would pass 4 GB.\nPlease shorten the keywords, the prefix or the suffix.", "結果が大きすぎます (約 {}件の組み合わせ)\n結果のテキストが 4 GB を超えます。\nキーワード、先頭に追加・末尾に追加の文字を短くしてください。", "结果太大 (约 {} 个组合)\n结果文本将超过 4 GB。\n请缩短关键词、前缀或后缀。"},
+    // A work saved in the text format, which could not hold some of its values: how many, and the
+    // first of them.
+    {"텍스트 형식에 담을 수 없는 {}개('{}' 등)를 빼고 저장했어요. 모두 남기려면 JSON으로 저장해 주세요.", "Saved without {} values the text format cannot hold, such as '{}'. Save as JSON to keep everything.", "テキスト形式に入らない {}個 ('{}' など) を除いて保存しました。すべて残すには JSON で保存してください。", "已保存，但略去了文本格式无法保存的 {} 项 (如 '{}')。要全部保留，请保存为 JSON。"},
+}};
+
+constexpr std::array<EnglishSingular, english_singular_count> ENGLISH_SINGULARS = {{
+    {"'{}'에서 {}개 그룹을 가져왔어요", 1, "Imported {1} group from '{0}'"},
+    {"표를 {}개 그룹으로 나눴어요", 1, "Split the table into {} group"},
+    {"{}개 키워드를 복사했어요", 1, "Copied {} keyword"},
+    {"{}개를 '{}'에 저장했어요", 1, "Saved {} keyword to '{}'"},
+    {"제외했던 {}개를 되살렸어요", 1, "Restored {} excluded keyword"},
+    {"빈 줄·중복 {}줄을 지우고 정렬했어요", 1, "Removed {} blank/duplicate line and sorted"},
+    {"조합 {}개 중", 1, "of {} combination"},
+    {"패턴 {}개로 만든 조합 · 빠진 것 없음", 1, "From {} pattern · nothing removed"},
+    {"텍스트 형식에 담을 수 없는 {}개('{}' 등)를 빼고 저장했어요. 모두 남기려면 JSON으로 저장해 주세요.", 1, "Saved without {} value the text format cannot hold, '{}'. Save as JSON to keep everything."},
 }};
 
 }  // namespace tvl

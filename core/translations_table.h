@@ -1,5 +1,5 @@
-// The constant texts behind `tr`: the messages of the program, and the few fixed labels of the
-// window that are not messages. Each row holds one text in four languages, indexed by `Language`;
+// The constant texts behind `tr`, the program's one translation table: the fixed message table,
+// and the program's further labels and messages. Each row holds one text in four languages, indexed by `Language`;
 // the Korean form is the key.
 #pragma once
 
@@ -11,13 +11,25 @@ namespace tvl {
 
 using TranslationRow = std::array<std::string_view, 4>;
 
-inline constexpr std::size_t translation_count = 194;
-inline constexpr std::size_t window_label_count = 2;
+inline constexpr std::size_t translation_count = 193;
+inline constexpr std::size_t more_translation_count = 7;
 
 // Messages, notices, file-dialog filters and labels, in a fixed order. One row is the empty text.
 extern const std::array<TranslationRow, translation_count> TRANSLATIONS;
 
-// Labels of the window that no message shares; their keys are not keys of TRANSLATIONS.
-extern const std::array<TranslationRow, window_label_count> WINDOW_LABELS;
+// The program's further labels and messages, in the same form; their keys are not keys of
+// TRANSLATIONS.
+extern const std::array<TranslationRow, more_translation_count> MORE_TRANSLATIONS;
+
+// English changes its nouns when a count is exactly one; Korean, Japanese and Chinese do not. The
+// English form of a message of either table for the counts that are one: bit i of `ones` stands
+// for the message's i-th count (tr_counted).
+struct EnglishSingular {
+    std::string_view korean;
+    unsigned ones;
+    std::string_view english;
+};
+inline constexpr std::size_t english_singular_count = 9;
+extern const std::array<EnglishSingular, english_singular_count> ENGLISH_SINGULARS;
 
 }  // namespace tvl

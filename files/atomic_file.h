@@ -69,7 +69,6 @@ public:
 
     bool is_open() const { return open_; }
     const std::filesystem::path& temp_path() const { return temp_path_; }
-    const std::filesystem::path& target_path() const { return target_path_; }
 
 private:
     FileResult flush_buffer();

@@ -5,9 +5,8 @@
 
 #include "core/translations.h"
 #include "core/work_rules.h"
-#include "files/settings.h"
 #include "files/work_json.h"
-#include "platform/file_services.h"
+#include "platform/local_clock.h"
 
 namespace tvl {
 
@@ -28,8 +27,6 @@ FileResult write_autosave(const std::filesystem::path& folder, const Work& work)
     return written;
 }
 
-FileResult write_autosave(const Work& work) { return write_autosave(settings_dir(), work); }
-
 std::optional<Work> read_autosave(const std::filesystem::path& folder) {
     std::optional<Work> work = read_work_json(autosave_path(folder));
     if (work && work->groups.empty()) work.reset();
@@ -45,8 +42,6 @@ Work restore_autosave(const std::filesystem::path& folder) {
         std::filesystem::rename(path, broken_autosave_path(path), ec);  // a failed move is ignored
     return new_work();
 }
-
-Work restore_autosave() { return restore_autosave(settings_dir()); }
 
 std::string autosave_status_text(int hour, int minute) {
     char clock[16];

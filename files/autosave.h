@@ -19,7 +19,6 @@ std::filesystem::path broken_autosave_path(const std::filesystem::path& path);
 // Writes the work as autosave.json in `folder` (created first) through a temporary file of its
 // own. The previous automatic save stays whole when anything fails.
 FileResult write_autosave(const std::filesystem::path& folder, const Work& work);
-FileResult write_autosave(const Work& work);  // in settings_dir()
 
 // The work in autosave.json when it reads and holds at least one group (repeated group ids made
 // unique, so every card edits its own group); nothing otherwise. Reads only: a damaged file stays
@@ -30,7 +29,6 @@ std::optional<Work> read_autosave(const std::filesystem::path& folder);
 // an existing file is set aside as autosave.broken.json (replacing an older one) and a new work
 // is started.
 Work restore_autosave(const std::filesystem::path& folder);
-Work restore_autosave();  // from settings_dir()
 
 // The status text after a save: "자동 저장됨 {}" translated, with the time as HH:MM.
 std::string autosave_status_text(int hour, int minute);

@@ -3,7 +3,7 @@
 #include "files/atomic_file.h"
 #include "files/json_document.h"
 #include "files/json_writer.h"
-#include "platform/file_services.h"
+#include "platform/user_folders.h"
 
 namespace tvl {
 
@@ -96,8 +96,6 @@ Settings load_settings_from(const std::filesystem::path& folder) {
     return parse_settings(bytes).value_or(Settings{});
 }
 
-Settings load_settings() { return load_settings_from(settings_dir()); }
-
 FileResult save_settings_to(const std::filesystem::path& folder, const Settings& settings) {
     AtomicOptions options;
     options.create_folder = true;
@@ -109,14 +107,6 @@ FileResult save_settings_to(const std::filesystem::path& folder, const Settings&
         std::filesystem::remove(folder / "settings.tmp", ignored);
     }
     return written;
-}
-
-FileResult save_settings(const Settings& settings) { return save_settings_to(settings_dir(), settings); }
-
-bool theme_is_dark(std::uint32_t theme) {
-    if (theme == 1) return false;
-    if (theme == 2) return true;
-    return system_prefers_dark_theme();
 }
 
 }  // namespace tvl

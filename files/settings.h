@@ -14,6 +14,7 @@ namespace tvl {
 
 struct Settings {
     std::uint32_t theme = 0;   // 0 follow the system, 1 light, 2 dark; other values kept, act like 0
+                               // (app/system_theme.h)
     std::uint32_t accent = 0;  // 0..5; larger values kept, capped when shown
     bool autosave = true;
     bool crlf = true;
@@ -38,14 +39,9 @@ std::optional<Settings> parse_settings(std::string_view bytes);
 
 // settings.json in `folder`; the defaults whenever it is missing, unreadable or damaged.
 Settings load_settings_from(const std::filesystem::path& folder);
-Settings load_settings();  // from settings_dir()
 
 // Writes settings.json in `folder` (created first) through a temporary file of its own. The program ignores
 // the result: settings are saved silently.
 FileResult save_settings_to(const std::filesystem::path& folder, const Settings& settings);
-FileResult save_settings(const Settings& settings);  // to settings_dir()
-
-// Whether the UI is dark for a theme setting: 1 light, 2 dark, anything else asks the system.
-bool theme_is_dark(std::uint32_t theme);
 
 }  // namespace tvl

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the file-reader fuzz targets with clang and libFuzzer in build-fuzz/ and runs each one
 # for the given number of seconds (default 30), starting from the seed corpus in fuzz/corpus/.
-# New inputs go to build-fuzz/corpus/, so the committed seeds stay as they are.
+# New inputs go to build-fuzz/corpus/, so the committed seeds stay as they are. The build's job
+# count is TAVOLIN_JOBS, by default the number of processors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
@@ -9,7 +10,7 @@ targets=(fuzz_work_json fuzz_work_json_lenient fuzz_work_text fuzz_work_text_rou
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTAVOLIN_FUZZ=ON -DTAVOLIN_WITH_QT=OFF -DTAVOLIN_BUILD_TESTS=OFF -DTAVOLIN_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]}"
+cmake --build build-fuzz --parallel "${TAVOLIN_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 for t in "${targets[@]}"; do
   work="build-fuzz/corpus/$t"

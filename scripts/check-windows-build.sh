@@ -9,12 +9,12 @@
 # Each source that includes <windows.h> (or platform/windows_api.h) is compiled twice: as it is and with UNICODE defined,
 # since the application's Qt targets build with it.
 #
-# Usage: scripts/check-windows-build.sh [-j N]
+# Usage: scripts/check-windows-build.sh [-j N]   (default: TAVOLIN_JOBS, else the number of processors)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-jobs=$(nproc)
+jobs="${TAVOLIN_JOBS:-$(nproc)}"
 if [ "${1:-}" = "-j" ] && [ -n "${2:-}" ]; then jobs=$2; fi
 
 compiler=""

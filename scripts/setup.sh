@@ -5,15 +5,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config python3 git
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libtbb-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev
   qt6-tools-dev-tools qt6-translations-l10n qt6-qpa-plugins
-  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
-  qml6-module-qtquick-dialogs qml6-module-qtquick-window qml6-module-qtquick-templates
-  qml6-module-qtquick-shapes qml6-module-qt-labs-platform qml6-module-qttest
-  qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qt-labs-folderlistmodel
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-window
+  qml6-module-qtquick-templates qml6-module-qt-labs-platform
+  qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtqml-models
   libgl-dev libxkbcommon-dev
   fonts-noto-cjk
   unzip time dbus

@@ -16,7 +16,7 @@
 #include "files/clipboard_texts.h"
 #include "files/export_names.h"
 #include "files/export_writers.h"
-#include "platform/file_services.h"
+#include "platform/user_folders.h"
 #include "selftest/script_helpers.h"
 #include "selftest/self_test.h"
 

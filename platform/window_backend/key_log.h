@@ -1,7 +1,6 @@
 // The key log for diagnosing keyboards and input methods: with the environment variable
 // TVL_KEYLOG set (to anything, also empty), every key press and release of the window appends
-// one line to tvl_keys.log in the temporary folder. Also the Ctrl+letter rule that the line
-// reports, which makes shortcuts independent of the input method, layout and Caps Lock.
+// one line to tvl_keys.log in the temporary folder.
 #pragma once
 
 #include <QObject>
@@ -11,19 +10,6 @@ class QKeyEvent;
 class QWindow;
 
 namespace tvl {
-
-// The Ctrl+letter rule: the text a key stands for under Control: with Control held and Alt not, a letter key whose
-// text is empty or not Latin (an input method, a non-Latin layout) gives the lower-case letter of
-// its key, and a single capital letter (Caps Lock) gives its lower case unless Shift is held.
-// Anything else is returned unchanged.
-QString apply_ctrl_letter_rule(const QString& text, char16_t position_letter, Qt::KeyboardModifiers modifiers);
-
-// The same rule with the letter position taken from a Qt key code (Qt::Key_A..Qt::Key_Z); for
-// callers without a scan code.
-QString normalize_shortcut_text(const QString& text, int key, Qt::KeyboardModifiers modifiers);
-
-// The text in double quotes with backslash escapes for quotes, backslashes and control characters.
-QString quoted_key_text(const QString& text);
 
 // One line of the key log, line feed included:
 // `Pressed logical=Named(Escape)|Character("d") physical=Code(KeyD) text="<text>"|absent -> "<text>"`,

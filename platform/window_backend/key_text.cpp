@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/window_backend/key_log.h"
+#include "platform/window_backend/ctrl_letter_rule.h"
 
 namespace tvl {
 namespace {
@@ -158,15 +158,34 @@ QString key_text(const QKeyEvent& event) {
     if (const Named* n = named(key); n != nullptr && n->code != 0) return QString(QChar(n->code));
     if (is_function_key(key)) return QString(QChar(char16_t(key_code_f1 + (key - Qt::Key_F1))));
     if (const char16_t code = modifier_code(key, event.nativeScanCode())) return QString(QChar(code));
-    QString text = event.text();
+    const QString text = event.text();
     if (text.size() == 1) {
         const char16_t c = text.at(0).unicode();
-        const bool alt = event.modifiers() & Qt::AltModifier;
-        if (c >= 0x01 && c <= 0x1A && !alt && (event.modifiers() & Qt::ControlModifier))
-            return QString(QChar(char16_t(u'a' + c - 1)));
-        if (c < 0x20 || c == 0x7F) return {};
+        const Qt::KeyboardModifiers modifiers = event.modifiers();
+        if (c >= 0x01 && c <= 0x1A && !(modifiers & Qt::AltModifier) && (modifiers & Qt::ControlModifier))
+            return QString(QChar(char16_t((modifiers & Qt::ShiftModifier ? u'A' : u'a') + c - 1)));
     }
     return text;
+}
+
+QString quoted_key_text(const QString& text) {
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+            case '\n': out += QStringLiteral("\\n"); break;
+            case '\r': out += QStringLiteral("\\r"); break;
+            case '\t': out += QStringLiteral("\\t"); break;
+            case '"': out += QStringLiteral("\\\""); break;
+            case '\\': out += QStringLiteral("\\\\"); break;
+            default:
+                if (c.unicode() < 0x20 || c.unicode() == 0x7F || !c.isPrint())
+                    out += QStringLiteral("\\u{%1}").arg(c.unicode(), 0, 16);
+                else
+                    out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
 }
 
 QString shortcut_text(const QKeyEvent& event) {

@@ -29,9 +29,14 @@ QString physical_key_name(quint32 native_scan_code);
 QString logical_key_name(const QKeyEvent& event);
 
 // The text of the key: a named key's code (Escape U+001B, Return U+000A, F5 U+F708 ...), else the
-// event's text. A control character that Control produced from a letter (Ctrl+D gives U+0004)
-// stands for that letter, except while Alt is held (Ctrl+Alt is AltGr on the target platform).
+// event's own text. A control character that Control produced from a letter (Ctrl+D gives U+0004)
+// stands for that letter, in capitals while Shift is held, except while Alt is held (Ctrl+Alt is
+// AltGr on Windows): Ctrl+Alt+S keeps its U+0013.
 QString key_text(const QKeyEvent& event);
+
+// The text in double quotes with backslash escapes for quotes, backslashes and control characters,
+// as the key log writes texts.
+QString quoted_key_text(const QString& text);
 
 // key_text followed by the Ctrl+letter rule, with the letter position read from the scan code:
 // the text the shortcut layer compares.

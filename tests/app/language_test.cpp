@@ -123,6 +123,12 @@ private slots:
         h.app().set_theme(1);
         h.app().settings_changed();
         QCOMPARE(h.app().color_scheme(), 2);
+        // A theme value of a later version acts like "follow the system", also while it runs.
+        h.app().set_theme(7);
+        h.app().settings_changed();
+        QCOMPARE(h.app().color_scheme(), 1);
+        h.system->dark = false;
+        QVERIFY(QTest::qWaitFor([&] { return h.app().color_scheme() == 2; }, 10000));
     }
 
     void turning_autosave_off_stops_saving() {

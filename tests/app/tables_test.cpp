@@ -241,6 +241,22 @@ private slots:
         QCOMPARE(h.app().toast_action_text(), refused ? QString() : QStringLiteral("첫 줄을 이름으로"));
     }
 
+    // English counts one group as one; the other languages have no plural.
+    void the_import_notice_counts_one_group_as_one() {
+        Harness h;
+        QVERIFY(h.settle());
+        h.app().set_language_choice(2);
+        h.app().settings_changed();
+        write_file(h.temp_path("one.txt"), QByteArray("red\nblue\n"));
+        write_file(h.temp_path("two.tsv"), QByteArray("a\tb\n"));
+        h.dialogs->answers = {h.temp_path("one.txt")};
+        h.app().import_keyword_file();
+        QCOMPARE(h.app().toast_text(), QStringLiteral("Imported 1 group from 'one.txt'"));
+        h.dialogs->answers = {h.temp_path("two.tsv")};
+        h.app().import_keyword_file();
+        QCOMPARE(h.app().toast_text(), QStringLiteral("Imported 2 groups from 'two.tsv'"));
+    }
+
     void a_huge_import_is_refused_before_it_fills_the_memory() {
         Harness h;
         QVERIFY(h.settle());

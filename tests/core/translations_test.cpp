@@ -76,7 +76,7 @@ TEST(TranslationTable, HasOneRowPerMessageWithUniqueKeys) {
     EXPECT_EQ(TRANSLATIONS.size(), 194u);
     std::set<std::string_view> keys;
     for (const auto& row : TRANSLATIONS) EXPECT_TRUE(keys.insert(row[0]).second) << "repeated key: " << row[0];
-    for (const auto& row : WINDOW_LABELS) EXPECT_TRUE(keys.insert(row[0]).second) << "label repeats a key: " << row[0];
+    for (const auto& row : MORE_TRANSLATIONS) EXPECT_TRUE(keys.insert(row[0]).second) << "repeated key: " << row[0];
     EXPECT_EQ(std::count_if(TRANSLATIONS.begin(), TRANSLATIONS.end(), [](const auto& r) { return r[0].empty(); }), 1)
         << "exactly one row is the empty text";
 }
@@ -95,7 +95,29 @@ TEST(TranslationTable, EveryLanguageKeepsPlaceholdersLineBreaksAndTabs) {
         EXPECT_TRUE(valid_utf8(row[0]));
     };
     for (const auto& row : TRANSLATIONS) check(row);
-    for (const auto& row : WINDOW_LABELS) check(row);
+    for (const auto& row : MORE_TRANSLATIONS) check(row);
+}
+
+// A count of one reads as one in English; the other languages have no plural and keep their text.
+TEST(TranslationTable, CountsOfOneReadRightInEveryLanguage) {
+    for (const EnglishSingular& form : ENGLISH_SINGULARS) {
+        SCOPED_TRACE(std::string(form.korean));
+        ASSERT_TRUE(has_translation(form.korean));
+        const std::string_view many = tr_in(Language::english, form.korean);
+        EXPECT_NE(form.english, many);
+        EXPECT_EQ(placeholder_positions(form.english), placeholder_positions(many));
+        EXPECT_NE(form.ones, 0u);
+    }
+    const std::string_view imported = "'{}'에서 {}개 그룹을 가져왔어요";
+    EXPECT_EQ(fill_placeholders(tr_counted_in(Language::english, imported, {1}), {"a.csv", "1"}),
+              "Imported 1 group from 'a.csv'");
+    EXPECT_EQ(fill_placeholders(tr_counted_in(Language::english, imported, {3}), {"a.csv", "3"}),
+              "Imported 3 groups from 'a.csv'");
+    EXPECT_EQ(tr_counted_in(Language::english, imported, {0}), tr_in(Language::english, imported));
+    for (const Language lang : {Language::korean, Language::japanese, Language::chinese})
+        EXPECT_EQ(tr_counted_in(lang, imported, {1}), tr_in(lang, imported));
+    // A message without a singular form keeps its text.
+    EXPECT_EQ(tr_counted_in(Language::english, "중복 {}", {1}), tr_in(Language::english, "중복 {}"));
 }
 
 // The result sheets of a workbook are named from these two rows; a name that breaks the workbook

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/file_services.h"
+#include "platform/desktop_theme.h"
 #include "tests/files/temp_folder.h"
 
 namespace tvl {
@@ -149,22 +149,18 @@ TEST(SettingsFolder, FollowsTheEnvironmentButNeverTheCurrentFolder) {
     EXPECT_TRUE(settings_dir().is_absolute()) << settings_dir();
 }
 
-TEST(Theme, FixedChoicesAndTheDesktopPreference) {
+TEST(Theme, TheDesktopSetting) {
     TempFolder dir;
     ScopedEnv env;
     env.set("GTK_THEME", nullptr).set("XDG_CONFIG_HOME", dir.path().c_str());
-    EXPECT_FALSE(theme_is_dark(1));
-    EXPECT_TRUE(theme_is_dark(2));
-    EXPECT_FALSE(theme_is_dark(0));  // nothing to read: light
+    EXPECT_FALSE(system_prefers_dark_theme());  // nothing to read: light
     fs::create_directories(dir / "gtk-3.0");
     write_file(dir.path() / "gtk-3.0" / "settings.ini", "[Settings]\ngtk-application-prefer-dark-theme=1\n");
-    EXPECT_TRUE(theme_is_dark(0));
-    EXPECT_TRUE(theme_is_dark(7));
-    EXPECT_FALSE(theme_is_dark(1));
+    EXPECT_TRUE(system_prefers_dark_theme());
     env.set("GTK_THEME", "Adwaita");
-    EXPECT_FALSE(theme_is_dark(0));
+    EXPECT_FALSE(system_prefers_dark_theme());
     env.set("GTK_THEME", "Adwaita:dark");
-    EXPECT_TRUE(theme_is_dark(0));
+    EXPECT_TRUE(system_prefers_dark_theme());
 }
 
 TEST(Theme, GtkSettingsFile) {

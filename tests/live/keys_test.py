@@ -269,14 +269,20 @@ class Layouts(Base):
 
     def test_key_log_forms(self):
         self.s.clear_keylog()
-        self.s.key("ctrl+d", "Escape", "F5", "Return")
+        # Caps Lock with Shift types a small letter, but under Control the capital stays; a key
+        # whose text is a control character that no letter explains logs that character.
+        self.s.key("ctrl+d", "Escape", "F5", "Return", "Caps_Lock", "ctrl+shift+a", "Caps_Lock",
+                   "ctrl+alt+s", "Linefeed")
         self.s.setxkbmap("ru")
         self.s.key("ctrl+Cyrillic_ve")
-        time.sleep(0.3)
+        expected = ['physical=Code(KeyD)', 'logical=Named(Escape)', '-> "\\u{1b}"', '-> "\\u{f708}"',
+                    '-> "\\n"', 'logical=Named(Control)', 'logical=Character("в")', 'text="в" -> "d"',
+                    'physical=Code(KeyA) text="\\u{1}" -> "A"', 'physical=Code(KeyS) text="\\u{13}" -> "\\u{13}"',
+                    'text="\\n" -> "\\n"']
+        live.wait_until(lambda: all(e in "\n".join(self.s.keylog()) for e in expected), 10)
         log = "\n".join(self.s.keylog())
-        for expected in ['physical=Code(KeyD)', 'logical=Named(Escape)', '-> "\\u{1b}"', '-> "\\u{f708}"',
-                         '-> "\\n"', 'logical=Named(Control)', 'logical=Character("в")', 'text="в" -> "d"']:
-            self.assertIn(expected, log)
+        for e in expected:
+            self.assertIn(e, log)
 
 
 class Shortcuts(Base):

@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/extra_messages.h"
 #include "app/key_router.h"
 #include "app/main_window.h"
 #include "app/results_model.h"
 #include "core/translations.h"
 #include "ui/globals/style_palette.h"
 #include "ui/results/length_limit.h"
+#include "ui/editors/one_line_text.h"
 #include "ui/results/results_text.h"
 #include "ui/results/results_viewport.h"
 
@@ -239,7 +239,8 @@ private slots:
     void count_font_size_follows_its_length();
     void length_limit_reading_data();
     void length_limit_reading();
-    void pasted_line_breaks_separate_words();
+    void pasted_line_breaks_keep_one_line_data();
+    void pasted_line_breaks_keep_one_line();
     void every_fixed_text_has_its_translations();
     void viewport_slots_show_the_visible_rows();
     void result_buttons_need_results();
@@ -320,15 +321,28 @@ void ResultsColumnTests::length_limit_reading() {
     QCOMPARE(tvl::parse_length_limit(text.toStdString()), limit);
 }
 
-void ResultsColumnTests::pasted_line_breaks_separate_words() {
-    QCOMPARE(tvl::line_breaks_to_word_separators(QStringLiteral("best\nnear me\r\ncheap\rnew")),
-             QStringLiteral("best, near me, cheap, new"));
-    QCOMPARE(tvl::line_breaks_to_word_separators(QStringLiteral("one")), QStringLiteral("one"));
+void ResultsColumnTests::pasted_line_breaks_keep_one_line_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("line");
+    // Word lists keep their lines as separate words; other fields join them with a space.
+    QTest::newRow("word list") << "best\nnear me\r\ncheap\rnew" << ", " << "best, near me, cheap, new";
+    QTest::newRow("one line") << "one" << ", " << "one";
+    QTest::newRow("CR LF is one break") << "a\r\n\r\nb" << " " << "a  b";
+    QTest::newRow("LF CR is two") << "a\n\rb" << " " << "a  b";
+    QTest::newRow("break at the ends") << "\na\r" << " " << " a ";
+    QTest::newRow("empty") << "" << " " << "";
+}
+void ResultsColumnTests::pasted_line_breaks_keep_one_line() {
+    QFETCH(QString, text);
+    QFETCH(QString, separator);
+    QFETCH(QString, line);
+    QCOMPARE(tvl::line_breaks_replaced(text, separator), line);
 }
 
 void ResultsColumnTests::every_fixed_text_has_its_translations() {
-    // Every qsTr text of the column is a key of the message table (or of the window's own extra
-    // texts), so no label stays Korean in another language.
+    // Every qsTr text of the column is a key of the translation table, so no label stays Korean in
+    // another language.
     QDir dir(QStringLiteral(TVL_RESULTS_QML_DIR));
     const QStringList files = dir.entryList({QStringLiteral("*.qml")}, QDir::Files);
     QVERIFY(files.size() > 10);
@@ -342,8 +356,7 @@ void ResultsColumnTests::every_fixed_text_has_its_translations() {
             const std::string korean = it.next().captured(1).toStdString();
             ++texts;
             for (tvl::Language language : {tvl::Language::english, tvl::Language::japanese, tvl::Language::chinese})
-                QVERIFY2(tvl::tr_in(language, korean) != korean
-                             || tvl::extra_window_text(korean, language).value_or(korean) != korean,
+                QVERIFY2(tvl::tr_in(language, korean) != korean,
                          qPrintable(name + QStringLiteral(": ") +
                                                                             QString::fromStdString(korean)));
         }

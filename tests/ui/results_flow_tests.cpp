@@ -137,6 +137,13 @@ private slots:
         QTRY_VERIFY(rows() < all);
         for (int i = 0; i < rows(); ++i) QVERIFY(!app().results().keyword(i).contains(word));
         QVERIFY(item(QStringLiteral("wordFilterButton"))->property("checked").toBool());
+
+        // A pasted word list keeps its lines as separate words.
+        ui_->press(Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(word + QStringLiteral("\r\nzz\nyy"));
+        ui_->press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(app().exclude_words(), word + QStringLiteral(", zz, yy"));
+        QGuiApplication::clipboard()->clear();
     }
 
     void error_banner_for_too_many_and_for_empty_groups() {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "platform/window_backend/ctrl_letter_rule.h"
 #include "platform/window_backend/key_log.h"
 #include "platform/window_backend/window_setup.h"
 #include "ui/globals/style_palette.h"
@@ -77,7 +78,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<quint32>("scan");  // X key code (evdev + 8)
         QTest::addColumn<QString>("expected");
-        const int ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+        const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier;
         QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << "\x1b" << 9u
                                 << "Pressed logical=Named(Escape) physical=Code(Escape) text=\"\\u{1b}\" -> \"\\u{1b}\"\n";
         QTest::newRow("Return") << int(Qt::Key_Return) << 0 << "\r" << 36u
@@ -91,7 +92,14 @@ private slots:
         QTest::newRow("Ctrl+Cyrillic ve on the D key") << 0x0412 << ctrl << QStringLiteral("в") << 40u
                                 << QStringLiteral("Pressed logical=Character(\"в\") physical=Code(KeyD) text=\"в\" -> \"d\"\n");
         QTest::newRow("Ctrl+Alt+S keeps the control character") << int(Qt::Key_S) << (ctrl | alt) << "\x13" << 39u
-                                << "Pressed logical=Character(\"s\") physical=Code(KeyS) text=\"\\u{13}\" -> \"\"\n";
+                                << "Pressed logical=Character(\"s\") physical=Code(KeyS) text=\"\\u{13}\" -> \"\\u{13}\"\n";
+        // Caps Lock with Shift types a small letter; under Control, Shift keeps the capital.
+        QTest::newRow("Caps Lock+Ctrl+Shift+A") << int(Qt::Key_A) << (ctrl | shift) << "\x01" << 38u
+                                << "Pressed logical=Character(\"A\") physical=Code(KeyA) text=\"\\u{1}\" -> \"A\"\n";
+        QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << (ctrl | shift) << "\x1a" << 52u
+                                << "Pressed logical=Character(\"Z\") physical=Code(KeyZ) text=\"\\u{1a}\" -> \"Z\"\n";
+        QTest::newRow("Linefeed") << 0 << 0 << "\n" << 0u
+                                << "Pressed logical=Unidentified(0x0) physical=Unidentified(0x0) text=\"\\n\" -> \"\\n\"\n";
         QTest::newRow("unknown position") << int(Qt::Key_A) << 0 << "a" << 300u
                                 << "Pressed logical=Character(\"a\") physical=Unidentified(0x12c) text=\"a\" -> \"a\"\n";
     }

@@ -98,8 +98,8 @@ Rectangle {
                 // cursor staying behind what was inserted. Removed and inserted rather than
                 // assigned, so a host's binding of `text` stays in place for later writes.
                 if (/[\r\n]/.test(text)) {
-                    const before = text.substring(0, cursorPosition).replace(/\r\n|\r|\n/g, root.line_break_text)
-                    const mended = text.replace(/\r\n|\r|\n/g, root.line_break_text)
+                    const before = OneLineText.line_breaks_replaced(text.substring(0, cursorPosition), root.line_break_text)
+                    const mended = OneLineText.line_breaks_replaced(text, root.line_break_text)
                     mending = true
                     remove(0, length)
                     insert(0, mended)

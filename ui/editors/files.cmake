@@ -19,6 +19,7 @@ list(APPEND TAVOLIN_QML_FILES
 )
 list(APPEND TAVOLIN_QML_SOURCES
   editors/keyword_text.h editors/keyword_text.cpp
+  editors/one_line_text.h editors/one_line_text.cpp
   editors/keyword_editor.h editors/keyword_editor.cpp editors/keyword_editor_input.cpp
   editors/keyword_editor_view.cpp
 )

@@ -53,6 +53,4 @@ double widest_line_width(const QString& text, const QFont& font) {
     return widest;
 }
 
-double KeywordText::widest_line(const QString& text, const QFont& font) const { return widest_line_width(text, font); }
-
 }  // namespace tvl

@@ -188,8 +188,8 @@ Window {
                         // Only the user's changes: a name set from outside is shown as it is.
                         if (mending || text === App.work_name) return
                         if (/[\r\n]/.test(text)) {
-                            const before = text.substring(0, cursorPosition).replace(/\r\n|\r|\n/g, " ")
-                            const mended = text.replace(/\r\n|\r|\n/g, " ")
+                            const before = OneLineText.line_breaks_replaced(text.substring(0, cursorPosition), " ")
+                            const mended = OneLineText.line_breaks_replaced(text, " ")
                             mending = true
                             remove(0, length)
                             insert(0, mended)

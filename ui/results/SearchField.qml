@@ -92,8 +92,8 @@ Rectangle {
                 if (mending || text === App.search_text)
                     return
                 if (/[\r\n]/.test(text)) {
-                    const before = text.substring(0, cursorPosition).replace(/\r\n|\r|\n/g, " ")
-                    const mended = text.replace(/\r\n|\r|\n/g, " ")
+                    const before = OneLineText.line_breaks_replaced(text.substring(0, cursorPosition), " ")
+                    const mended = OneLineText.line_breaks_replaced(text, " ")
                     mending = true
                     remove(0, length)
                     insert(0, mended)

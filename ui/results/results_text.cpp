@@ -16,21 +16,6 @@ int kept_count_font_size(const QString& count_text) {
     return 22;
 }
 
-QString line_breaks_to_word_separators(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
-            out += QStringLiteral(", ");
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 int ResultsText::parse_length_limit(const QString& text) const {
     return tvl::parse_length_limit(text.toStdString());
 }
@@ -41,10 +26,6 @@ QString ResultsText::length_limit_text(int limit) const {
 
 int ResultsText::count_font_size(const QString& count_text) const {
     return kept_count_font_size(count_text);
-}
-
-QString ResultsText::word_list_paste(const QString& text) const {
-    return line_breaks_to_word_separators(text);
 }
 
 }  // namespace tvl

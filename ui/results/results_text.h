@@ -1,5 +1,5 @@
-// Text rules of the results column that QML asks for: reading a length limit, the kept count's font
-// size, and the word lists' paste rule.
+// Text rules of the results column that QML asks for: reading a length limit and the kept count's
+// font size.
 #pragma once
 
 #include <QObject>
@@ -10,10 +10,6 @@ namespace tvl {
 
 // The kept count's font size by its number of user-perceived characters (grapheme clusters).
 int kept_count_font_size(const QString& count_text);
-
-// A word list pasted with line breaks keeps its lines as separate words: each line break (CR LF,
-// CR or LF) becomes ", ".
-QString line_breaks_to_word_separators(const QString& text);
 
 class ResultsText : public QObject {
     Q_OBJECT
@@ -26,7 +22,6 @@ public:
     Q_INVOKABLE int parse_length_limit(const QString& text) const;
     Q_INVOKABLE QString length_limit_text(int limit) const;
     Q_INVOKABLE int count_font_size(const QString& count_text) const;
-    Q_INVOKABLE QString word_list_paste(const QString& text) const;
 };
 
 }  // namespace tvl

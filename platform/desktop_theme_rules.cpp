@@ -1,16 +1,8 @@
-#include "platform/file_services.h"
+#include "platform/desktop_theme.h"
 
-#include <cstdlib>
+#include <string>
 
 namespace tvl {
-
-std::optional<std::string> environment_value(const char* name) {
-    // std::getenv is enough here: values are only read, and on Windows we use the wide variant
-    // where paths matter.
-    const char* value = std::getenv(name);
-    if (!value) return std::nullopt;
-    return std::string(value);
-}
 
 namespace {
 

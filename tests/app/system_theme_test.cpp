@@ -1,11 +1,12 @@
-// The desktop's light/dark preference read from a settings portal on a private session bus.
+// "Follow the system": the theme setting's rule, and the desktop's light/dark preference read from a
+// settings portal on a private session bus.
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QProcess>
 #include <QThread>
 #include <QtTest>
 
-#include "app/desktop_color_scheme.h"
+#include "app/system_theme.h"
 
 namespace {
 
@@ -27,13 +28,25 @@ public slots:
 
 }  // namespace
 
-class ColorSchemeTest : public QObject {
+class SystemThemeTest : public QObject {
     Q_OBJECT
     QProcess bus_;
     QThread server_thread_;
     FakePortal* portal_ = nullptr;
 
 private slots:
+    void the_setting_decides_and_asks_the_desktop_only_when_following() {
+        struct Case { std::uint32_t setting; bool desktop; bool dark; int asked; };
+        // 0 follows; a value of a later version acts like 0.
+        const Case cases[] = {{1, true, false, 0}, {2, false, true, 0}, {0, true, true, 1},
+                              {0, false, false, 1}, {7, true, true, 1}};
+        for (const Case& c : cases) {
+            int asked = 0;
+            QCOMPARE(tvl::theme_is_dark(c.setting, [&] { ++asked; return c.desktop; }), c.dark);
+            QCOMPARE(asked, c.asked);
+        }
+    }
+
     void initTestCase() {
         bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                     QStringLiteral("--print-address")});
@@ -72,5 +85,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ColorSchemeTest)
-#include "color_scheme_test.moc"
+QTEST_GUILESS_MAIN(SystemThemeTest)
+#include "system_theme_test.moc"

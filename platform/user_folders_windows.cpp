@@ -1,9 +1,7 @@
-#include "platform/file_services.h"
-
-#include "platform/windows_api.h"
+#include "platform/user_folders.h"
 
 #include <cstdlib>
-#include <ctime>
+#include <optional>
 
 namespace tvl {
 
@@ -25,27 +23,11 @@ std::filesystem::path user_config_folder() {
     return temporary_folder();
 }
 
-bool system_prefers_dark_theme() {
-    DWORD value = 1;
-    DWORD size = sizeof value;
-    const LSTATUS status =
-        RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size);
-    return status == ERROR_SUCCESS && value == 0;
-}
-
 std::filesystem::path temporary_folder() {
     std::error_code ec;
     std::filesystem::path p = std::filesystem::temp_directory_path(ec);
     if (ec || p.empty()) return std::filesystem::path(L"C:\\Windows\\Temp");
     return p;
-}
-
-ClockTime local_clock_time() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    if (localtime_s(&parts, &now) != 0) return {};
-    return {parts.tm_hour, parts.tm_min};
 }
 
 }  // namespace tvl

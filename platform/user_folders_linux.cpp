@@ -1,11 +1,12 @@
-#include "platform/file_services.h"
+#include "platform/user_folders.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
-#include <ctime>
-#include <fstream>
+#include <optional>
 #include <vector>
+
+#include "platform/environment.h"
 
 namespace tvl {
 
@@ -30,37 +31,17 @@ std::optional<std::filesystem::path> home_folder() {
     return std::nullopt;
 }
 
-std::filesystem::path xdg_config_home() {
+}  // namespace
+
+std::filesystem::path xdg_config_folder() {
     if (auto xdg = absolute_from_env("XDG_CONFIG_HOME")) return *xdg;
     if (auto home = home_folder()) return *home / ".config";
     return temporary_folder();
 }
 
-// Small files only: a settings.ini is a few hundred bytes.
-std::optional<std::string> read_small_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(64 * 1024, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;
-}
-
-}  // namespace
-
 std::filesystem::path user_config_folder() {
     if (auto appdata = absolute_from_env("APPDATA")) return *appdata;
-    return xdg_config_home();
-}
-
-bool system_prefers_dark_theme() {
-    if (const auto theme = environment_value("GTK_THEME"); theme && !theme->empty())
-        return gtk_theme_name_is_dark(*theme);
-    const std::filesystem::path config = xdg_config_home();
-    for (const char* folder : {"gtk-4.0", "gtk-3.0"}) {
-        if (const auto ini = read_small_file(config / folder / "settings.ini")) return gtk_settings_prefer_dark(*ini);
-    }
-    return false;
+    return xdg_config_folder();
 }
 
 std::filesystem::path temporary_folder() {
@@ -68,13 +49,6 @@ std::filesystem::path temporary_folder() {
     std::filesystem::path p = std::filesystem::temp_directory_path(ec);
     if (ec || p.empty()) return "/tmp";
     return p;
-}
-
-ClockTime local_clock_time() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    if (!localtime_r(&now, &parts)) return {};
-    return {parts.tm_hour, parts.tm_min};
 }
 
 }  // namespace tvl

@@ -1,4 +1,4 @@
-#include "app/desktop_color_scheme.h"
+#include "app/system_theme.h"
 
 #if defined(Q_OS_LINUX) || defined(__linux__)
 #include <QDBusConnection>
@@ -7,7 +7,20 @@
 #include <QVariant>
 #endif
 
+#include "platform/desktop_theme.h"
+
 namespace tvl {
+
+bool theme_is_dark(std::uint32_t theme_setting, const std::function<bool()>& ask_desktop) {
+    if (theme_setting == 1) return false;
+    if (theme_setting == 2) return true;
+    return ask_desktop();
+}
+
+bool desktop_prefers_dark() {
+    if (const auto portal = portal_prefers_dark()) return *portal;
+    return system_prefers_dark_theme();
+}
 
 std::optional<bool> portal_prefers_dark() {
 #if defined(Q_OS_LINUX) || defined(__linux__)

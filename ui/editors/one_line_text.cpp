@@ -1,0 +1,20 @@
+#include "ui/editors/one_line_text.h"
+
+namespace tvl {
+
+QString line_breaks_replaced(const QString& text, const QString& separator) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+            out += separator;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace tvl
