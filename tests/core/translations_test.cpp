@@ -73,7 +73,7 @@ const TranslationRow& row_of(std::string_view korean) {
 }
 
 TEST(TranslationTable, HasOneRowPerMessageWithUniqueKeys) {
-    EXPECT_EQ(TRANSLATIONS.size(), 194u);
+    EXPECT_EQ(TRANSLATIONS.size(), 193u);
     std::set<std::string_view> keys;
     for (const auto& row : TRANSLATIONS) EXPECT_TRUE(keys.insert(row[0]).second) << "repeated key: " << row[0];
     for (const auto& row : MORE_TRANSLATIONS) EXPECT_TRUE(keys.insert(row[0]).second) << "repeated key: " << row[0];
