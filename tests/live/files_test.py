@@ -84,5 +84,39 @@ class RoundTrips(Base):
                 self.assertEqual(self.group_texts(), saved)
 
 
+class Imports(Base):
+    """Keyword files as spreadsheets and editors save them, imported under the English UI."""
+
+    def import_file(self, path):
+        self.s.click_node(self.s.find(name="Import file", role="push button"))
+        self.answer_file_dialog(path)
+
+    def test_legacy_utf16_and_binary_files(self):
+        folder = os.path.join(self.s.dir, "in")
+        os.makedirs(folder)
+        files = {
+            # A Korean spreadsheet's CSV (CP949), read right whatever the UI language.
+            "regions.csv": "서울,인테리어\r\n".encode("cp949"),
+            # A spreadsheet's "Unicode text": UTF-16 LE with its byte order mark.
+            "unicode.txt": b"\xff\xfe" + "부산\t대구\r\n".encode("utf-16-le"),
+            # No text at all.
+            "bytes.txt": b"a\x00b\x00\x01",
+        }
+        for name, data in files.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        self.import_file(os.path.join(folder, "regions.csv"))
+        self.assertTrue(live.wait_until(lambda: self.showing("Imported 2 groups from 'regions.csv'"), 5))
+        self.assertEqual(self.group_texts()[:2], ["서울", "인테리어"])
+        self.import_file(os.path.join(folder, "unicode.txt"))
+        self.assertTrue(live.wait_until(lambda: self.showing("Imported 2 groups from 'unicode.txt'"), 5))
+        self.assertEqual(self.group_texts()[3:5], ["부산", "대구"])
+        before = self.group_texts()
+        self.import_file(os.path.join(folder, "bytes.txt"))
+        self.assertTrue(live.wait_until(
+            lambda: self.showing("'bytes.txt' holds characters that are not text; nothing was imported"), 5))
+        self.assertEqual(self.group_texts(), before)
+
+
 if __name__ == "__main__":
     live.main()
