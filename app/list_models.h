@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <vector>
 
 namespace tvl {
@@ -38,6 +39,7 @@ struct ExampleItem {
 
 class GroupListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS  // reached through App; described for the QML tools
     Q_PROPERTY(int count READ count NOTIFY count_changed)
 
 public:
@@ -73,6 +75,7 @@ private:
 // The chips of one pattern row. Read-only: a pattern's chips change only by rebuilding its row.
 class ChipListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS  // reached through App; described for the QML tools
     Q_PROPERTY(int count READ count CONSTANT)
 
 public:
@@ -99,6 +102,7 @@ struct PatternRowData {
 
 class PatternListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS  // reached through App; described for the QML tools
     Q_PROPERTY(int count READ count NOTIFY count_changed)
 
 public:
@@ -137,6 +141,7 @@ private:
 
 class ExampleListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS  // reached through App; described for the QML tools
     Q_PROPERTY(int count READ count NOTIFY count_changed)
 
 public:

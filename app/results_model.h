@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -23,6 +24,7 @@ public:
 
 class ResultsModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS  // reached through App; described for the QML tools
     // Number of rows; changes (with `revision`) whenever a new result replaces the old one.
     Q_PROPERTY(int count READ count NOTIFY result_changed)
     Q_PROPERTY(int revision READ revision NOTIFY result_changed)
