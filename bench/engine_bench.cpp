@@ -90,12 +90,8 @@ void time_giving_up(benchmark::State& state, std::uint64_t generation, MakeRun m
 void BM_GiveUpAfterNewerGeneration(benchmark::State& state) {
     const CombineRequest request = bench::keyword_request(10'000'000, true, true);
     time_giving_up(state, request.generation, [&] {
-        return [&](const std::atomic<std::uint64_t>& latest) {
-            auto result = generate_combinations(request, latest);
-            const bool gave_up = !result.has_value();
-            result.reset();  // releasing the buffers is part of giving up
-            return gave_up;
-        };
+        // The result goes before the run returns: releasing its buffers is part of giving up.
+        return [&](const std::atomic<std::uint64_t>& latest) { return !generate_combinations(request, latest).has_value(); };
     });
 }
 BENCHMARK(BM_GiveUpAfterNewerGeneration)
