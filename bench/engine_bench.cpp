@@ -54,28 +54,27 @@ BENCHMARK(BM_Engine)
     ->UseRealTime()
     ->MinTime(2.0);
 
-// Time from publishing a newer generation to the engine returning without a result, with the
-// newer generation published `delay` ms into a 10,000,000 de-duplicated, sorted computation, so
-// that it lands in generation, de-duplication or sorting.
-void BM_GiveUpAfterNewerGeneration(benchmark::State& state) {
-    const CombineRequest request = bench::keyword_request(10'000'000, true, true);
+// Times, once per iteration, from publishing a newer generation `state.range(0)` ms into a run to
+// the run's return. `make_run()` is called before the run starts and gives the run: a callable
+// that takes the shared latest generation and says whether it gave up.
+template <class MakeRun>
+void time_giving_up(benchmark::State& state, std::uint64_t generation, MakeRun make_run) {
     const auto delay = std::chrono::milliseconds(state.range(0));
     double worst_ms = 0;
     std::int64_t finished_first = 0;
     for (auto _ : state) {
-        std::atomic<std::uint64_t> latest{request.generation};
+        auto run = make_run();
+        std::atomic<std::uint64_t> latest{generation};
         std::chrono::steady_clock::time_point ended;
         bool gave_up = false;
-        std::thread engine([&] {
-            auto result = generate_combinations(request, latest);
-            gave_up = !result.has_value();
-            result.reset();  // releasing the buffers is part of giving up
+        std::thread runner([&] {
+            gave_up = run(latest);
             ended = std::chrono::steady_clock::now();
         });
         std::this_thread::sleep_for(delay);
         const auto published = std::chrono::steady_clock::now();
-        latest.store(request.generation + 1, std::memory_order_relaxed);
-        engine.join();
+        latest.store(generation + 1, std::memory_order_relaxed);
+        runner.join();
         if (!gave_up) ++finished_first;
         const double seconds = std::chrono::duration<double>(ended - published).count();
         worst_ms = std::max(worst_ms, seconds * 1000.0);
@@ -83,6 +82,17 @@ void BM_GiveUpAfterNewerGeneration(benchmark::State& state) {
     }
     state.counters["worst_ms"] = worst_ms;
     state.counters["finished_before_publish"] = static_cast<double>(finished_first);
+}
+
+// Time from publishing a newer generation to the engine returning without a result, with the
+// newer generation published `delay` ms into a 10,000,000 de-duplicated, sorted computation, so
+// that it lands in generation, de-duplication or sorting.
+void BM_GiveUpAfterNewerGeneration(benchmark::State& state) {
+    const CombineRequest request = bench::keyword_request(10'000'000, true, true);
+    time_giving_up(state, request.generation, [&] {
+        // The result goes before the run returns: releasing its buffers is part of giving up.
+        return [&](const std::atomic<std::uint64_t>& latest) { return !generate_combinations(request, latest).has_value(); };
+    });
 }
 BENCHMARK(BM_GiveUpAfterNewerGeneration)
     ->ArgName("delay_ms")
@@ -135,29 +145,11 @@ void BM_SortGivesUpWithSharedLead(benchmark::State& state) {
     const CombineRequest request = bench::keyword_request(10'000'000, false, false, bench::shared_lead(300));
     std::atomic<std::uint64_t> latest{request.generation};
     const CombineResult made = *generate_combinations(request, latest);
-    const auto delay = std::chrono::milliseconds(state.range(0));
-    double worst_ms = 0;
-    std::int64_t finished_first = 0;
-    for (auto _ : state) {
-        std::vector<ResultRow> rows = made.rows;
-        std::atomic<std::uint64_t> newest{request.generation};
-        std::chrono::steady_clock::time_point ended;
-        bool gave_up = false;
-        std::thread sorter([&] {
-            gave_up = !sort_rows(made.text, rows, StopCheck{&newest, request.generation});
-            ended = std::chrono::steady_clock::now();
-        });
-        std::this_thread::sleep_for(delay);
-        const auto published = std::chrono::steady_clock::now();
-        newest.store(request.generation + 1, std::memory_order_relaxed);
-        sorter.join();
-        if (!gave_up) ++finished_first;
-        const double seconds = std::chrono::duration<double>(ended - published).count();
-        worst_ms = std::max(worst_ms, seconds * 1000.0);
-        state.SetIterationTime(std::max(seconds, 0.0));
-    }
-    state.counters["worst_ms"] = worst_ms;
-    state.counters["finished_before_publish"] = static_cast<double>(finished_first);
+    time_giving_up(state, request.generation, [&] {
+        return [&, rows = made.rows](const std::atomic<std::uint64_t>& newest) mutable {
+            return !sort_rows(made.text, rows, StopCheck{&newest, request.generation});
+        };
+    });
 }
 BENCHMARK(BM_SortGivesUpWithSharedLead)
     ->ArgName("delay_ms")

@@ -112,6 +112,12 @@ void check(const StopCheck& stop) {
     if (stop.stale()) throw Stale{};
 }
 
+// Inside a long loop over rows or keys: a superseded request stops within a few thousand of them,
+// however large a piece the pool hands out at once.
+inline void check_every(std::size_t i, const StopCheck& stop) {
+    if (i % stale_test_rows == 0) check(stop);
+}
+
 // Searches one shard list (row indices in row order); `bits_at(i)` gives the probe bits of the
 // list's i-th row and `len_of(r)` the byte length of rows[r]; `mark(r, kept)` hears whether row
 // r is kept (its keyword's first occurrence). The lists hold row indices only,
@@ -451,7 +457,10 @@ std::size_t shared_run(std::string_view text, std::span<const Item> items, RowOf
     if (cap < worth_a_scan) return 0;
     auto scan = [&](std::size_t begin, std::size_t end, std::size_t run) {
         check(stop);
-        for (std::size_t i = begin; i != end && run > 0; ++i) run = agree(i, run);
+        for (std::size_t i = begin; i != end && run > 0; ++i) {
+            check_every(i, stop);
+            run = agree(i, run);
+        }
         return run;
     };
     if (n < parallel_range) return scan(1, n, cap);
@@ -514,7 +523,10 @@ struct RadixSort {
     void reload(std::span<SortKey> keys, std::size_t depth) const {
         auto load = [&](std::size_t begin, std::size_t end) {
             check(stop);
-            for (std::size_t i = begin; i != end; ++i) load_chunk(keys[i], text, depth);
+            for (std::size_t i = begin; i != end; ++i) {
+                check_every(i, stop);
+                load_chunk(keys[i], text, depth);
+            }
         };
         if (keys.size() >= parallel_range)
             tbb::parallel_for(tbb::blocked_range<std::size_t>(0, keys.size(), 8192),
@@ -580,6 +592,7 @@ struct RadixSort {
                 Count* c = at + b * buckets;
                 Seen s;
                 for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) {
+                    check_every(i, stop);
                     ++c[bucket_of(keys[i], pos, shift)];
                     s.differ |= chunk_of(keys[i]) ^ first;
                     s.shortest = std::min(s.shortest, keys[i].row.len);
@@ -631,8 +644,10 @@ struct RadixSort {
             auto scatter = [&](std::size_t b) {
                 check(stop);
                 Count* next = at + b * buckets;
-                for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i)
+                for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) {
+                    check_every(i, stop);
                     other[next[bucket_of(keys[i], pos, shift)]++] = keys[i];
+                }
             };
             if (blocks > 1)
                 tbb::parallel_for(std::size_t{0}, blocks, scatter);
@@ -717,7 +732,10 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
         tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
             check(stop);
             std::size_t* c = at.data() + b * first_buckets;
-            for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) ++c[first_bucket(rows[i])];
+            for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) {
+                check_every(i, stop);
+                ++c[first_bucket(rows[i])];
+            }
         });
         std::vector<std::size_t> start(first_buckets + 1);
         place_blocks(at.data(), blocks, first_buckets, start.data());
@@ -730,6 +748,7 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
             check(stop);
             std::size_t* next = at.data() + b * first_buckets;
             for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) {
+                check_every(i, stop);
                 const ResultRow& r = rows[i];
                 SortKey& k = keys[next[first_bucket(r)]++];
                 k.row = SortKey::Row{r.offset, r.len, r.chars, r.pattern};
@@ -763,6 +782,7 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
 
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
             for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                check_every(i, stop);
                 const SortKey::Row& r = keys[i].row;
                 rows[i] = ResultRow{r.offset, r.len, r.chars, r.pattern};
             }

@@ -166,7 +166,10 @@ class Mouse(Base):
         self.s.xdo("mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
         time.sleep(0.3)
         self.assertEqual(self.selection(text), (9, 12))
-        self.s.xdo("click", "1")
+        # Three presses within the double-click time: sent as one burst, as reading the state
+        # between the second and the third may outlast that time on a busy machine.
+        time.sleep(0.8)
+        self.s.xdo("mousemove", str(x), str(y), "click", "--repeat", "3", "--delay", "80", "1")
         time.sleep(0.3)
         self.assertEqual(self.selection(text), (9, 21))
         time.sleep(0.8)

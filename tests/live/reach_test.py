@@ -3,7 +3,6 @@ name, Space on a focused toggle, the results list's keys, and the names and rows
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tavolin_live as live  # noqa: E402
@@ -12,17 +11,25 @@ EXAMPLE = "Local search ad keywords"
 TOGGLES = ["No duplicates", "Sort A–Z", "Length", "Include/Exclude"]
 
 
+def same_node(a, b):
+    """Whether two reads name the same accessible object (its proxies may differ)."""
+    try:
+        return (a.role, a.name, a.extents()) == (b.role, b.name, b.extents())
+    except Exception:
+        return False
+
+
 class Base(live.LiveTestCase):
     def setUp(self):
         super().setUp()
         self.s.click_node(self.s.find(name=EXAMPLE, role="push button"))
-        self.assertTrue(live.wait_until(lambda: self.s.exists(name="Results", role="list"), 5))
-        time.sleep(0.5)
+        # The example's results are listed: its rows are in the tree.
+        self.s.find(role="list item", where=lambda n: n.acc.parent.name == "Results", timeout=30)
 
     def focus_work_name(self):
         field = next(n for n in self.s.all(role="text") if n.text() == EXAMPLE)
         self.s.click_node(field)
-        self.assertTrue(live.wait_until(field.focused, 2))
+        self.assertTrue(live.wait_until(field.focused, 10))
 
     def focused(self):
         node = self.s.focused()
@@ -32,8 +39,11 @@ class Base(live.LiveTestCase):
         """Presses Tab until the focus is on a node of that role (and name); the stops met on the way."""
         met = []
         for _ in range(limit):
+            before = self.s.focused()
             self.s.key("Tab", settle=0.15)
-            stop = self.focused()
+            # Read the stop once the focus has left the previous one, not a moment after the key.
+            node = self.s.wait_focused(lambda n: before is None or not same_node(n, before), timeout=10)
+            stop = (node.role, node.name) if node else None
             met.append(stop)
             if stop and stop[0] == role and (name is None or stop[1] == name):
                 return met
@@ -56,8 +66,9 @@ class TabOrder(Base):
         self.focus_work_name()
         self.tab_to("check box", "Sort A–Z")
         for _ in range(60):
+            before = self.s.focused()
             self.s.key("shift+Tab", settle=0.15)
-            stop = self.s.focused()
+            stop = self.s.wait_focused(lambda n: before is None or not same_node(n, before), timeout=10)
             if stop and stop.role == "text" and stop.text() == EXAMPLE:
                 return
         self.fail("Shift+Tab did not come back to the work name")
@@ -91,18 +102,20 @@ class ResultsList(Base):
         first = self.s.focused().name
         listed = self.s.find(name="Results", role="list")
         lx, ly, lw, lh = listed.extents()
+        def in_view(node):
+            x, y, w, h = node.extents()
+            return ly <= y and y + h <= ly + lh
+
         for key, expect in [("Down", "other"), ("Up", "first"), ("End", "other"), ("Home", "first"),
                             ("Next", "other")]:
             with self.subTest(key=key):
                 self.s.key(key)
-                node = self.s.focused()
-                self.assertEqual(node.role, "list item")
-                if expect == "first":
-                    self.assertEqual(node.name, first)
-                else:
-                    self.assertNotEqual(node.name, first)
-                x, y, w, h = node.extents()
-                self.assertTrue(ly <= y and y + h <= ly + lh, "row %r outside the list %r" % ((y, h), (ly, lh)))
+                # The current row moves, then scrolls into view: wait for both before judging.
+                node = self.s.wait_focused(lambda n: n.role == "list item" and (n.name == first) == (expect == "first")
+                                           and in_view(n))
+                now = self.s.focused()
+                self.assertIsNotNone(node, "after %s the focus is on %r at %r, the list at %r" % (
+                    key, now, now.extents() if now else None, (ly, lh)))
 
 
 class Names(Base):
@@ -113,7 +126,7 @@ class Names(Base):
         search = max(self.s.all(role="text", where=lambda n: "showing" in n.states()), key=lambda n: n.extents()[0])
         self.s.click_node(search)
         self.s.type(keyword)
-        self.assertTrue(live.wait_until(lambda: len(self.s.all(role="list item")) == 1, 5),
+        self.assertTrue(live.wait_until(lambda: len(self.s.all(role="list item")) == 1, 20),
                         [n.name for n in self.s.all(role="list item")])
         self.assertEqual(self.s.all(role="list item")[0].name, keyword)
         self.assertFalse(self.s.exists(role="list item", name=""))

@@ -39,9 +39,17 @@ def available():
     return shutil.which("Xvfb") is not None and shutil.which("xdotool") is not None and os.access(binary(), os.X_OK)
 
 
+# The least time any wait gives the program. The tests run beside builds and other tests, where
+# the program may take seconds to answer what takes it milliseconds on a quiet machine; a wait
+# ends as soon as its state holds, so only a wait for something that must not happen takes this
+# long.
+PATIENCE = float(os.environ.get("TVL_LIVE_PATIENCE", "10"))
+
+
 def wait_until(predicate, timeout=5.0, interval=0.05):
-    """Polls until predicate() is truthy; returns its last value (falsy on timeout)."""
-    end = time.monotonic() + timeout
+    """Polls until predicate() is truthy; returns its last value (falsy on timeout). The timeout is
+    at least PATIENCE seconds."""
+    end = time.monotonic() + max(timeout, PATIENCE)
     while True:
         value = predicate()
         if value or time.monotonic() >= end:
@@ -265,27 +273,42 @@ class Session:
     def key(self, *keys, settle=0.25):
         """Presses and releases each key combination, e.g. key("ctrl+d"), key("Escape", "Tab")."""
         self.xdo("key", "--clearmodifiers", "--delay", "60", *keys)
-        time.sleep(settle)
+        self.sync(settle)
 
     def type(self, text, settle=0.25):
         self.xdo("type", "--delay", "40", text)
-        time.sleep(settle)
+        self.sync(settle)
 
     def hold(self, combo, seconds, settle=0.4):
         """Holds a key combination (the X server auto-repeats the last key) for `seconds`."""
         self.xdo("keydown", combo)
         time.sleep(seconds)
         self.xdo("keyup", combo)
-        time.sleep(settle)
+        self.sync(settle)
 
     # No --sync: xdotool waits for a pointer motion that never comes when the pointer is already there.
     def move(self, x, y, settle=0.1):
         self.xdo("mousemove", str(x), str(y))
-        time.sleep(settle)
+        self.sync(settle)
 
     def click(self, x, y, button=1, settle=0.3):
         self.xdo("mousemove", str(x), str(y), "sleep", "0.05", "click", str(button))
+        self.sync(settle)
+
+    def sync(self, settle=0.0):
+        """Lets the program take in what was just sent before the caller reads its state.
+
+        xdotool has returned once the X server queued the events for the program; a call that the
+        program answers on its main thread is then served after those events, however busy the
+        machine is. The short settle remains for what the events start (an animation, a popup)."""
         time.sleep(settle)
+        try:
+            window = self.root().acc.getChildAtIndex(0)
+            if window is not None:
+                import pyatspi
+                window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        except Exception:
+            pass  # no window or no tree (the program ended, a test without AT-SPI): nothing to wait for
 
     def click_node(self, node, button=1, settle=0.3):
         x, y = node.center()
@@ -382,8 +405,9 @@ class Session:
         walk(root, 0)
         return found
 
-    def find(self, name=None, role=None, where=None, timeout=3.0):
-        """The first node matching; waits up to `timeout` for it; raises LookupError otherwise."""
+    def find(self, name=None, role=None, where=None, timeout=15.0):
+        """The first node matching; waits up to `timeout` for it (a bound for a busy machine, not a
+        pause); raises LookupError otherwise."""
         nodes = wait_until(lambda: self.all(name, role, where), timeout=timeout)
         if not nodes:
             raise LookupError("no accessible node name=%r role=%r" % (name, role))
@@ -396,6 +420,16 @@ class Session:
         """The node that AT-SPI reports as focused, or None."""
         nodes = self.all(where=lambda n: n.focused())
         return nodes[-1] if nodes else None
+
+    def wait_focused(self, where, timeout=15.0):
+        """The focused node once where(node) holds for it; None if it did not within `timeout`."""
+        def matching():
+            node = self.focused()
+            try:
+                return node if node is not None and where(node) else None
+            except Exception:
+                return None  # the node went away while being read: look again
+        return wait_until(matching, timeout=timeout)
 
 
 class LiveTestCase(unittest.TestCase):

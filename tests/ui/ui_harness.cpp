@@ -7,6 +7,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include "app/controller.h"
 #include "app/main_window.h"
 #include "platform/window_backend/window_setup.h"
 
@@ -209,10 +210,10 @@ void UiHarness::settle(int milliseconds) {
 }
 
 bool UiHarness::wait_until_idle(int timeout_ms) {
-    // A result arrives as a queued call from the worker; `busy` only shows after 150 ms, so
-    // give the queue a moment before trusting it.
-    settle(30);
-    return QTest::qWaitFor([this] { return !app().busy(); }, timeout_ms);
+    // Idle is the newest request's result applied, not the busy flag: that one shows only after
+    // a delay, so a busy machine can look idle before the worker has answered.
+    const Controller& controller = application().controller();
+    return QTest::qWaitFor([&] { return controller.settled() && !app().busy(); }, timeout_ms);
 }
 
 bool UiHarness::save_scene(const QString& name) {

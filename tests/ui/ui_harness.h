@@ -119,8 +119,9 @@ public:
 
     // Lets queued work (results from the worker, layout, animations) run for a moment.
     static void settle(int milliseconds = 50);
-    // Waits until the controller is no longer computing and the last result is applied.
-    bool wait_until_idle(int timeout_ms = 5000);
+    // Waits until the newest request's result is applied and the window no longer shows busy.
+    // The timeout only bounds a failing test: a loaded machine may take long.
+    bool wait_until_idle(int timeout_ms = 30000);
 
     // Saves the window as TVL_REVIEW_DIR/<name>.png when that variable is set; true if saved
     // or not asked for.
