@@ -31,6 +31,9 @@ namespace {
 constexpr int toast_ms = 3000;
 constexpr int toast_with_action_ms = 6000;
 constexpr int autosave_delay_ms = 1500;
+// However steadily the typing goes on, an edit reaches the automatic save this long after it was
+// made; the writing itself has the rest of five seconds.
+constexpr int autosave_limit_ms = 4000;
 constexpr int busy_delay_ms = 150;
 constexpr int theme_poll_ms = 2000;
 // Keyword texts up to this size are counted on the window thread (well under a millisecond); the
@@ -104,12 +107,14 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
       latest_generation_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
     // Named children, so a test can see which timers run and for how long.
     for (auto [timer, name] : {std::pair{&toast_timer_, "toast_timer"}, std::pair{&autosave_timer_, "autosave_timer"},
+                               std::pair{&autosave_limit_timer_, "autosave_limit_timer"},
                                std::pair{&busy_timer_, "busy_timer"}, std::pair{&theme_timer_, "theme_timer"}}) {
         timer->setParent(this);
         timer->setObjectName(QLatin1String(name));
     }
     toast_timer_.setSingleShot(true);
     autosave_timer_.setSingleShot(true);
+    autosave_limit_timer_.setSingleShot(true);
     busy_timer_.setSingleShot(true);
     theme_timer_.setSingleShot(false);
     connect(&toast_timer_, &QTimer::timeout, this, [this] {
@@ -117,11 +122,13 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
             if (!toast_timer_.isActive()) hide_toast();
         });
     });
-    connect(&autosave_timer_, &QTimer::timeout, this, [this] {
-        with_state_or_later([this] {
-            if (!autosave_timer_.isActive()) autosave_now();
+    for (QTimer* timer : {&autosave_timer_, &autosave_limit_timer_})
+        connect(timer, &QTimer::timeout, this, [this, timer] {
+            with_state_or_later([this, timer] {
+                // Restarted meanwhile, or the other timer saved already.
+                if (!timer->isActive() && edited_since_autosave_) autosave_now();
+            });
         });
-    });
     connect(&busy_timer_, &QTimer::timeout, this, [this] { with_state_or_later([this] { show_busy(); }); });
     connect(&theme_timer_, &QTimer::timeout, this, [this] { with_state([this] { theme_poll_tick(); }); });
 
@@ -230,10 +237,7 @@ void Controller::start() {
 }
 
 void Controller::on_close_requested() {
-    with_state([this] {
-        autosave_timer_.stop();
-        autosave_now();
-    });
+    with_state([this] { autosave_now(); });
     // The program may end as soon as the window is gone: the save must be on disk by then.
     autosave_writer_->flush();
 }
@@ -245,11 +249,17 @@ void Controller::theme_poll_tick() {
 // ---- edit pipeline
 
 void Controller::after_edit(const CombineOrder::WindowText* typed) {
+    ++edit_count_;
+    keep_or_withdraw_undo(typed);
     request_recompute(nullptr, typed);
     window_.set_modified(current_file_.has_value());
     window_.set_autosave_text(QString());
     edited_since_autosave_ = true;
-    if (settings_.autosave) autosave_timer_.start(autosave_delay_ms);
+    if (settings_.autosave) {
+        autosave_timer_.start(autosave_delay_ms);
+        // Started by the first edit the automatic save does not hold yet, never restarted by later ones.
+        if (!autosave_limit_timer_.isActive()) autosave_limit_timer_.start(autosave_limit_ms);
+    }
 }
 
 void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const CombineOrder::WindowText* typed) {
@@ -430,6 +440,7 @@ void Controller::show_toast(const std::string& text, std::optional<PendingAction
     window_.set_toast_text(to_qt(text));
     int duration = toast_ms;
     if (action) {
+        if (action->kind == PendingAction::Kind::undo) action->undo.edits = edit_count_;
         window_.set_toast_action_text(to_qt(action_label(action->kind)));
         pending_ = std::move(action);
         duration = toast_with_action_ms;
@@ -454,15 +465,121 @@ void Controller::hide_toast() {
     pending_.reset();
 }
 
-PendingAction Controller::undo_action() const { return undo_of(work_); }
+PendingAction Controller::undo_action(UndoScope scope) const { return undo_of(work_, std::move(scope)); }
 
-PendingAction Controller::undo_of(Work work) const {
+PendingAction Controller::undo_of(Work work, UndoScope scope) const {
     PendingAction action;
     action.kind = PendingAction::Kind::undo;
     action.undo.counts = known_big_counts(work);
     action.undo.work = std::move(work);
     action.undo.file = current_file_;
+    action.undo.scope = std::move(scope);
     return action;
+}
+
+void Controller::keep_or_withdraw_undo(const CombineOrder::WindowText* typed) {
+    if (!pending_ || pending_->kind != PendingAction::Kind::undo) return;
+    if (undo_still_applies(pending_->undo.scope, typed)) return;
+    // The notice stays for its time, without an action that would throw the new edit away.
+    pending_.reset();
+    window_.set_toast_action_text(QString());
+}
+
+bool Controller::undo_still_applies(const UndoScope& scope, const CombineOrder::WindowText* typed) const {
+    switch (scope.kind) {
+        case UndoScope::Kind::whole_work: return false;
+        case UndoScope::Kind::group_text: {
+            if (typed) return typed->group >= work_.groups.size() || work_.groups[typed->group].id != scope.group_id;
+            const Group* group = find_group(work_, scope.group_id);
+            return group != nullptr && group->text.size() == scope.text_size &&
+                   keyword_text_hash(group->text) == scope.text_hash;
+        }
+        case UndoScope::Kind::deleted_group: return find_group(work_, scope.group_id) == nullptr;
+        case UndoScope::Kind::patterns: return typed || work_.patterns == scope.patterns_after;
+        case UndoScope::Kind::deleted_pattern:
+        case UndoScope::Kind::excluded:
+        case UndoScope::Kind::restored: return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Tokens of groups the work no longer has are dropped: a pattern brought back must not name them.
+void drop_missing_group_tokens(const Work& work, Pattern& pattern) {
+    std::erase_if(pattern.tokens,
+                  [&](const Token& token) { return token.is_group() && find_group(work, token.group_id) == nullptr; });
+}
+
+}  // namespace
+
+void Controller::undo_own_change(UndoAction& undo) {
+    const Work& before = undo.work;
+    const UndoScope& scope = undo.scope;
+    switch (scope.kind) {
+        case UndoScope::Kind::whole_work: return;  // withdrawn by the edit; never reached
+        case UndoScope::Kind::group_text: {
+            Group* group = find_group(work_, scope.group_id);
+            const Group* old = find_group(before, scope.group_id);
+            if (group && old) group->text = old->text;
+            break;
+        }
+        case UndoScope::Kind::deleted_group: {
+            const auto old = std::find_if(before.groups.begin(), before.groups.end(),
+                                          [&](const Group& g) { return g.id == scope.group_id; });
+            if (old == before.groups.end()) break;
+            const auto place = static_cast<std::size_t>(old - before.groups.begin());
+            work_.groups.insert(work_.groups.begin() + static_cast<std::ptrdiff_t>(std::min(place, work_.groups.size())), *old);
+            if (work_.patterns == scope.patterns_after) {
+                work_.patterns = before.patterns;
+            } else {
+                // The patterns changed since: the group's tokens go back where they were in the
+                // hand-made patterns that are still there; the automatic ones follow the groups.
+                for (std::size_t p = 0; p < before.patterns.size() && p < work_.patterns.size(); ++p) {
+                    if (work_.patterns[p].auto_) continue;
+                    std::vector<Token>& tokens = work_.patterns[p].tokens;
+                    const std::vector<Token>& old_tokens = before.patterns[p].tokens;
+                    for (std::size_t t = 0; t < old_tokens.size(); ++t)
+                        if (old_tokens[t].is_group() && old_tokens[t].group_id == scope.group_id)
+                            tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(std::min(t, tokens.size())),
+                                          old_tokens[t]);
+                }
+            }
+            for (Pattern& pattern : work_.patterns) drop_missing_group_tokens(work_, pattern);
+            sync_auto_patterns(work_);
+            break;
+        }
+        case UndoScope::Kind::deleted_pattern: {
+            if (scope.index >= before.patterns.size()) break;
+            Pattern pattern = before.patterns[scope.index];
+            drop_missing_group_tokens(work_, pattern);
+            work_.patterns.insert(work_.patterns.begin() +
+                                      static_cast<std::ptrdiff_t>(std::min(scope.index, work_.patterns.size())),
+                                  std::move(pattern));
+            break;
+        }
+        case UndoScope::Kind::excluded: {
+            const auto found = std::find(work_.excluded.begin(), work_.excluded.end(), scope.keyword);
+            if (found != work_.excluded.end()) work_.excluded.erase(found);
+            break;
+        }
+        case UndoScope::Kind::restored: {
+            // The restored ones come back first, in their order; those excluded since stay after them.
+            std::vector<std::string> excluded = before.excluded;
+            for (std::string& keyword : work_.excluded)
+                if (std::find(before.excluded.begin(), before.excluded.end(), keyword) == before.excluded.end())
+                    excluded.push_back(std::move(keyword));
+            work_.excluded = std::move(excluded);
+            break;
+        }
+        case UndoScope::Kind::patterns: {
+            work_.patterns = before.patterns;
+            for (Pattern& pattern : work_.patterns) drop_missing_group_tokens(work_, pattern);
+            sync_auto_patterns(work_);
+            break;
+        }
+    }
+    refresh_all_rows(true);
 }
 
 std::vector<KnownWordCount> Controller::known_big_counts(const Work& work) const {
@@ -482,6 +599,13 @@ void Controller::run_pending_action() {
     if (!action) return;
     switch (action->kind) {
         case PendingAction::Kind::undo:
+            if (action->undo.edits != edit_count_) {
+                // Edited since the command: only its own change is taken back.
+                undo_own_change(action->undo);
+                after_edit();
+                show_toast(std::string(tvl::tr("되돌렸어요")));
+                break;
+            }
             ++open_ticket_;  // a file still being read would replace the restored work
             work_ = std::move(action->undo.work);
             // Still checked against the texts by size and hash before they are shown.
@@ -599,6 +723,8 @@ void Controller::autosave_now(std::shared_ptr<const Work> snapshot) {
     autosave_ticket_ =
         autosave_writer_->save(settings_folder_, snapshot ? std::move(snapshot) : std::make_shared<const Work>(work_));
     edited_since_autosave_ = false;
+    autosave_timer_.stop();
+    autosave_limit_timer_.stop();
 }
 
 void Controller::on_autosave_written(std::uint64_t ticket, bool ok) {

@@ -143,9 +143,16 @@ private:
     void hide_toast();
     void run_pending_action();
     void replace_work_with_undo(Work work, const std::string& message);
-    PendingAction undo_action() const;
+    // The undo of a command about to change `scope` of the work (a copy of the work as it is now).
+    PendingAction undo_action(UndoScope scope = {}) const;
     // The undo that brings back `work` (the current one, copied or moved in) and its file.
-    PendingAction undo_of(Work work) const;
+    PendingAction undo_of(Work work, UndoScope scope = {}) const;
+    // After an edit: the notice's undo stays only while it can still take back its own change
+    // alone. `typed`: the edit was typed into that group.
+    void keep_or_withdraw_undo(const CombineOrder::WindowText* typed);
+    bool undo_still_applies(const UndoScope& scope, const CombineOrder::WindowText* typed) const;
+    // Takes back the command's own change, keeping what was edited since.
+    void undo_own_change(UndoAction& undo);
     // The counts of the big groups of `work` as far as known (checked against the texts when used).
     std::vector<KnownWordCount> known_big_counts(const Work& work) const;
 
@@ -214,6 +221,8 @@ private:
     std::string search_;
     std::optional<std::filesystem::path> current_file_;
     std::optional<PendingAction> pending_;
+    // Edits so far (after_edit): an undo made at the same count brings back its whole work.
+    std::uint64_t edit_count_ = 0;
     std::chrono::steady_clock::time_point request_started_;
     std::shared_ptr<const CombineResult> result_;
     ClipboardTextSizes copy_sizes_;  // of result_
@@ -238,7 +247,8 @@ private:
     int pushed_theme_ = 0;
 
     QTimer toast_timer_;
-    QTimer autosave_timer_;
+    QTimer autosave_timer_;        // a while after the last edit
+    QTimer autosave_limit_timer_;  // a while after the first edit not yet saved
     QTimer busy_timer_;
     QTimer theme_timer_;
 

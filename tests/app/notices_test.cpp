@@ -94,6 +94,96 @@ private slots:
         QCOMPARE(h.app().toast_text(), QStringLiteral("되돌렸어요"));
     }
 
+    // A later edit is never thrown away by a notice's undo: it takes back its command's own change
+    // alone, or is withdrawn when it cannot.
+    void an_undo_keeps_what_was_typed_after_its_command_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("undo_stays");
+        QTest::newRow("tidy") << "tidy" << true;
+        QTest::newRow("clear") << "clear" << true;
+        QTest::newRow("delete group") << "delete_group" << true;
+        QTest::newRow("delete pattern") << "delete_pattern" << true;
+        QTest::newRow("all orders") << "all_orders" << true;
+        QTest::newRow("exclude") << "exclude" << true;
+        QTest::newRow("restore") << "restore" << true;
+        QTest::newRow("new work") << "new_work" << false;
+        QTest::newRow("example") << "example" << false;
+        QTest::newRow("open") << "open" << false;
+        QTest::newRow("tidy, then its own group typed into") << "tidy_same" << false;
+    }
+    void an_undo_keeps_what_was_typed_after_its_command() {
+        QFETCH(QString, command);
+        QFETCH(bool, undo_stays);
+        Harness h;
+        QVERIFY(h.settle());
+        fill(h);
+        const int first = h.app().groups().rows()[0].id;
+        h.app().exclude_keyword(2);  // "b x"
+        h.app().group_text_edited(first, "b\na\n\n b\n");
+        h.app().add_pattern();
+        QVERIFY(h.settle());
+        const Work before = h.controller().work();
+        const QString path = h.temp_path("other.json");
+        write_file(path, QByteArray::fromStdString(format_work_json(new_work())));
+        h.dialogs->answers = {path};
+
+        if (command.startsWith("tidy")) h.app().tidy_group(first);
+        else if (command == "clear") h.app().clear_group(first);
+        else if (command == "delete_group") h.app().delete_group(first);
+        else if (command == "delete_pattern") h.app().delete_pattern(1);
+        else if (command == "all_orders") h.app().make_all_orders();
+        else if (command == "exclude") h.app().exclude_keyword(0);
+        else if (command == "restore") h.app().restore_excluded();
+        else if (command == "new_work") h.app().start_new_work();
+        else if (command == "example") h.app().open_example(0);
+        else if (command == "open") h.app().open_work();
+        QVERIFY(h.settle());
+        QCOMPARE(h.app().toast_action_text(), QStringLiteral("되돌리기"));
+
+        // "Miami" typed into a card while the notice is up.
+        const int typed_id = command == "tidy_same" ? first : h.app().groups().rows().back().id;
+        h.app().group_text_edited(typed_id, "Miami");
+        QCOMPARE(h.controller().has_pending_action(), undo_stays);
+        QCOMPARE(h.app().toast_action_text(), undo_stays ? QStringLiteral("되돌리기") : QString());
+        const Work edited = h.controller().work();
+        h.app().toast_action_clicked();
+        QVERIFY(h.settle());
+        if (!undo_stays) {
+            QVERIFY(h.controller().work() == edited);
+            return;
+        }
+        Work expected = before;
+        find_group(expected, static_cast<std::uint32_t>(typed_id))->text = "Miami";
+        QVERIFY(h.controller().work() == expected);
+        QCOMPARE(h.app().toast_text(), QStringLiteral("되돌렸어요"));
+        QCOMPARE(h.group_texts().last(), QStringLiteral("Miami"));
+    }
+
+    void an_undo_after_later_edits_puts_a_deleted_group_back_in_its_place() {
+        Harness h;
+        QVERIFY(h.settle());
+        fill(h);
+        const auto& rows = h.app().groups().rows();
+        const int first = rows[0].id, second = rows[1].id;
+        h.app().add_pattern();  // a hand-made pattern of both filled groups
+        h.app().delete_group(second);
+        // The hand-made pattern changes after the command: the group's token still goes back
+        // to its place in it.
+        h.app().add_text_to_pattern(1, "near me");
+        h.app().append_group();
+        QVERIFY(h.controller().has_pending_action());
+        h.app().toast_action_clicked();
+        const Work& work = h.controller().work();
+        QCOMPARE(work.groups.size(), std::size_t{4});
+        QCOMPARE(work.groups[1].id, static_cast<std::uint32_t>(second));
+        QCOMPARE(work.groups[1].text, std::string("x\ny"));
+        QCOMPARE(work.patterns[1].tokens.size(), std::size_t{3});
+        QVERIFY(work.patterns[1].tokens[0] == Token::group(static_cast<std::uint32_t>(first)));
+        QVERIFY(work.patterns[1].tokens[1] == Token::group(static_cast<std::uint32_t>(second)));
+        QVERIFY(work.patterns[1].tokens[2] == Token::fixed("near me"));
+        QCOMPARE(work.patterns[0].tokens.size(), std::size_t{4});  // the automatic one: every group
+    }
+
     void a_notice_hides_by_itself_and_takes_its_action_along() {
         Harness h;
         QVERIFY(h.settle());
