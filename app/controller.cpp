@@ -9,6 +9,7 @@
 #include "app/combine_worker.h"
 #include "app/copy_builder.h"
 #include "app/display_format.h"
+#include "app/extra_messages.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/result_rows.h"
@@ -23,6 +24,8 @@
 #include "core/work_rules.h"
 #include "files/autosave.h"
 #include "files/autosave_writer.h"
+#include "files/atomic_file.h"
+#include "files/replaced_works.h"
 
 namespace tvl {
 
@@ -94,6 +97,8 @@ std::string action_label(PendingAction::Kind kind) {
         case PendingAction::Kind::undo: return std::string(tvl::tr("되돌리기"));
         case PendingAction::Kind::first_line_to_names: return std::string(tvl::tr("첫 줄을 이름으로"));
         case PendingAction::Kind::open_folder: return std::string(tvl::tr("폴더 열기"));
+        case PendingAction::Kind::save_as_json: return std::string(save_as_json_label());
+        case PendingAction::Kind::open_kept: return std::string(open_kept_label());
     }
     return {};
 }
@@ -189,6 +194,7 @@ void Controller::start() {
     // A damaged automatic save is set aside, unless the user's files are only to be read.
     else if (options_.keep_user_files) work_ = read_autosave(settings_folder_).value_or(new_work());
     else work_ = restore_autosave(settings_folder_);
+    if (options_.keep_user_files) users_work_ = work_;
 
     result_ = std::make_shared<const CombineResult>();
     copy_sizes_ = ClipboardTextSizes{};
@@ -231,6 +237,7 @@ void Controller::start() {
     with_state([this] {
         apply_theme();
         push_work_to_window();
+        offer_kept_works();
     });
     theme_timer_.start(theme_poll_ms);
     install_handlers();
@@ -246,6 +253,39 @@ void Controller::theme_poll_tick() {
     if (settings_.theme == 0) apply_theme();
 }
 
+// ---- replaced works
+
+void Controller::keep_if_unfiled(const Work& work) {
+    if (options_.keep_user_files || !settings_.autosave) return;
+    if (current_file_ && !unfiled_changes_) return;  // all of it is in its file
+    // Nothing typed: a fresh work or an untouched example comes back by itself.
+    if (work == new_work()) return;
+    for (const Example& example : examples_of(current_language()))
+        if (work == work_from_example(example)) return;
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    last_keep_stamp_ = std::max<std::uint64_t>(last_keep_stamp_ + 1, static_cast<std::uint64_t>(std::max<long long>(now, 0)));
+    autosave_writer_->keep(settings_folder_, std::make_shared<const Work>(work), last_keep_stamp_);
+}
+
+void Controller::offer_kept_works() {
+    if (options_.keep_user_files) return;
+    const std::vector<std::filesystem::path> kept = list_replaced_works(settings_folder_);
+    if (kept.empty()) return;
+    // Offered once: the newest kept work's name is noted, and a later start offers again only
+    // when a newer one was kept.
+    const std::filesystem::path note = replaced_works_folder(settings_folder_) / ".offered";
+    const std::string newest = kept.back().filename().string();
+    std::string offered;
+    if (!read_regular_file(note, offered, 4096).ok() || offered != newest) {
+        (void)write_file_atomically(note, newest);
+        PendingAction action;
+        action.kind = PendingAction::Kind::open_kept;
+        show_toast(fill_placeholders(replaced_works_kept_message(), {std::to_string(kept.size())}), std::move(action));
+    }
+}
+
 // ---- edit pipeline
 
 void Controller::after_edit(const CombineOrder::WindowText* typed) {
@@ -255,6 +295,7 @@ void Controller::after_edit(const CombineOrder::WindowText* typed) {
     window_.set_modified(current_file_.has_value());
     window_.set_autosave_text(QString());
     edited_since_autosave_ = true;
+    unfiled_changes_ = true;
     if (settings_.autosave) {
         autosave_timer_.start(autosave_delay_ms);
         // Started by the first edit the automatic save does not hold yet, never restarted by later ones.
@@ -630,11 +671,15 @@ void Controller::run_pending_action() {
             toast_timer_.stop();
             window_.set_toast_visible(false);
             break;
+        case PendingAction::Kind::save_as_json:
+        case PendingAction::Kind::open_kept:
+            break;  // they ask for a file: run by on_toast_action_clicked outside the state
     }
 }
 
 void Controller::replace_work_with_undo(Work work, const std::string& message) {
-    PendingAction undo = undo_action();
+    PendingAction undo = undo_of(std::move(work_));
+    keep_if_unfiled(undo.undo.work);
     ++open_ticket_;  // a file still being read would replace this work
     work_ = std::move(work);
     current_file_.reset();
@@ -651,6 +696,24 @@ bool Controller::replace_work(Work work) {
         ++open_ticket_;
         work_ = std::move(work);
         push_work_to_window();
+    });
+    return true;
+}
+
+bool Controller::hand_back_to_user() {
+    if (!state_available() || !options_.keep_user_files) return false;
+    with_state([&] {
+        options_.keep_user_files = false;
+        ++open_ticket_;
+        work_ = users_work_ ? std::move(*users_work_) : new_work();
+        users_work_.reset();
+        current_file_.reset();
+        search_.clear();
+        window_.set_search_text(QString());
+        toast_timer_.stop();
+        hide_toast();  // an undo would bring back the run's work
+        push_work_to_window();
+        window_.set_modified(false);
     });
     return true;
 }

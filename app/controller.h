@@ -74,6 +74,7 @@ public:
     bool settled() const override { return state_available() && applied_generation_ == generation_; }
     bool replace_work(Work work) override;
     bool run_pending_action_now() override;
+    bool hand_back_to_user() override;
 
     // Read-only views for the self-test, tests, the benchmark and the start-up report.
     const Work& work() const override { return work_; }
@@ -156,6 +157,19 @@ private:
     // The counts of the big groups of `work` as far as known (checked against the texts when used).
     std::vector<KnownWordCount> known_big_counts(const Work& work) const;
 
+    // ---- replaced works
+    // A work about to be replaced is kept beside the automatic save when it holds anything its
+    // file (if any) does not.
+    void keep_if_unfiled(const Work& work);
+    // At start: the works an earlier run kept, once.
+    void offer_kept_works();
+    // Asks where to save the work and saves it there; `json`: a JSON name is proposed.
+    void save_work_as(bool json);
+    void save_work_to(const std::filesystem::path& target);
+    void open_kept_work();
+    // Reads the work file (a big one on the opening thread) and makes it the current work.
+    void open_work_at(const std::filesystem::path& path);
+
     // ---- settings, theme, language
     void apply_theme();
     void apply_language(const std::string& code);
@@ -213,6 +227,9 @@ private:
     ControllerOptions options_;
     std::filesystem::path settings_folder_;
 
+    // The user's work as read at start, while a self-test run uses the window.
+    std::optional<Work> users_work_;
+
     // ---- the application state
     bool in_use_ = false;
     bool started_ = false;
@@ -223,6 +240,9 @@ private:
     std::optional<PendingAction> pending_;
     // Edits so far (after_edit): an undo made at the same count brings back its whole work.
     std::uint64_t edit_count_ = 0;
+    // The work was edited since it was opened or saved (or, without a file, at all).
+    bool unfiled_changes_ = true;
+    std::uint64_t last_keep_stamp_ = 0;
     std::chrono::steady_clock::time_point request_started_;
     std::shared_ptr<const CombineResult> result_;
     ClipboardTextSizes copy_sizes_;  // of result_

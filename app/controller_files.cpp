@@ -25,6 +25,7 @@
 #include "files/export_kind.h"
 #include "files/export_names.h"
 #include "files/file_result.h"
+#include "files/replaced_works.h"
 #include "files/work_io.h"
 
 namespace tvl {
@@ -195,9 +196,11 @@ void Controller::on_open_work() {
     request.filters = {file_filter(tvl::tr("Tavolin 작업 (*.txt, *.json)"), {"txt", "json"})};
     const QString chosen = options_.services.dialogs->open_file(request);
     if (chosen.isEmpty()) return;
+    open_work_at(to_path(chosen));
+}
 
+void Controller::open_work_at(const std::filesystem::path& path) {
     with_state([&] {
-        const std::filesystem::path path = to_path(chosen);
         const std::uint64_t ticket = ++open_ticket_;  // an open still being read is superseded
         std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -239,11 +242,16 @@ void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork
     }
     // The undo keeps the replaced work itself rather than a copy of it.
     PendingAction undo = undo_of(std::move(work_));
+    keep_if_unfiled(undo.undo.work);
     work_ = std::move(opened->work);
     // A foreign list of groups is only read: saving the work over it would drop the rest of
-    // that file, so the next save asks where to write.
-    if (opened->foreign) current_file_.reset();
+    // that file, so the next save asks where to write. A kept replaced work is not saved over
+    // either: newer kept works push it out of its folder.
+    std::error_code error;
+    const bool kept = std::filesystem::equivalent(path.parent_path(), replaced_works_folder(settings_folder_), error);
+    if (opened->foreign || kept) current_file_.reset();
     else current_file_ = path;
+    unfiled_changes_ = !current_file_;
     push_work_to_window(opened);
     window_.set_modified(false);
     autosave_now(opened->snapshot);
@@ -252,20 +260,50 @@ void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork
 
 void Controller::on_save_work() {
     if (!started_ || in_use_) return;
-    std::filesystem::path target;
-    if (current_file_) {
-        target = *current_file_;
-    } else {
-        FileDialogRequest request;
-        request.title = to_qt(tvl::tr("작업 저장"));
-        request.file_name = to_qt(safe_file_name(work_.name) + ".txt");
-        request.filters = {file_filter(tvl::tr("작업 파일 - 메모장으로 열림 (*.txt)"), {"txt"}),
-                           file_filter(tvl::tr("작업 파일 - JSON (*.json)"), {"json"})};
-        const QString chosen = options_.services.dialogs->save_file(request);
-        if (chosen.isEmpty()) return;
-        target = with_work_extension(to_path(chosen));
-    }
+    if (current_file_) save_work_to(*current_file_);
+    else save_work_as(false);
+}
 
+void Controller::save_work_as(bool json) {
+    FileDialogRequest request;
+    request.title = to_qt(tvl::tr("작업 저장"));
+    request.file_name = to_qt(safe_file_name(work_.name) + (json ? ".json" : ".txt"));
+    request.filters = {file_filter(tvl::tr("작업 파일 - 메모장으로 열림 (*.txt)"), {"txt"}),
+                       file_filter(tvl::tr("작업 파일 - JSON (*.json)"), {"json"})};
+    if (json) std::swap(request.filters[0], request.filters[1]);
+    const QString chosen = options_.services.dialogs->save_file(request);
+    if (chosen.isEmpty()) return;
+    save_work_to(with_work_extension(to_path(chosen)));
+}
+
+void Controller::open_kept_work() {
+    FileDialogRequest request;
+    request.title = to_qt(std::string(open_kept_title()));
+    request.folder = path_to_qt(replaced_works_folder(settings_folder_));
+    request.filters = {file_filter(tvl::tr("Tavolin 작업 (*.txt, *.json)"), {"txt", "json"})};
+    const QString chosen = options_.services.dialogs->open_file(request);
+    if (chosen.isEmpty()) return;
+    open_work_at(to_path(chosen));
+}
+
+void Controller::on_toast_action_clicked() {
+    if (!started_ || in_use_) return;
+    // The actions that ask for a file run their dialog before the state is taken.
+    if (pending_ && (pending_->kind == PendingAction::Kind::save_as_json ||
+                     pending_->kind == PendingAction::Kind::open_kept)) {
+        const PendingAction::Kind kind = pending_->kind;
+        with_state([&] {
+            toast_timer_.stop();
+            hide_toast();
+        });
+        if (kind == PendingAction::Kind::save_as_json) save_work_as(true);
+        else open_kept_work();
+        return;
+    }
+    with_state([&] { run_pending_action(); });
+}
+
+void Controller::save_work_to(const std::filesystem::path& target) {
     with_state([&] {
         WorkTextLoss loss;
         const FileResult written = save_work(target, work_, current_language(), &loss);
@@ -276,11 +314,17 @@ void Controller::on_save_work() {
         current_file_ = target;
         window_.set_modified(false);
         if (loss.count > 0) {
-            // Not plain success: the file will not give back everything it was saved from.
+            // Not plain success: the file will not give back everything it was saved from, and
+            // the notice offers the format that does.
+            unfiled_changes_ = true;
+            PendingAction action;
+            action.kind = PendingAction::Kind::save_as_json;
             show_toast(fill_placeholders(work_saved_without_message(),
-                                         {std::to_string(loss.count), truncate_chars(loss.first, 20)}));
+                                         {std::to_string(loss.count), truncate_chars(loss.first, 20)}),
+                       std::move(action));
             return;
         }
+        unfiled_changes_ = false;
         show_toast(std::string(tvl::tr("작업을 저장했어요")));
     });
 }

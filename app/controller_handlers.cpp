@@ -263,10 +263,6 @@ void Controller::on_open_example(int index) {
     });
 }
 
-void Controller::on_toast_action_clicked() {
-    with_state([&] { run_pending_action(); });
-}
-
 // ---- patterns
 
 void Controller::on_add_pattern() {

@@ -53,6 +53,49 @@ inline std::string_view work_saved_without_message() {
     }
 }
 
+// The notice's action after a text save that could not hold everything.
+inline std::string_view save_as_json_label() {
+    switch (current_language()) {
+        case Language::english: return "Save as JSON";
+        case Language::japanese: return "JSON で保存";
+        case Language::chinese: return "保存为 JSON";
+        case Language::korean:
+        default: return "JSON으로 저장";
+    }
+}
+
+// At start: works replaced in an earlier run while they held unsaved changes were kept; the
+// placeholder is how many are kept.
+inline std::string_view replaced_works_kept_message() {
+    switch (current_language()) {
+        case Language::english: return "Earlier work replaced without saving is kept ({} files)";
+        case Language::japanese: return "保存せずに置き換えた前の作業を保管しています ({}件)";
+        case Language::chinese: return "已保留未保存就被替换的之前工作 ({} 个文件)";
+        case Language::korean:
+        default: return "저장하지 않고 바꾼 이전 작업을 보관해 두었어요 ({}개)";
+    }
+}
+
+// The action that opens one of them, and the title of its dialog.
+inline std::string_view open_kept_label() {
+    switch (current_language()) {
+        case Language::english: return "Open";
+        case Language::japanese: return "開く";
+        case Language::chinese: return "打开";
+        case Language::korean:
+        default: return "열기";
+    }
+}
+inline std::string_view open_kept_title() {
+    switch (current_language()) {
+        case Language::english: return "Open kept work";
+        case Language::japanese: return "保管した作業を開く";
+        case Language::chinese: return "打开保留的工作";
+        case Language::korean:
+        default: return "보관한 작업 열기";
+    }
+}
+
 // Window texts that the shared message table does not hold, keyed like it by their Korean form:
 // the text in the language (the current one by default), or nothing for a key not among these.
 inline std::optional<std::string_view> extra_window_text(std::string_view key,

@@ -1,5 +1,6 @@
 // The one action the visible notice offers: undo the last destructive command, move the first
-// line of freshly filled groups into their names, or open the folder of a finished export.
+// line of freshly filled groups into their names, open the folder of a finished export, save the
+// work as JSON, or open a kept replaced work.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +63,9 @@ struct OpenFolderAction {
 };
 
 struct PendingAction {
-    enum class Kind : std::uint8_t { undo, first_line_to_names, open_folder };
+    // save_as_json: ask for a JSON file to save the work in (after a text save that dropped
+    // values); open_kept: ask for one of the kept replaced works to open.
+    enum class Kind : std::uint8_t { undo, first_line_to_names, open_folder, save_as_json, open_kept };
     Kind kind = Kind::undo;
     UndoAction undo;
     FirstLineToNamesAction first_line;

@@ -341,6 +341,68 @@ private slots:
         QVERIFY(!h.app().modified());
     }
 
+    void after_a_text_save_that_dropped_values_the_notice_saves_as_json() {
+        Work work = new_work();
+        work.groups[0].text = "tv";
+        work.patterns.push_back(Pattern{false, {Token::group(work.groups[0].id), Token::fixed("55\" screen")}});
+        HarnessOptions options;
+        options.autosave = QByteArray::fromStdString(format_work_json(work));
+        Harness h(options);
+        QVERIFY(h.settle());
+        h.dialogs->answers = {h.temp_path("tv.txt")};
+        h.app().save_work();
+        QCOMPARE(h.app().toast_action_text(), QStringLiteral("JSON으로 저장"));
+        h.dialogs->answers = {h.temp_path("tv.json")};
+        h.app().toast_action_clicked();
+        QCOMPARE(h.dialogs->requests.back().file_name, QStringLiteral("새 작업.json"));
+        QCOMPARE(h.app().toast_text(), QStringLiteral("작업을 저장했어요"));
+        const std::optional<Work> saved = read_work_json(h.temp_path("tv.json").toStdString());
+        QVERIFY(saved && saved->patterns == h.controller().work().patterns);
+        QCOMPARE(h.controller().current_file(), std::optional(std::filesystem::path(h.temp_path("tv.json").toStdString())));
+    }
+
+    // A work replaced while it held unsaved keywords stays recoverable after its notice is gone:
+    // kept beside the automatic save, offered once at the next start, and opened from there
+    // without becoming a file that a save would write over.
+    void replaced_works_with_unsaved_changes_are_kept_and_offered_at_the_next_start() {
+        const QString folder = QDir::temp().filePath(QStringLiteral("tvl_kept_%1").arg(QCoreApplication::applicationPid()));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        HarnessOptions options;
+        options.settings_dir = folder;
+        {
+            Harness h(options);
+            QVERIFY(h.settle());
+            h.app().start_new_work();  // nothing typed yet: nothing to keep
+            h.app().work_name_edited("Typed");
+            h.app().group_text_edited(h.app().groups().rows()[0].id, "Miami");
+            for (int i = 0; i < 4; ++i) {
+                h.app().open_example(0);  // the example is untouched each time but the first
+                h.app().group_text_edited(h.app().groups().rows()[0].id, QStringLiteral("edit %1").arg(i));
+            }
+            h.app().start_new_work();
+            h.app().close_requested();
+        }
+        const QStringList kept = QDir(folder + "/replaced works").entryList({"*.json"}, QDir::Files, QDir::Name);
+        QCOMPARE(kept.size(), 3);  // the newest three of five
+        for (int start = 0; start < 2; ++start) {
+            Harness h(options);
+            QVERIFY(h.settle());
+            if (start == 1) {  // offered once
+                QVERIFY(!h.app().toast_visible());
+                break;
+            }
+            QCOMPARE(h.app().toast_text(), QStringLiteral("저장하지 않고 바꾼 이전 작업을 보관해 두었어요 (3개)"));
+            QCOMPARE(h.app().toast_action_text(), QStringLiteral("열기"));
+            h.dialogs->answers = {folder + "/replaced works/" + kept.last()};
+            h.app().toast_action_clicked();
+            QCOMPARE(h.dialogs->requests.back().folder, folder + "/replaced works");
+            QCOMPARE(h.group_texts().first(), QStringLiteral("edit 3"));
+            QVERIFY(!h.controller().current_file());
+        }
+        QDir(folder).removeRecursively();
+    }
+
     void a_foreign_list_of_groups_is_opened_but_never_overwritten() {
         Harness h;
         QVERIFY(h.settle());
