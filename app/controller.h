@@ -38,6 +38,7 @@ struct OrderWordCounts;
 class MainWindow;
 class TaskLane;
 struct OpenedWork;
+struct ImportedTable;
 
 struct ControllerOptions {
     QString settings_dir;  // empty: the user's settings folder
@@ -221,6 +222,9 @@ private:
     void on_export_done(ExportOutcome outcome);
     // The work read from `path` becomes the current one; nothing: the file was no work.
     void apply_opened_work(const std::filesystem::path& path, OpenedWork* opened);
+    // The columns of a keyword file go into the work; `prepared`: their texts and counts were
+    // made where the file was read.
+    void apply_imported_table(const std::filesystem::path& path, ImportedTable& table, const ImportedTable* prepared);
     void join_finished_export();
 
     MainWindow& window_;

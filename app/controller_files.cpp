@@ -1,7 +1,6 @@
 // The handlers that reach outside the program: the clipboard, work files, keyword files and
 // result exports. File dialogs run before the state is taken, so nothing that arrives while a
 // dialog is open is lost.
-#include <QFileInfo>
 #include <QMetaObject>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "app/display_format.h"
 #include "app/extra_messages.h"
 #include "app/file_filters.h"
+#include "app/keyword_import.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/table_import.h"
@@ -20,6 +20,7 @@
 #include "app/window_rows.h"
 #include "app/work_opening.h"
 #include "core/unicode_text.h"
+#include "core/work_rules.h"
 #include "files/atomic_file.h"
 #include "files/clipboard_texts.h"
 #include "files/export_kind.h"
@@ -51,18 +52,6 @@ std::string clipboard_error_text(const ClipboardError& error) {
         default:
             return fill_placeholders("Unknown error while interacting with the clipboard: {}", {to_utf8(error.detail)});
     }
-}
-
-// A keyword file beyond this is no keyword list: refused before it fills the memory.
-constexpr std::size_t import_limit_bytes = std::size_t{256} << 20;
-
-bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 PendingAction first_line_action(std::vector<std::uint32_t> ids) {
@@ -157,34 +146,89 @@ void Controller::on_import_keyword_file() {
     const QString chosen = options_.services.dialogs->open_file(request);
     if (chosen.isEmpty()) return;
 
+    const std::filesystem::path path = to_path(chosen);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    // A small file, or no regular file at all (refused at once by the reader): read here.
+    if (error || size <= imported_here_bytes) {
+        with_state([&] {
+            ImportedTable table = read_keyword_file(path, current_language());
+            apply_imported_table(path, table, nullptr);
+        });
+        return;
+    }
     with_state([&] {
-        const std::filesystem::path path = to_path(chosen);
-        std::string bytes;
-        if (const FileResult read = read_regular_file(path, bytes, import_limit_bytes); !read.ok()) {
-            show_toast(fill_placeholders(tvl::tr("파일을 열 수 없어요: {}"), {read.message}));
+        if (size > import_limit_bytes) {
+            show_toast(too_large_import_message(to_utf8(path_to_qt(path.filename()))));
             return;
         }
-        std::string text = decode_import_bytes(bytes, legacy_code_page(current_language()));
-        bytes = std::string();
-        const std::string file_name = to_utf8(QFileInfo(chosen).fileName());
-        const std::optional<std::string_view> extension = import_extension(file_name);
-        if (extension && ascii_equal_ignoring_case(*extension, "csv")) text = csv_to_tsv(text);
-
-        const TableSplit split = split_table_text(work_, paste_target(work_), text);
-        const std::string_view stem = import_stem(file_name);
-        if (split.columns == 1 && !stem.empty() && !split.filled.empty()) {
-            for (Group& group : work_.groups)
-                if (group.id == split.filled.front()) {
-                    group.name = std::string(stem);
-                    break;
-                }
-        }
-        refresh_all_rows();
-        after_edit();
-        show_toast(fill_placeholders(tvl::tr("'{}'에서 {}개 그룹을 가져왔어요"),
-                                     {truncate_chars(file_name, 24), std::to_string(split.columns)}),
-                   first_line_action(split.filled));
+        // A big one is read, decoded, split and made ready for the window on the opening thread;
+        // the window stays live meanwhile.
+        show_progress(fill_placeholders(import_reading_message(), {truncate_chars(to_utf8(path_to_qt(path.filename())), 24)}));
+        const Language language = current_language();
+        opener_->post([this, path, language] {
+            auto table = std::make_shared<ImportedTable>();
+            try {
+                *table = read_keyword_file(path, language);
+                prepare_columns(*table);
+            } catch (const std::exception& error) {  // out of memory and the like: nothing imported
+                *table = ImportedTable{};
+                table->refusal = fill_placeholders(tvl::tr("파일을 열 수 없어요: {}"), {error.what()});
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, path, table] {
+                    with_state_or_later([this, path, table] { apply_imported_table(path, *table, table.get()); });
+                },
+                Qt::QueuedConnection);
+        });
     });
+}
+
+void Controller::apply_imported_table(const std::filesystem::path& path, ImportedTable& table,
+                                      const ImportedTable* prepared) {
+    if (!table.refusal.empty()) {
+        show_toast(table.refusal);
+        return;
+    }
+    const std::string file_name = to_utf8(path_to_qt(path.filename()));
+    const std::size_t groups_before = work_.groups.size();
+    const TableSplit split = fill_table_columns(work_, paste_target(work_), std::move(table.columns));
+    const std::string_view stem = import_stem(file_name);
+    if (split.columns == 1 && !stem.empty() && !split.filled.empty()) {
+        if (Group* group = find_group(work_, split.filled.front())) group->name = std::string(stem);
+    }
+    if (prepared && prepared->texts.size() == split.filled.size()) {
+        // Counted and converted where the file was read: only the cards that took a column are
+        // made anew, from the texts made there.
+        for (std::size_t c = 0; c < split.filled.size(); ++c)
+            if (const Group* group = find_group(work_, split.filled[c]))
+                word_counts_[group->id] = WordCountEntry{prepared->word_counts[c], group->text.size(), prepared->text_hashes[c]};
+        std::vector<std::size_t> counts;
+        std::vector<QString> texts;
+        const auto& rows = window_.groups().rows();
+        for (std::size_t i = 0; i < work_.groups.size(); ++i) {
+            const Group& group = work_.groups[i];
+            const auto filled = std::find(split.filled.begin(), split.filled.end(), group.id);
+            if (filled != split.filled.end()) {
+                texts.push_back(prepared->texts[static_cast<std::size_t>(filled - split.filled.begin())]);
+                counts.push_back(word_counts_[group.id].words);
+            } else {
+                texts.push_back(i < groups_before && i < rows.size() && rows[i].id == window_group_id(group.id)
+                                    ? rows[i].text
+                                    : to_qt(group.text));
+                counts.push_back(word_count_for_edit(group));
+            }
+        }
+        rebuild_group_rows(window_.groups(), work_, counts, texts);
+        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+    } else {
+        refresh_all_rows();
+    }
+    after_edit();
+    show_toast(fill_placeholders(tvl::tr("'{}'에서 {}개 그룹을 가져왔어요"),
+                                 {truncate_chars(file_name, 24), std::to_string(split.columns)}),
+               first_line_action(split.filled));
 }
 
 // ---- work files

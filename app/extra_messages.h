@@ -53,6 +53,17 @@ inline std::string_view work_saved_without_message() {
     }
 }
 
+// While a big keyword file is read; the placeholder is its name.
+inline std::string_view import_reading_message() {
+    switch (current_language()) {
+        case Language::english: return "Reading '{}'…";
+        case Language::japanese: return "「{}」を読み込み中…";
+        case Language::chinese: return "正在读取“{}”…";
+        case Language::korean:
+        default: return "'{}' 읽는 중…";
+    }
+}
+
 // The notice's action after a text save that could not hold everything.
 inline std::string_view save_as_json_label() {
     switch (current_language()) {
