@@ -190,7 +190,14 @@ void Controller::start() {
     window_.set_crlf(settings_.crlf);
     window_.set_csv_bom(settings_.csv_bom);
 
+    std::error_code size_error;
+    const std::uintmax_t autosave_size = std::filesystem::file_size(autosave_path(settings_folder_), size_error);
     if (!settings_.autosave) work_ = new_work();
+    // A big automatic save is read on the opening thread once the window is up (restore_big_autosave).
+    else if (!size_error && autosave_size > opened_here_bytes) {
+        work_ = new_work();
+        restoring_autosave_ = true;
+    }
     // A damaged automatic save is set aside, unless the user's files are only to be read.
     else if (options_.keep_user_files) work_ = read_autosave(settings_folder_).value_or(new_work());
     else work_ = restore_autosave(settings_folder_);
@@ -238,15 +245,65 @@ void Controller::start() {
         apply_theme();
         push_work_to_window();
         offer_kept_works();
+        if (restoring_autosave_) restore_big_autosave();
     });
     theme_timer_.start(theme_poll_ms);
     install_handlers();
 }
 
 void Controller::on_close_requested() {
-    with_state([this] { autosave_now(); });
+    with_state([this] {
+        // Closed before the automatic save was read back: it stays as it is, and what was typed
+        // meanwhile is kept beside it.
+        if (restoring_autosave_) keep_if_unfiled(work_);
+        autosave_now();
+    });
     // The program may end as soon as the window is gone: the save must be on disk by then.
     autosave_writer_->flush();
+}
+
+void Controller::restore_big_autosave() {
+    const std::filesystem::path folder = settings_folder_;
+    const bool keep = options_.keep_user_files;
+    const std::uint64_t edits = edit_count_;
+    opener_->post([this, folder, keep, edits] {
+        auto opened = std::make_shared<OpenedWork>();
+        try {
+            // A damaged automatic save is set aside, unless the user's files are only to be read.
+            opened->work = keep ? read_autosave(folder).value_or(new_work()) : restore_autosave(folder);
+            prepare_for_window(*opened);
+        } catch (const std::exception&) {  // out of memory and the like: the file stays for the next start
+            opened.reset();
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, opened, edits] { with_state_or_later([this, opened, edits] { on_autosave_restored(opened, edits); }); },
+            Qt::QueuedConnection);
+    });
+}
+
+void Controller::on_autosave_restored(const std::shared_ptr<OpenedWork>& opened, std::uint64_t edits_at_start) {
+    restoring_autosave_ = false;
+    if (!opened) return;
+    if (users_work_) users_work_ = opened->work;
+    if (options_.keep_user_files && edit_count_ != edits_at_start) return;  // the self-test's run has the window
+    if (edit_count_ == edits_at_start) {
+        // Nothing done meanwhile: the window shows the work as if it had been read at start.
+        work_ = std::move(opened->work);
+        push_work_to_window(opened.get());
+        window_.set_modified(false);
+        return;
+    }
+    // Edited meanwhile: the restored work comes in as an opened file would, with an undo that
+    // brings back what was typed meanwhile.
+    PendingAction undo = undo_of(std::move(work_));
+    ++open_ticket_;
+    work_ = std::move(opened->work);
+    current_file_.reset();
+    push_work_to_window(opened.get());
+    ++edit_count_;
+    autosave_now(opened->snapshot);
+    show_toast(std::string(autosave_restored_message()), std::move(undo));
 }
 
 void Controller::theme_poll_tick() {
@@ -780,8 +837,9 @@ void Controller::save_settings_now() {
 }
 
 void Controller::autosave_now(std::shared_ptr<const Work> snapshot) {
-    // The self-test's work is never the user's: it does not replace the user's automatic save.
-    if (!settings_.autosave || options_.keep_user_files) return;
+    // The self-test's work is never the user's: it does not replace the user's automatic save;
+    // nor does a work typed while the automatic save is still being read back.
+    if (!settings_.autosave || options_.keep_user_files || restoring_autosave_) return;
     // Copying the work is all this thread does; the JSON text and the disk are the writer's.
     autosave_ticket_ =
         autosave_writer_->save(settings_folder_, snapshot ? std::move(snapshot) : std::make_shared<const Work>(work_));

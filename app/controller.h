@@ -162,6 +162,9 @@ private:
     // A work about to be replaced is kept beside the automatic save when it holds anything its
     // file (if any) does not.
     void keep_if_unfiled(const Work& work);
+    // At start: reads a big automatic save on the opening thread and shows it when it arrives.
+    void restore_big_autosave();
+    void on_autosave_restored(const std::shared_ptr<OpenedWork>& opened, std::uint64_t edits_at_start);
     // At start: the works an earlier run kept, once.
     void offer_kept_works();
     // Asks where to save the work and saves it there; `json`: a JSON name is proposed.
@@ -246,6 +249,8 @@ private:
     std::uint64_t edit_count_ = 0;
     // The work was edited since it was opened or saved (or, without a file, at all).
     bool unfiled_changes_ = true;
+    // A big automatic save is being read back: nothing is saved over it meanwhile.
+    bool restoring_autosave_ = false;
     std::uint64_t last_keep_stamp_ = 0;
     std::chrono::steady_clock::time_point request_started_;
     std::shared_ptr<const CombineResult> result_;

@@ -64,6 +64,17 @@ inline std::string_view import_reading_message() {
     }
 }
 
+// A big automatic save read back at start after the user had begun a work meanwhile.
+inline std::string_view autosave_restored_message() {
+    switch (current_language()) {
+        case Language::english: return "Loaded the automatically saved work";
+        case Language::japanese: return "自動保存された作業を読み込みました";
+        case Language::chinese: return "已载入自动保存的工作";
+        case Language::korean:
+        default: return "자동 저장된 작업을 불러왔어요";
+    }
+}
+
 // The notice's action after a text save that could not hold everything.
 inline std::string_view save_as_json_label() {
     switch (current_language()) {
