@@ -7,6 +7,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include "app/controller.h"
 #include "app/main_window.h"
 #include "platform/window_backend/window_setup.h"
 
@@ -212,7 +213,11 @@ bool UiHarness::wait_until_idle(int timeout_ms) {
     // A result arrives as a queued call from the worker; `busy` only shows after 150 ms, so
     // give the queue a moment before trusting it.
     settle(30);
-    return QTest::qWaitFor([this] { return !app().busy(); }, timeout_ms);
+    // The newest request's result shown, not only the busy mark gone: a result that takes less
+    // than the busy delay never sets it.
+    Controller& controller = application_->controller();
+    return QTest::qWaitFor(
+        [&] { return controller.applied_generation() == controller.generation() && !app().busy(); }, timeout_ms);
 }
 
 bool UiHarness::save_scene(const QString& name) {
