@@ -30,6 +30,31 @@ void fill(Harness& h) {
     QVERIFY(h.settle());
 }
 
+// fill, then a work with every undoable kind of content: an excluded keyword, a group with blank
+// and repeated lines, a hand-made pattern. Returns the first group's id.
+int fill_for_undo(Harness& h) {
+    fill(h);
+    const int first = h.app().groups().rows()[0].id;
+    h.app().exclude_keyword(2);  // "b x"
+    h.app().group_text_edited(first, "b\na\n\n b\n");
+    h.app().add_pattern();
+    return first;
+}
+
+// Runs one undoable command by its name in the tables below.
+void run_undoable(Harness& h, const QString& command, int first) {
+    if (command.startsWith("tidy")) h.app().tidy_group(first);
+    else if (command == "clear") h.app().clear_group(first);
+    else if (command == "delete_group") h.app().delete_group(first);
+    else if (command == "delete_pattern") h.app().delete_pattern(1);
+    else if (command == "all_orders") h.app().make_all_orders();
+    else if (command == "exclude") h.app().exclude_keyword(0);
+    else if (command == "restore") h.app().restore_excluded();
+    else if (command == "new_work") h.app().start_new_work();
+    else if (command == "example") h.app().open_example(0);
+    else if (command == "open") h.app().open_work();
+}
+
 }  // namespace
 
 class NoticesTest : public QObject {
@@ -54,26 +79,14 @@ private slots:
         QFETCH(QString, notice);
         Harness h;
         QVERIFY(h.settle());
-        fill(h);
-        const int first = h.app().groups().rows()[0].id;
-        h.app().exclude_keyword(2);  // "b x"
-        h.app().group_text_edited(first, "b\na\n\n b\n");
-        h.app().add_pattern();
+        const int first = fill_for_undo(h);
         h.app().set_sort(true);
         h.app().options_changed();
         QVERIFY(h.settle());
         const Work before = h.controller().work();
         const QStringList results_before = h.results();
 
-        if (command == "tidy") h.app().tidy_group(first);
-        else if (command == "clear") h.app().clear_group(first);
-        else if (command == "delete_group") h.app().delete_group(first);
-        else if (command == "delete_pattern") h.app().delete_pattern(1);
-        else if (command == "all_orders") h.app().make_all_orders();
-        else if (command == "exclude") h.app().exclude_keyword(0);
-        else if (command == "restore") h.app().restore_excluded();
-        else if (command == "new_work") h.app().start_new_work();
-        else if (command == "example") h.app().open_example(0);
+        run_undoable(h, command, first);
 
         if (!notice.isEmpty()) QCOMPARE(h.app().toast_text(), notice);
         QVERIFY(h.app().toast_visible());
@@ -116,27 +129,14 @@ private slots:
         QFETCH(bool, undo_stays);
         Harness h;
         QVERIFY(h.settle());
-        fill(h);
-        const int first = h.app().groups().rows()[0].id;
-        h.app().exclude_keyword(2);  // "b x"
-        h.app().group_text_edited(first, "b\na\n\n b\n");
-        h.app().add_pattern();
+        const int first = fill_for_undo(h);
         QVERIFY(h.settle());
         const Work before = h.controller().work();
         const QString path = h.temp_path("other.json");
         write_file(path, QByteArray::fromStdString(format_work_json(new_work())));
         h.dialogs->answers = {path};
 
-        if (command.startsWith("tidy")) h.app().tidy_group(first);
-        else if (command == "clear") h.app().clear_group(first);
-        else if (command == "delete_group") h.app().delete_group(first);
-        else if (command == "delete_pattern") h.app().delete_pattern(1);
-        else if (command == "all_orders") h.app().make_all_orders();
-        else if (command == "exclude") h.app().exclude_keyword(0);
-        else if (command == "restore") h.app().restore_excluded();
-        else if (command == "new_work") h.app().start_new_work();
-        else if (command == "example") h.app().open_example(0);
-        else if (command == "open") h.app().open_work();
+        run_undoable(h, command, first);
         QVERIFY(h.settle());
         QCOMPARE(h.app().toast_action_text(), QStringLiteral("되돌리기"));
 
