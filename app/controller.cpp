@@ -25,6 +25,8 @@
 #include "files/atomic_file.h"
 #include "files/autosave.h"
 #include "files/autosave_writer.h"
+#include "files/atomic_file.h"
+#include "files/replaced_works.h"
 
 namespace tvl {
 
@@ -33,6 +35,9 @@ namespace {
 constexpr int toast_ms = 3000;
 constexpr int toast_with_action_ms = 6000;
 constexpr int autosave_delay_ms = 1500;
+// However steadily the typing goes on, an edit reaches the automatic save this long after it was
+// made; the writing itself has the rest of five seconds.
+constexpr int autosave_limit_ms = 4000;
 constexpr int busy_delay_ms = 150;
 constexpr int theme_poll_ms = 2000;
 // Keyword texts up to this size are counted on the window thread (well under a millisecond); the
@@ -93,6 +98,8 @@ std::string action_label(PendingAction::Kind kind) {
         case PendingAction::Kind::undo: return std::string(tvl::tr("되돌리기"));
         case PendingAction::Kind::first_line_to_names: return std::string(tvl::tr("첫 줄을 이름으로"));
         case PendingAction::Kind::open_folder: return std::string(tvl::tr("폴더 열기"));
+        case PendingAction::Kind::save_as_json: return std::string(tvl::tr("JSON으로 저장"));
+        case PendingAction::Kind::open_kept: return std::string(tvl::tr("열기"));
     }
     return {};
 }
@@ -106,12 +113,14 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
       latest_generation_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
     // Named children, so a test can see which timers run and for how long.
     for (auto [timer, name] : {std::pair{&toast_timer_, "toast_timer"}, std::pair{&autosave_timer_, "autosave_timer"},
+                               std::pair{&autosave_limit_timer_, "autosave_limit_timer"},
                                std::pair{&busy_timer_, "busy_timer"}, std::pair{&theme_timer_, "theme_timer"}}) {
         timer->setParent(this);
         timer->setObjectName(QLatin1String(name));
     }
     toast_timer_.setSingleShot(true);
     autosave_timer_.setSingleShot(true);
+    autosave_limit_timer_.setSingleShot(true);
     busy_timer_.setSingleShot(true);
     theme_timer_.setSingleShot(false);
     connect(&toast_timer_, &QTimer::timeout, this, [this] {
@@ -119,11 +128,13 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
             if (!toast_timer_.isActive()) hide_toast();
         });
     });
-    connect(&autosave_timer_, &QTimer::timeout, this, [this] {
-        with_state_or_later([this] {
-            if (!autosave_timer_.isActive()) autosave_now();
+    for (QTimer* timer : {&autosave_timer_, &autosave_limit_timer_})
+        connect(timer, &QTimer::timeout, this, [this, timer] {
+            with_state_or_later([this, timer] {
+                // Restarted meanwhile, or the other timer saved already.
+                if (!timer->isActive() && edited_since_autosave_) autosave_now();
+            });
         });
-    });
     connect(&busy_timer_, &QTimer::timeout, this, [this] { with_state_or_later([this] { show_busy(); }); });
     connect(&theme_timer_, &QTimer::timeout, this, [this] { with_state([this] { theme_poll_tick(); }); });
 
@@ -182,10 +193,18 @@ void Controller::start() {
     window_.set_crlf(settings_.crlf);
     window_.set_csv_bom(settings_.csv_bom);
 
+    std::error_code size_error;
+    const std::uintmax_t autosave_size = std::filesystem::file_size(autosave_path(settings_folder_), size_error);
     if (!settings_.autosave) work_ = new_work();
+    // A big automatic save is read on the opening thread once the window is up (restore_big_autosave).
+    else if (!size_error && autosave_size > opened_here_bytes) {
+        work_ = new_work();
+        restoring_autosave_ = true;
+    }
     // A damaged automatic save is set aside, unless the user's files are only to be read.
     else if (options_.keep_user_files) work_ = read_autosave(settings_folder_).value_or(new_work());
     else work_ = restore_autosave(settings_folder_);
+    if (options_.keep_user_files) users_work_ = work_;
 
     result_ = std::make_shared<const CombineResult>();
     copy_sizes_ = ClipboardTextSizes{};
@@ -228,6 +247,8 @@ void Controller::start() {
     with_state([this] {
         apply_theme();
         push_work_to_window();
+        offer_kept_works();
+        if (restoring_autosave_) restore_big_autosave();
     });
     theme_timer_.start(theme_poll_ms);
     install_handlers();
@@ -235,25 +256,112 @@ void Controller::start() {
 
 void Controller::on_close_requested() {
     with_state([this] {
-        autosave_timer_.stop();
+        // Closed before the automatic save was read back: it stays as it is, and what was typed
+        // meanwhile is kept beside it.
+        if (restoring_autosave_) keep_if_unfiled(work_);
         autosave_now();
     });
     // The program may end as soon as the window is gone: the save must be on disk by then.
     autosave_writer_->flush();
 }
 
+void Controller::restore_big_autosave() {
+    const std::filesystem::path folder = settings_folder_;
+    const bool keep = options_.keep_user_files;
+    const std::uint64_t edits = edit_count_;
+    opener_->post([this, folder, keep, edits] {
+        auto opened = std::make_shared<OpenedWork>();
+        try {
+            // A damaged automatic save is set aside, unless the user's files are only to be read.
+            opened->work = keep ? read_autosave(folder).value_or(new_work()) : restore_autosave(folder);
+            prepare_for_window(*opened);
+        } catch (const std::exception&) {  // out of memory and the like: the file stays for the next start
+            opened.reset();
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, opened, edits] { with_state_or_later([this, opened, edits] { on_autosave_restored(opened, edits); }); },
+            Qt::QueuedConnection);
+    });
+}
+
+void Controller::on_autosave_restored(const std::shared_ptr<OpenedWork>& opened, std::uint64_t edits_at_start) {
+    restoring_autosave_ = false;
+    if (!opened) return;
+    if (users_work_) users_work_ = opened->work;
+    if (options_.keep_user_files && edit_count_ != edits_at_start) return;  // the self-test's run has the window
+    if (edit_count_ == edits_at_start) {
+        // Nothing done meanwhile: the window shows the work as if it had been read at start.
+        work_ = std::move(opened->work);
+        push_work_to_window(opened.get());
+        window_.set_modified(false);
+        return;
+    }
+    // Edited meanwhile: the restored work comes in as an opened file would, with an undo that
+    // brings back what was typed meanwhile.
+    PendingAction undo = undo_of(std::move(work_));
+    ++open_ticket_;
+    work_ = std::move(opened->work);
+    current_file_.reset();
+    push_work_to_window(opened.get());
+    ++edit_count_;
+    autosave_now(opened->snapshot);
+    show_toast(std::string(tvl::tr("자동 저장된 작업을 불러왔어요")), std::move(undo));
+}
+
 void Controller::theme_poll_tick() {
     apply_theme();
+}
+
+// ---- replaced works
+
+void Controller::keep_if_unfiled(const Work& work) {
+    if (options_.keep_user_files || !settings_.autosave) return;
+    if (current_file_ && !unfiled_changes_) return;  // all of it is in its file
+    // Nothing typed: a fresh work or an untouched example comes back by itself.
+    if (work == new_work()) return;
+    for (const Example& example : examples_of(current_language()))
+        if (work == work_from_example(example)) return;
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    last_keep_stamp_ = std::max<std::uint64_t>(last_keep_stamp_ + 1, static_cast<std::uint64_t>(std::max<long long>(now, 0)));
+    autosave_writer_->keep(settings_folder_, std::make_shared<const Work>(work), last_keep_stamp_);
+}
+
+void Controller::offer_kept_works() {
+    if (options_.keep_user_files) return;
+    const std::vector<std::filesystem::path> kept = list_replaced_works(settings_folder_);
+    if (kept.empty()) return;
+    // Offered once: the newest kept work's name is noted, and a later start offers again only
+    // when a newer one was kept.
+    const std::filesystem::path note = replaced_works_folder(settings_folder_) / ".offered";
+    const std::string newest = kept.back().filename().string();
+    std::string offered;
+    if (!read_regular_file(note, offered, 4096).ok() || offered != newest) {
+        (void)write_file_atomically(note, newest);
+        PendingAction action;
+        action.kind = PendingAction::Kind::open_kept;
+        show_toast(fill_placeholders(tvl::tr("저장하지 않고 바꾼 이전 작업을 보관해 두었어요 ({}개)"), {std::to_string(kept.size())}),
+                   std::move(action));
+    }
 }
 
 // ---- edit pipeline
 
 void Controller::after_edit(const CombineOrder::WindowText* typed) {
+    ++edit_count_;
+    keep_or_withdraw_undo(typed);
     request_recompute(nullptr, typed);
     window_.set_modified(current_file_.has_value());
     window_.set_autosave_text(QString());
     edited_since_autosave_ = true;
-    if (settings_.autosave) autosave_timer_.start(autosave_delay_ms);
+    unfiled_changes_ = true;
+    if (settings_.autosave) {
+        autosave_timer_.start(autosave_delay_ms);
+        // Started by the first edit the automatic save does not hold yet, never restarted by later ones.
+        if (!autosave_limit_timer_.isActive()) autosave_limit_timer_.start(autosave_limit_ms);
+    }
 }
 
 void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const CombineOrder::WindowText* typed) {
@@ -434,6 +542,7 @@ void Controller::show_toast(const std::string& text, std::optional<PendingAction
     window_.set_toast_text(to_qt(text));
     int duration = toast_ms;
     if (action) {
+        if (action->kind == PendingAction::Kind::undo) action->undo.edits = edit_count_;
         window_.set_toast_action_text(to_qt(action_label(action->kind)));
         pending_ = std::move(action);
         duration = toast_with_action_ms;
@@ -458,15 +567,121 @@ void Controller::hide_toast() {
     pending_.reset();
 }
 
-PendingAction Controller::undo_action() const { return undo_of(work_); }
+PendingAction Controller::undo_action(UndoScope scope) const { return undo_of(work_, std::move(scope)); }
 
-PendingAction Controller::undo_of(Work work) const {
+PendingAction Controller::undo_of(Work work, UndoScope scope) const {
     PendingAction action;
     action.kind = PendingAction::Kind::undo;
     action.undo.counts = known_big_counts(work);
     action.undo.work = std::move(work);
     action.undo.file = current_file_;
+    action.undo.scope = std::move(scope);
     return action;
+}
+
+void Controller::keep_or_withdraw_undo(const CombineOrder::WindowText* typed) {
+    if (!pending_ || pending_->kind != PendingAction::Kind::undo) return;
+    if (undo_still_applies(pending_->undo.scope, typed)) return;
+    // The notice stays for its time, without an action that would throw the new edit away.
+    pending_.reset();
+    window_.set_toast_action_text(QString());
+}
+
+bool Controller::undo_still_applies(const UndoScope& scope, const CombineOrder::WindowText* typed) const {
+    switch (scope.kind) {
+        case UndoScope::Kind::whole_work: return false;
+        case UndoScope::Kind::group_text: {
+            if (typed) return typed->group >= work_.groups.size() || work_.groups[typed->group].id != scope.group_id;
+            const Group* group = find_group(work_, scope.group_id);
+            return group != nullptr && group->text.size() == scope.text_size &&
+                   keyword_text_hash(group->text) == scope.text_hash;
+        }
+        case UndoScope::Kind::deleted_group: return find_group(work_, scope.group_id) == nullptr;
+        case UndoScope::Kind::patterns: return typed || work_.patterns == scope.patterns_after;
+        case UndoScope::Kind::deleted_pattern:
+        case UndoScope::Kind::excluded:
+        case UndoScope::Kind::restored: return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Tokens of groups the work no longer has are dropped: a pattern brought back must not name them.
+void drop_missing_group_tokens(const Work& work, Pattern& pattern) {
+    std::erase_if(pattern.tokens,
+                  [&](const Token& token) { return token.is_group() && find_group(work, token.group_id) == nullptr; });
+}
+
+}  // namespace
+
+void Controller::undo_own_change(UndoAction& undo) {
+    const Work& before = undo.work;
+    const UndoScope& scope = undo.scope;
+    switch (scope.kind) {
+        case UndoScope::Kind::whole_work: return;  // withdrawn by the edit; never reached
+        case UndoScope::Kind::group_text: {
+            Group* group = find_group(work_, scope.group_id);
+            const Group* old = find_group(before, scope.group_id);
+            if (group && old) group->text = old->text;
+            break;
+        }
+        case UndoScope::Kind::deleted_group: {
+            const auto old = std::find_if(before.groups.begin(), before.groups.end(),
+                                          [&](const Group& g) { return g.id == scope.group_id; });
+            if (old == before.groups.end()) break;
+            const auto place = static_cast<std::size_t>(old - before.groups.begin());
+            work_.groups.insert(work_.groups.begin() + static_cast<std::ptrdiff_t>(std::min(place, work_.groups.size())), *old);
+            if (work_.patterns == scope.patterns_after) {
+                work_.patterns = before.patterns;
+            } else {
+                // The patterns changed since: the group's tokens go back where they were in the
+                // hand-made patterns that are still there; the automatic ones follow the groups.
+                for (std::size_t p = 0; p < before.patterns.size() && p < work_.patterns.size(); ++p) {
+                    if (work_.patterns[p].auto_) continue;
+                    std::vector<Token>& tokens = work_.patterns[p].tokens;
+                    const std::vector<Token>& old_tokens = before.patterns[p].tokens;
+                    for (std::size_t t = 0; t < old_tokens.size(); ++t)
+                        if (old_tokens[t].is_group() && old_tokens[t].group_id == scope.group_id)
+                            tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(std::min(t, tokens.size())),
+                                          old_tokens[t]);
+                }
+            }
+            for (Pattern& pattern : work_.patterns) drop_missing_group_tokens(work_, pattern);
+            sync_auto_patterns(work_);
+            break;
+        }
+        case UndoScope::Kind::deleted_pattern: {
+            if (scope.index >= before.patterns.size()) break;
+            Pattern pattern = before.patterns[scope.index];
+            drop_missing_group_tokens(work_, pattern);
+            work_.patterns.insert(work_.patterns.begin() +
+                                      static_cast<std::ptrdiff_t>(std::min(scope.index, work_.patterns.size())),
+                                  std::move(pattern));
+            break;
+        }
+        case UndoScope::Kind::excluded: {
+            const auto found = std::find(work_.excluded.begin(), work_.excluded.end(), scope.keyword);
+            if (found != work_.excluded.end()) work_.excluded.erase(found);
+            break;
+        }
+        case UndoScope::Kind::restored: {
+            // The restored ones come back first, in their order; those excluded since stay after them.
+            std::vector<std::string> excluded = before.excluded;
+            for (std::string& keyword : work_.excluded)
+                if (std::find(before.excluded.begin(), before.excluded.end(), keyword) == before.excluded.end())
+                    excluded.push_back(std::move(keyword));
+            work_.excluded = std::move(excluded);
+            break;
+        }
+        case UndoScope::Kind::patterns: {
+            work_.patterns = before.patterns;
+            for (Pattern& pattern : work_.patterns) drop_missing_group_tokens(work_, pattern);
+            sync_auto_patterns(work_);
+            break;
+        }
+    }
+    refresh_all_rows(true);
 }
 
 std::vector<KnownWordCount> Controller::known_big_counts(const Work& work) const {
@@ -486,6 +701,13 @@ void Controller::run_pending_action() {
     if (!action) return;
     switch (action->kind) {
         case PendingAction::Kind::undo:
+            if (action->undo.edits != edit_count_) {
+                // Edited since the command: only its own change is taken back.
+                undo_own_change(action->undo);
+                after_edit();
+                show_toast(std::string(tvl::tr("되돌렸어요")));
+                break;
+            }
             ++open_ticket_;  // a file still being read would replace the restored work
             work_ = std::move(action->undo.work);
             // Still checked against the texts by size and hash before they are shown.
@@ -510,11 +732,15 @@ void Controller::run_pending_action() {
             toast_timer_.stop();
             window_.set_toast_visible(false);
             break;
+        case PendingAction::Kind::save_as_json:
+        case PendingAction::Kind::open_kept:
+            break;  // they ask for a file: run by on_toast_action_clicked outside the state
     }
 }
 
 void Controller::replace_work_with_undo(Work work, const std::string& message) {
-    PendingAction undo = undo_action();
+    PendingAction undo = undo_of(std::move(work_));
+    keep_if_unfiled(undo.undo.work);
     ++open_ticket_;  // a file still being read would replace this work
     work_ = std::move(work);
     current_file_.reset();
@@ -531,6 +757,24 @@ bool Controller::replace_work(Work work) {
         ++open_ticket_;
         work_ = std::move(work);
         push_work_to_window();
+    });
+    return true;
+}
+
+bool Controller::hand_back_to_user() {
+    if (!state_available() || !options_.keep_user_files) return false;
+    with_state([&] {
+        options_.keep_user_files = false;
+        ++open_ticket_;
+        work_ = users_work_ ? std::move(*users_work_) : new_work();
+        users_work_.reset();
+        current_file_.reset();
+        search_.clear();
+        window_.set_search_text(QString());
+        toast_timer_.stop();
+        hide_toast();  // an undo would bring back the run's work
+        push_work_to_window();
+        window_.set_modified(false);
     });
     return true;
 }
@@ -594,12 +838,15 @@ void Controller::save_settings_now() {
 }
 
 void Controller::autosave_now(std::shared_ptr<const Work> snapshot) {
-    // The self-test's work is never the user's: it does not replace the user's automatic save.
-    if (!settings_.autosave || options_.keep_user_files) return;
+    // The self-test's work is never the user's: it does not replace the user's automatic save;
+    // nor does a work typed while the automatic save is still being read back.
+    if (!settings_.autosave || options_.keep_user_files || restoring_autosave_) return;
     // Copying the work is all this thread does; the JSON text and the disk are the writer's.
     autosave_ticket_ =
         autosave_writer_->save(settings_folder_, snapshot ? std::move(snapshot) : std::make_shared<const Work>(work_));
     edited_since_autosave_ = false;
+    autosave_timer_.stop();
+    autosave_limit_timer_.stop();
 }
 
 void Controller::on_autosave_written(std::uint64_t ticket, bool ok) {

@@ -38,6 +38,7 @@ struct OrderWordCounts;
 class MainWindow;
 class TaskLane;
 struct OpenedWork;
+struct ImportedTable;
 
 struct ControllerOptions {
     QString settings_dir;  // empty: the user's settings folder
@@ -74,6 +75,7 @@ public:
     bool settled() const override { return state_available() && applied_generation_ == generation_; }
     bool replace_work(Work work) override;
     bool run_pending_action_now() override;
+    bool hand_back_to_user() override;
 
     // Read-only views for the self-test, tests, the benchmark and the start-up report.
     const Work& work() const override { return work_; }
@@ -142,11 +144,34 @@ private:
     void hide_toast();
     void run_pending_action();
     void replace_work_with_undo(Work work, const std::string& message);
-    PendingAction undo_action() const;
+    // The undo of a command about to change `scope` of the work (a copy of the work as it is now).
+    PendingAction undo_action(UndoScope scope = {}) const;
     // The undo that brings back `work` (the current one, copied or moved in) and its file.
-    PendingAction undo_of(Work work) const;
+    PendingAction undo_of(Work work, UndoScope scope = {}) const;
+    // After an edit: the notice's undo stays only while it can still take back its own change
+    // alone. `typed`: the edit was typed into that group.
+    void keep_or_withdraw_undo(const CombineOrder::WindowText* typed);
+    bool undo_still_applies(const UndoScope& scope, const CombineOrder::WindowText* typed) const;
+    // Takes back the command's own change, keeping what was edited since.
+    void undo_own_change(UndoAction& undo);
     // The counts of the big groups of `work` as far as known (checked against the texts when used).
     std::vector<KnownWordCount> known_big_counts(const Work& work) const;
+
+    // ---- replaced works
+    // A work about to be replaced is kept beside the automatic save when it holds anything its
+    // file (if any) does not.
+    void keep_if_unfiled(const Work& work);
+    // At start: reads a big automatic save on the opening thread and shows it when it arrives.
+    void restore_big_autosave();
+    void on_autosave_restored(const std::shared_ptr<OpenedWork>& opened, std::uint64_t edits_at_start);
+    // At start: the works an earlier run kept, once.
+    void offer_kept_works();
+    // Asks where to save the work and saves it there; `json`: a JSON name is proposed.
+    void save_work_as(bool json);
+    void save_work_to(const std::filesystem::path& target);
+    void open_kept_work();
+    // Reads the work file (a big one on the opening thread) and makes it the current work.
+    void open_work_at(const std::filesystem::path& path);
 
     // ---- settings, theme, language
     void apply_theme();
@@ -199,11 +224,17 @@ private:
     void on_export_done(ExportOutcome outcome);
     // The work read from `path` becomes the current one; nothing: the file was no work.
     void apply_opened_work(const std::filesystem::path& path, OpenedWork* opened);
+    // The columns of a keyword file go into the work; `prepared`: their texts and counts were
+    // made where the file was read.
+    void apply_imported_table(const std::filesystem::path& path, ImportedTable& table, const ImportedTable* prepared);
     void join_finished_export();
 
     MainWindow& window_;
     ControllerOptions options_;
     std::filesystem::path settings_folder_;
+
+    // The user's work as read at start, while a self-test run uses the window.
+    std::optional<Work> users_work_;
 
     // ---- the application state
     bool in_use_ = false;
@@ -213,6 +244,13 @@ private:
     std::string search_;
     std::optional<std::filesystem::path> current_file_;
     std::optional<PendingAction> pending_;
+    // Edits so far (after_edit): an undo made at the same count brings back its whole work.
+    std::uint64_t edit_count_ = 0;
+    // The work was edited since it was opened or saved (or, without a file, at all).
+    bool unfiled_changes_ = true;
+    // A big automatic save is being read back: nothing is saved over it meanwhile.
+    bool restoring_autosave_ = false;
+    std::uint64_t last_keep_stamp_ = 0;
     std::chrono::steady_clock::time_point request_started_;
     std::shared_ptr<const CombineResult> result_;
     ClipboardTextSizes copy_sizes_;  // of result_
@@ -237,7 +275,8 @@ private:
     int pushed_theme_ = 0;
 
     QTimer toast_timer_;
-    QTimer autosave_timer_;
+    QTimer autosave_timer_;        // a while after the last edit
+    QTimer autosave_limit_timer_;  // a while after the first edit not yet saved
     QTimer busy_timer_;
     QTimer theme_timer_;
 

@@ -1,7 +1,6 @@
 // The handlers that reach outside the program: the clipboard, work files, keyword files and
 // result exports. File dialogs run before the state is taken, so nothing that arrives while a
 // dialog is open is lost.
-#include <QFileInfo>
 #include <QMetaObject>
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "app/copy_builder.h"
 #include "app/display_format.h"
 #include "app/file_filters.h"
+#include "app/keyword_import.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/table_import.h"
@@ -19,12 +19,13 @@
 #include "app/window_rows.h"
 #include "app/work_opening.h"
 #include "core/unicode_text.h"
+#include "core/work_rules.h"
 #include "files/atomic_file.h"
 #include "files/clipboard_texts.h"
 #include "files/export_kind.h"
 #include "files/export_names.h"
 #include "files/file_result.h"
-#include "files/text_decoding.h"
+#include "files/replaced_works.h"
 #include "files/work_io.h"
 
 namespace tvl {
@@ -53,18 +54,6 @@ std::string clipboard_error_text(const ClipboardError& error) {
         default:
             return fill_placeholders("Unknown error while interacting with the clipboard: {}", {to_utf8(error.detail)});
     }
-}
-
-// A keyword file beyond this is no keyword list: refused before it fills the memory.
-constexpr std::size_t import_limit_bytes = std::size_t{256} << 20;
-
-bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 PendingAction first_line_action(std::vector<std::uint32_t> ids) {
@@ -160,40 +149,89 @@ void Controller::on_import_keyword_file() {
     const QString chosen = options_.services.dialogs->open_file(request);
     if (chosen.isEmpty()) return;
 
+    const std::filesystem::path path = to_path(chosen);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    // A small file, or no regular file at all (refused at once by the reader): read here.
+    if (error || size <= imported_here_bytes) {
+        with_state([&] {
+            ImportedTable table = read_keyword_file(path, current_language());
+            apply_imported_table(path, table, nullptr);
+        });
+        return;
+    }
     with_state([&] {
-        const std::filesystem::path path = to_path(chosen);
-        std::string bytes;
-        if (const FileResult read = read_regular_file(path, bytes, import_limit_bytes); !read.ok()) {
-            show_toast(fill_placeholders(tvl::tr("파일을 열 수 없어요: {}"), {read.message}));
+        if (size > import_limit_bytes) {
+            show_toast(too_large_import_message(to_utf8(path_to_qt(path.filename()))));
             return;
         }
-        std::optional<std::string> decoded = decode_text_file(bytes, current_language());
-        bytes = std::string();
-        const std::string file_name = to_utf8(QFileInfo(chosen).fileName());
-        if (!decoded) {
-            show_toast(fill_placeholders(tvl::tr("'{}'에 텍스트가 아닌 문자가 있어 가져오지 않았어요"),
-                                         {truncate_chars(file_name, 24)}));
-            return;
-        }
-        std::string text = std::move(*decoded);
-        const std::optional<std::string_view> extension = import_extension(file_name);
-        if (extension && ascii_equal_ignoring_case(*extension, "csv")) text = csv_to_tsv(text);
-
-        const TableSplit split = split_table_text(work_, paste_target(work_), text);
-        const std::string_view stem = import_stem(file_name);
-        if (split.columns == 1 && !stem.empty() && !split.filled.empty()) {
-            for (Group& group : work_.groups)
-                if (group.id == split.filled.front()) {
-                    group.name = std::string(stem);
-                    break;
-                }
-        }
-        refresh_all_rows();
-        after_edit();
-        show_toast(fill_placeholders(tvl::tr_counted("'{}'에서 {}개 그룹을 가져왔어요", {split.columns}),
-                                     {truncate_chars(file_name, 24), std::to_string(split.columns)}),
-                   first_line_action(split.filled));
+        // A big one is read, decoded, split and made ready for the window on the opening thread;
+        // the window stays live meanwhile.
+        show_progress(fill_placeholders(tvl::tr("'{}' 읽는 중…"), {truncate_chars(to_utf8(path_to_qt(path.filename())), 24)}));
+        const Language language = current_language();
+        opener_->post([this, path, language] {
+            auto table = std::make_shared<ImportedTable>();
+            try {
+                *table = read_keyword_file(path, language);
+                prepare_columns(*table);
+            } catch (const std::exception& error) {  // out of memory and the like: nothing imported
+                *table = ImportedTable{};
+                table->refusal = fill_placeholders(tvl::tr("파일을 열 수 없어요: {}"), {error.what()});
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, path, table] {
+                    with_state_or_later([this, path, table] { apply_imported_table(path, *table, table.get()); });
+                },
+                Qt::QueuedConnection);
+        });
     });
+}
+
+void Controller::apply_imported_table(const std::filesystem::path& path, ImportedTable& table,
+                                      const ImportedTable* prepared) {
+    if (!table.refusal.empty()) {
+        show_toast(table.refusal);
+        return;
+    }
+    const std::string file_name = to_utf8(path_to_qt(path.filename()));
+    const std::size_t groups_before = work_.groups.size();
+    const TableSplit split = fill_table_columns(work_, paste_target(work_), std::move(table.columns));
+    const std::string_view stem = import_stem(file_name);
+    if (split.columns == 1 && !stem.empty() && !split.filled.empty()) {
+        if (Group* group = find_group(work_, split.filled.front())) group->name = std::string(stem);
+    }
+    if (prepared && prepared->texts.size() == split.filled.size()) {
+        // Counted and converted where the file was read: only the cards that took a column are
+        // made anew, from the texts made there.
+        for (std::size_t c = 0; c < split.filled.size(); ++c)
+            if (const Group* group = find_group(work_, split.filled[c]))
+                word_counts_[group->id] = WordCountEntry{prepared->word_counts[c], group->text.size(), prepared->text_hashes[c]};
+        std::vector<std::size_t> counts;
+        std::vector<QString> texts;
+        const auto& rows = window_.groups().rows();
+        for (std::size_t i = 0; i < work_.groups.size(); ++i) {
+            const Group& group = work_.groups[i];
+            const auto filled = std::find(split.filled.begin(), split.filled.end(), group.id);
+            if (filled != split.filled.end()) {
+                texts.push_back(prepared->texts[static_cast<std::size_t>(filled - split.filled.begin())]);
+                counts.push_back(word_counts_[group.id].words);
+            } else {
+                texts.push_back(i < groups_before && i < rows.size() && rows[i].id == window_group_id(group.id)
+                                    ? rows[i].text
+                                    : to_qt(group.text));
+                counts.push_back(word_count_for_edit(group));
+            }
+        }
+        rebuild_group_rows(window_.groups(), work_, counts, texts);
+        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+    } else {
+        refresh_all_rows();
+    }
+    after_edit();
+    show_toast(fill_placeholders(tvl::tr_counted("'{}'에서 {}개 그룹을 가져왔어요", {split.columns}),
+                                 {truncate_chars(file_name, 24), std::to_string(split.columns)}),
+               first_line_action(split.filled));
 }
 
 // ---- work files
@@ -205,9 +243,11 @@ void Controller::on_open_work() {
     request.filters = {file_filter(tvl::tr("Tavolin 작업 (*.txt, *.json)"), {"txt", "json"})};
     const QString chosen = options_.services.dialogs->open_file(request);
     if (chosen.isEmpty()) return;
+    open_work_at(to_path(chosen));
+}
 
+void Controller::open_work_at(const std::filesystem::path& path) {
     with_state([&] {
-        const std::filesystem::path path = to_path(chosen);
         const std::uint64_t ticket = ++open_ticket_;  // an open still being read is superseded
         std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -249,11 +289,16 @@ void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork
     }
     // The undo keeps the replaced work itself rather than a copy of it.
     PendingAction undo = undo_of(std::move(work_));
+    keep_if_unfiled(undo.undo.work);
     work_ = std::move(opened->work);
     // A foreign list of groups is only read: saving the work over it would drop the rest of
-    // that file, so the next save asks where to write.
-    if (opened->foreign) current_file_.reset();
+    // that file, so the next save asks where to write. A kept replaced work is not saved over
+    // either: newer kept works push it out of its folder.
+    std::error_code error;
+    const bool kept = std::filesystem::equivalent(path.parent_path(), replaced_works_folder(settings_folder_), error);
+    if (opened->foreign || kept) current_file_.reset();
     else current_file_ = path;
+    unfiled_changes_ = !current_file_;
     push_work_to_window(opened);
     window_.set_modified(false);
     autosave_now(opened->snapshot);
@@ -262,20 +307,50 @@ void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork
 
 void Controller::on_save_work() {
     if (!started_ || in_use_) return;
-    std::filesystem::path target;
-    if (current_file_) {
-        target = *current_file_;
-    } else {
-        FileDialogRequest request;
-        request.title = to_qt(tvl::tr("작업 저장"));
-        request.file_name = to_qt(safe_file_name(work_.name) + ".txt");
-        request.filters = {file_filter(tvl::tr("작업 파일 - 메모장으로 열림 (*.txt)"), {"txt"}),
-                           file_filter(tvl::tr("작업 파일 - JSON (*.json)"), {"json"})};
-        const QString chosen = options_.services.dialogs->save_file(request);
-        if (chosen.isEmpty()) return;
-        target = with_work_extension(to_path(chosen));
-    }
+    if (current_file_) save_work_to(*current_file_);
+    else save_work_as(false);
+}
 
+void Controller::save_work_as(bool json) {
+    FileDialogRequest request;
+    request.title = to_qt(tvl::tr("작업 저장"));
+    request.file_name = to_qt(safe_file_name(work_.name) + (json ? ".json" : ".txt"));
+    request.filters = {file_filter(tvl::tr("작업 파일 - 메모장으로 열림 (*.txt)"), {"txt"}),
+                       file_filter(tvl::tr("작업 파일 - JSON (*.json)"), {"json"})};
+    if (json) std::swap(request.filters[0], request.filters[1]);
+    const QString chosen = options_.services.dialogs->save_file(request);
+    if (chosen.isEmpty()) return;
+    save_work_to(with_work_extension(to_path(chosen)));
+}
+
+void Controller::open_kept_work() {
+    FileDialogRequest request;
+    request.title = to_qt(tvl::tr("보관한 작업 열기"));
+    request.folder = path_to_qt(replaced_works_folder(settings_folder_));
+    request.filters = {file_filter(tvl::tr("Tavolin 작업 (*.txt, *.json)"), {"txt", "json"})};
+    const QString chosen = options_.services.dialogs->open_file(request);
+    if (chosen.isEmpty()) return;
+    open_work_at(to_path(chosen));
+}
+
+void Controller::on_toast_action_clicked() {
+    if (!started_ || in_use_) return;
+    // The actions that ask for a file run their dialog before the state is taken.
+    if (pending_ && (pending_->kind == PendingAction::Kind::save_as_json ||
+                     pending_->kind == PendingAction::Kind::open_kept)) {
+        const PendingAction::Kind kind = pending_->kind;
+        with_state([&] {
+            toast_timer_.stop();
+            hide_toast();
+        });
+        if (kind == PendingAction::Kind::save_as_json) save_work_as(true);
+        else open_kept_work();
+        return;
+    }
+    with_state([&] { run_pending_action(); });
+}
+
+void Controller::save_work_to(const std::filesystem::path& target) {
     with_state([&] {
         WorkTextLoss loss;
         const FileResult written = save_work(target, work_, current_language(), &loss);
@@ -286,12 +361,18 @@ void Controller::on_save_work() {
         current_file_ = target;
         window_.set_modified(false);
         if (loss.count > 0) {
-            // Not plain success: the file will not give back everything it was saved from.
+            // Not plain success: the file will not give back everything it was saved from, and
+            // the notice offers the format that does.
+            unfiled_changes_ = true;
+            PendingAction action;
+            action.kind = PendingAction::Kind::save_as_json;
             show_toast(fill_placeholders(tvl::tr_counted("텍스트 형식에 담을 수 없는 {}개('{}' 등)를 빼고 저장했어요. 모두 남기려면 JSON으로 저장해 주세요.",
                                                          {loss.count}),
-                                         {std::to_string(loss.count), truncate_chars(loss.first, 20)}));
+                                         {std::to_string(loss.count), truncate_chars(loss.first, 20)}),
+                       std::move(action));
             return;
         }
+        unfiled_changes_ = false;
         show_toast(std::string(tvl::tr("작업을 저장했어요")));
     });
 }

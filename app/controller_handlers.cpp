@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/table_import.h"
+#include "app/text_hash.h"
 #include "app/window_rows.h"
 #include "core/examples.h"
 #include "core/unicode_text.h"
@@ -34,6 +35,14 @@ std::string language_code_for(int choice) {
         case 4: return "zh";
         default: return "auto";
     }
+}
+
+UndoScope scope_of(UndoScope::Kind kind, std::uint32_t group_id = 0, std::string keyword = {}) {
+    UndoScope scope;
+    scope.kind = kind;
+    scope.group_id = group_id;
+    scope.keyword = std::move(keyword);
+    return scope;
 }
 
 }  // namespace
@@ -103,7 +112,7 @@ void Controller::on_exclude_keyword(int row, const std::optional<QString>& shown
         // A second click before the new result is shown names the same keyword: excluded once,
         // so the restore count and the first notice's undo stay true.
         if (std::find(work_.excluded.begin(), work_.excluded.end(), *keyword) != work_.excluded.end()) return;
-        PendingAction undo = undo_action();
+        PendingAction undo = undo_action(scope_of(UndoScope::Kind::excluded, 0, *keyword));
         work_.excluded.push_back(*keyword);
         after_edit();
         show_toast(fill_placeholders(tvl::tr("'{}' 제외했어요"), {truncate_chars(*keyword, 18)}), std::move(undo));
@@ -112,7 +121,7 @@ void Controller::on_exclude_keyword(int row, const std::optional<QString>& shown
 
 void Controller::on_restore_excluded() {
     with_state([&] {
-        PendingAction undo = undo_action();
+        PendingAction undo = undo_action(scope_of(UndoScope::Kind::restored));
         const std::size_t restored = work_.excluded.size();
         work_.excluded.clear();
         after_edit();
@@ -122,9 +131,10 @@ void Controller::on_restore_excluded() {
 
 void Controller::on_tidy_group(int group_id) {
     with_state([&] {
-        PendingAction undo = undo_action();
+        const std::uint32_t id = work_group_id(group_id);
+        PendingAction undo = undo_action(scope_of(UndoScope::Kind::group_text, id));
         std::size_t removed = 0;
-        if (Group* group = find_group(work_, work_group_id(group_id))) {
+        if (Group* group = find_group(work_, id)) {
             std::vector<std::string> words = unique_words(group->text);
             const std::size_t lines = line_count(group->text);
             removed = lines > words.size() ? lines - words.size() : 0;
@@ -135,6 +145,8 @@ void Controller::on_tidy_group(int group_id) {
                 text += words[i];
             }
             group->text = std::move(text);
+            undo.undo.scope.text_size = group->text.size();
+            undo.undo.scope.text_hash = keyword_text_hash(group->text);
         }
         refresh_all_rows();
         after_edit();
@@ -146,8 +158,10 @@ void Controller::on_tidy_group(int group_id) {
 
 void Controller::on_clear_group(int group_id) {
     with_state([&] {
-        PendingAction undo = undo_action();
-        if (Group* group = find_group(work_, work_group_id(group_id))) group->text.clear();
+        const std::uint32_t id = work_group_id(group_id);
+        PendingAction undo = undo_action(scope_of(UndoScope::Kind::group_text, id));
+        undo.undo.scope.text_hash = keyword_text_hash(std::string_view());
+        if (Group* group = find_group(work_, id)) group->text.clear();
         refresh_all_rows();
         after_edit();
         show_toast(std::string(tvl::tr("그룹 내용을 지웠어요")), std::move(undo));
@@ -157,13 +171,14 @@ void Controller::on_clear_group(int group_id) {
 void Controller::on_delete_group(int group_id) {
     with_state([&] {
         const std::uint32_t id = work_group_id(group_id);
-        PendingAction undo = undo_action();
+        PendingAction undo = undo_action(scope_of(UndoScope::Kind::deleted_group, id));
         std::string name;
         if (const Group* group = find_group(work_, id)) name = group->name;
         std::erase_if(work_.groups, [id](const Group& group) { return group.id == id; });
         for (Pattern& pattern : work_.patterns)
             std::erase_if(pattern.tokens, [id](const Token& token) { return token.is_group() && token.group_id == id; });
         sync_auto_patterns(work_);
+        undo.undo.scope.patterns_after = work_.patterns;
         refresh_all_rows(true);
         after_edit();
         show_toast(fill_placeholders(tvl::tr("'{}' 그룹을 지웠어요"), {truncate_chars(name, 16)}), std::move(undo));
@@ -248,10 +263,6 @@ void Controller::on_open_example(int index) {
     });
 }
 
-void Controller::on_toast_action_clicked() {
-    with_state([&] { run_pending_action(); });
-}
-
 // ---- patterns
 
 void Controller::on_add_pattern() {
@@ -312,7 +323,8 @@ void Controller::on_delete_pattern(int pattern) {
     with_state([&] {
         if (pattern < 0 || static_cast<std::size_t>(pattern) >= work_.patterns.size() || work_.patterns.size() < 2)
             return;
-        PendingAction undo = undo_action();
+        PendingAction undo = undo_action(scope_of(UndoScope::Kind::deleted_pattern));
+        undo.undo.scope.index = static_cast<std::size_t>(pattern);
         work_.patterns.erase(work_.patterns.begin() + pattern);
         rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
         after_edit();
@@ -329,7 +341,7 @@ void Controller::on_make_all_orders() {
             show_toast(std::string(tvl::tr("키워드가 든 그룹이 2~5개일 때 쓸 수 있어요")));
             return;
         }
-        PendingAction undo = undo_action();
+        PendingAction undo = undo_action(scope_of(UndoScope::Kind::patterns));
         work_.patterns.clear();
         for (const std::vector<std::uint32_t>& order : group_permutations(ids)) {
             Pattern pattern;
@@ -337,6 +349,7 @@ void Controller::on_make_all_orders() {
             for (const std::uint32_t id : order) pattern.tokens.push_back(Token::group(id));
             work_.patterns.push_back(std::move(pattern));
         }
+        undo.undo.scope.patterns_after = work_.patterns;
         rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
         after_edit();
         show_toast(fill_placeholders(tvl::tr("가능한 순서 {}가지를 모두 패턴으로 만들었어요"),

@@ -36,6 +36,9 @@ public:
     virtual bool replace_work(Work work) = 0;
     // Runs the action the visible notice offers.
     virtual bool run_pending_action_now() = 0;
+    // The run is over and its report written: the program goes on with the user's own work, as
+    // it was read at start, and saves the settings and the work as it always does.
+    virtual bool hand_back_to_user() = 0;
 };
 
 // Everything a self-test run is given: the window's interface object (its callbacks and

@@ -8,8 +8,10 @@
 namespace tvl {
 
 TableSplit split_table_text(Work& work, TableTarget target, std::string_view text) {
-    TableSplit split;
-    if (text.empty()) return split;  // no line at all
+    return fill_table_columns(work, target, table_columns(text));
+}
+
+std::vector<std::string> table_columns(std::string_view text) {
 
     // Each cell goes straight into its column's text: a table of millions of lines costs the
     // size of its text, not an allocation per line or cell. The lines and cells are those of
@@ -39,6 +41,11 @@ TableSplit split_table_text(Work& work, TableTarget target, std::string_view tex
             start = tab + 1;
         }
     }
+    return columns;
+}
+
+TableSplit fill_table_columns(Work& work, TableTarget target, std::vector<std::string> columns) {
+    TableSplit split;
 
     std::size_t start = work.groups.size();
     if (target.group_id) {

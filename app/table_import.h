@@ -29,6 +29,9 @@ struct TableSplit {
 // columns while they are empty, and new groups appended at the end take the rest. Automatic
 // patterns follow.
 TableSplit split_table_text(Work& work, TableTarget target, std::string_view text);
+// The two halves of it: the columns of the text, and filling them into the work.
+std::vector<std::string> table_columns(std::string_view text);
+TableSplit fill_table_columns(Work& work, TableTarget target, std::vector<std::string> columns);
 
 // A paste or an import fills a fresh work's empty groups first: from the first group when the
 // work has groups and none holds any text; otherwise after the last group.

@@ -202,6 +202,19 @@ constexpr std::array<TranslationRow, translation_count> TRANSLATIONS = {{
 }};
 
 constexpr std::array<TranslationRow, more_translation_count> MORE_TRANSLATIONS = {{
+    // While a big keyword file is read; the placeholder is its name.
+    {"'{}' 읽는 중…", "Reading '{}'…", "「{}」を読み込み中…", "正在读取“{}”…"},
+    // A keyword file too large to be a keyword list; the placeholder is its name.
+    {"'{}' 파일은 키워드 목록으로 보기에 너무 커요 (파일은 256MB, 한 줄은 1MB까지)", "'{}' is too large for a keyword list (up to 256 MB a file and 1 MB a line)", "「{}」はキーワードリストとしては大きすぎます (ファイルは 256 MB、1 行は 1 MB まで)", "“{}”作为关键词列表太大 (文件最多 256 MB，每行最多 1 MB)"},
+    // A big automatic save read back at start after the user had begun a work meanwhile.
+    {"자동 저장된 작업을 불러왔어요", "Loaded the automatically saved work", "自動保存された作業を読み込みました", "已载入自动保存的工作"},
+    // The notice's action after a text save that could not hold everything.
+    {"JSON으로 저장", "Save as JSON", "JSON で保存", "保存为 JSON"},
+    // At start: works replaced in an earlier run while they held unsaved changes were kept; the
+    // placeholder is how many.
+    {"저장하지 않고 바꾼 이전 작업을 보관해 두었어요 ({}개)", "Earlier works replaced without saving are kept ({})", "保存せずに置き換えた前の作業を保管しています ({}件)", "已保留未保存就被替换的之前工作 ({} 个文件)"},
+    // The title of the dialog that opens one of them.
+    {"보관한 작업 열기", "Open kept work", "保管した作業を開く", "打开保留的工作"},
     // A file refused because it decodes to control characters: a binary file, or text in an
     // encoding the program does not know.
     {"'{}'에 텍스트가 아닌 문자가 있어 가져오지 않았어요", "'{}' holds characters that are not text; nothing was imported",

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "files/autosave.h"
+#include "files/replaced_works.h"
 #include "platform/thread_name.h"
 
 namespace tvl {
@@ -39,10 +40,20 @@ std::uint64_t AutosaveWriter::save(std::filesystem::path folder, std::shared_ptr
     return ticket;
 }
 
+void AutosaveWriter::keep(std::filesystem::path folder, std::shared_ptr<const Work> work, std::uint64_t stamp) {
+    {
+        std::lock_guard lock(mutex_);
+        ++keeps_asked_;
+        keeps_.push_back(Keep{std::move(folder), std::move(work), stamp});
+    }
+    changed_.notify_all();
+}
+
 void AutosaveWriter::flush() {
     std::unique_lock lock(mutex_);
     const std::uint64_t target = asked_;
-    changed_.wait(lock, [&] { return finished_ >= target; });
+    const std::uint64_t keeps_target = keeps_asked_;
+    changed_.wait(lock, [&] { return finished_ >= target && keeps_done_ >= keeps_target; });
 }
 
 void AutosaveWriter::run() {
@@ -51,7 +62,22 @@ void AutosaveWriter::run() {
         {
             std::unique_lock lock(mutex_);
             // Stopping still writes what waits: it is the newest state of the work.
-            changed_.wait(lock, [this] { return stopping_ || waiting_.has_value(); });
+            changed_.wait(lock, [this] { return stopping_ || waiting_.has_value() || !keeps_.empty(); });
+            if (!keeps_.empty()) {
+                Keep keep = std::move(keeps_.front());
+                keeps_.pop_front();
+                lock.unlock();
+                try {
+                    if (keep.work) (void)keep_replaced_work(keep.folder, *keep.work, keep.stamp);
+                } catch (const std::exception&) {  // out of memory and the like: not kept
+                }
+                keep.work.reset();
+                lock.lock();
+                ++keeps_done_;
+                lock.unlock();
+                changed_.notify_all();
+                continue;
+            }
             if (!waiting_) return;
             job = std::move(*waiting_);
             waiting_.reset();

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,6 +38,9 @@ public:
     // grows with every call. A save that waits for its turn is replaced.
     std::uint64_t save(std::filesystem::path folder, std::shared_ptr<const Work> work);
     std::uint64_t save(std::filesystem::path folder, Work work);
+    // Keeps a replaced work beside the automatic save (keep_replaced_work). Never dropped for a
+    // newer one: each is a work of its own.
+    void keep(std::filesystem::path folder, std::shared_ptr<const Work> work, std::uint64_t stamp);
     // Returns once every save asked for so far is on disk (or failed, or was replaced by a newer
     // one that is): what the window's closing waits for.
     void flush();
@@ -54,6 +58,14 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::optional<Job> waiting_;
+    struct Keep {
+        std::filesystem::path folder;
+        std::shared_ptr<const Work> work;
+        std::uint64_t stamp = 0;
+    };
+    std::deque<Keep> keeps_;
+    std::uint64_t keeps_asked_ = 0;
+    std::uint64_t keeps_done_ = 0;
     std::uint64_t asked_ = 0;     // ticket of the newest save asked for
     std::uint64_t finished_ = 0;  // every ticket up to this one is written or replaced
     bool stopping_ = false;

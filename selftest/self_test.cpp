@@ -81,6 +81,9 @@ void SelfTest::finish() {
     QFile file(report_path_);
     if (!report_path_.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(report_.data(), static_cast<qint64>(report_.size()));
+    file.close();
+    // From here on the window is the user's again, and what they change is saved.
+    host_.hand_back_to_user();
     finished_ = true;
     emit done();
 }

@@ -30,6 +30,31 @@ void fill(Harness& h) {
     QVERIFY(h.settle());
 }
 
+// fill, then a work with every undoable kind of content: an excluded keyword, a group with blank
+// and repeated lines, a hand-made pattern. Returns the first group's id.
+int fill_for_undo(Harness& h) {
+    fill(h);
+    const int first = h.app().groups().rows()[0].id;
+    h.app().exclude_keyword(2);  // "b x"
+    h.app().group_text_edited(first, "b\na\n\n b\n");
+    h.app().add_pattern();
+    return first;
+}
+
+// Runs one undoable command by its name in the tables below.
+void run_undoable(Harness& h, const QString& command, int first) {
+    if (command.startsWith("tidy")) h.app().tidy_group(first);
+    else if (command == "clear") h.app().clear_group(first);
+    else if (command == "delete_group") h.app().delete_group(first);
+    else if (command == "delete_pattern") h.app().delete_pattern(1);
+    else if (command == "all_orders") h.app().make_all_orders();
+    else if (command == "exclude") h.app().exclude_keyword(0);
+    else if (command == "restore") h.app().restore_excluded();
+    else if (command == "new_work") h.app().start_new_work();
+    else if (command == "example") h.app().open_example(0);
+    else if (command == "open") h.app().open_work();
+}
+
 }  // namespace
 
 class NoticesTest : public QObject {
@@ -54,26 +79,14 @@ private slots:
         QFETCH(QString, notice);
         Harness h;
         QVERIFY(h.settle());
-        fill(h);
-        const int first = h.app().groups().rows()[0].id;
-        h.app().exclude_keyword(2);  // "b x"
-        h.app().group_text_edited(first, "b\na\n\n b\n");
-        h.app().add_pattern();
+        const int first = fill_for_undo(h);
         h.app().set_sort(true);
         h.app().options_changed();
         QVERIFY(h.settle());
         const Work before = h.controller().work();
         const QStringList results_before = h.results();
 
-        if (command == "tidy") h.app().tidy_group(first);
-        else if (command == "clear") h.app().clear_group(first);
-        else if (command == "delete_group") h.app().delete_group(first);
-        else if (command == "delete_pattern") h.app().delete_pattern(1);
-        else if (command == "all_orders") h.app().make_all_orders();
-        else if (command == "exclude") h.app().exclude_keyword(0);
-        else if (command == "restore") h.app().restore_excluded();
-        else if (command == "new_work") h.app().start_new_work();
-        else if (command == "example") h.app().open_example(0);
+        run_undoable(h, command, first);
 
         if (!notice.isEmpty()) QCOMPARE(h.app().toast_text(), notice);
         QVERIFY(h.app().toast_visible());
@@ -92,6 +105,83 @@ private slots:
         h.app().toast_action_clicked();
         QVERIFY(h.controller().work() == before);
         QCOMPARE(h.app().toast_text(), QStringLiteral("되돌렸어요"));
+    }
+
+    // A later edit is never thrown away by a notice's undo: it takes back its command's own change
+    // alone, or is withdrawn when it cannot.
+    void an_undo_keeps_what_was_typed_after_its_command_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("undo_stays");
+        QTest::newRow("tidy") << "tidy" << true;
+        QTest::newRow("clear") << "clear" << true;
+        QTest::newRow("delete group") << "delete_group" << true;
+        QTest::newRow("delete pattern") << "delete_pattern" << true;
+        QTest::newRow("all orders") << "all_orders" << true;
+        QTest::newRow("exclude") << "exclude" << true;
+        QTest::newRow("restore") << "restore" << true;
+        QTest::newRow("new work") << "new_work" << false;
+        QTest::newRow("example") << "example" << false;
+        QTest::newRow("open") << "open" << false;
+        QTest::newRow("tidy, then its own group typed into") << "tidy_same" << false;
+    }
+    void an_undo_keeps_what_was_typed_after_its_command() {
+        QFETCH(QString, command);
+        QFETCH(bool, undo_stays);
+        Harness h;
+        QVERIFY(h.settle());
+        const int first = fill_for_undo(h);
+        QVERIFY(h.settle());
+        const Work before = h.controller().work();
+        const QString path = h.temp_path("other.json");
+        write_file(path, QByteArray::fromStdString(format_work_json(new_work())));
+        h.dialogs->answers = {path};
+
+        run_undoable(h, command, first);
+        QVERIFY(h.settle());
+        QCOMPARE(h.app().toast_action_text(), QStringLiteral("되돌리기"));
+
+        // "Miami" typed into a card while the notice is up.
+        const int typed_id = command == "tidy_same" ? first : h.app().groups().rows().back().id;
+        h.app().group_text_edited(typed_id, "Miami");
+        QCOMPARE(h.controller().has_pending_action(), undo_stays);
+        QCOMPARE(h.app().toast_action_text(), undo_stays ? QStringLiteral("되돌리기") : QString());
+        const Work edited = h.controller().work();
+        h.app().toast_action_clicked();
+        QVERIFY(h.settle());
+        if (!undo_stays) {
+            QVERIFY(h.controller().work() == edited);
+            return;
+        }
+        Work expected = before;
+        find_group(expected, static_cast<std::uint32_t>(typed_id))->text = "Miami";
+        QVERIFY(h.controller().work() == expected);
+        QCOMPARE(h.app().toast_text(), QStringLiteral("되돌렸어요"));
+        QCOMPARE(h.group_texts().last(), QStringLiteral("Miami"));
+    }
+
+    void an_undo_after_later_edits_puts_a_deleted_group_back_in_its_place() {
+        Harness h;
+        QVERIFY(h.settle());
+        fill(h);
+        const auto& rows = h.app().groups().rows();
+        const int first = rows[0].id, second = rows[1].id;
+        h.app().add_pattern();  // a hand-made pattern of both filled groups
+        h.app().delete_group(second);
+        // The hand-made pattern changes after the command: the group's token still goes back
+        // to its place in it.
+        h.app().add_text_to_pattern(1, "near me");
+        h.app().append_group();
+        QVERIFY(h.controller().has_pending_action());
+        h.app().toast_action_clicked();
+        const Work& work = h.controller().work();
+        QCOMPARE(work.groups.size(), std::size_t{4});
+        QCOMPARE(work.groups[1].id, static_cast<std::uint32_t>(second));
+        QCOMPARE(work.groups[1].text, std::string("x\ny"));
+        QCOMPARE(work.patterns[1].tokens.size(), std::size_t{3});
+        QVERIFY(work.patterns[1].tokens[0] == Token::group(static_cast<std::uint32_t>(first)));
+        QVERIFY(work.patterns[1].tokens[1] == Token::group(static_cast<std::uint32_t>(second)));
+        QVERIFY(work.patterns[1].tokens[2] == Token::fixed("near me"));
+        QCOMPARE(work.patterns[0].tokens.size(), std::size_t{4});  // the automatic one: every group
     }
 
     void a_notice_hides_by_itself_and_takes_its_action_along() {
@@ -249,6 +339,68 @@ private slots:
         const QByteArray saved = read_file(h.temp_path("tv.txt"));
         QVERIFY(!saved.contains("\xE2\x80\x9D"));
         QVERIFY(!h.app().modified());
+    }
+
+    void after_a_text_save_that_dropped_values_the_notice_saves_as_json() {
+        Work work = new_work();
+        work.groups[0].text = "tv";
+        work.patterns.push_back(Pattern{false, {Token::group(work.groups[0].id), Token::fixed("55\" screen")}});
+        HarnessOptions options;
+        options.autosave = QByteArray::fromStdString(format_work_json(work));
+        Harness h(options);
+        QVERIFY(h.settle());
+        h.dialogs->answers = {h.temp_path("tv.txt")};
+        h.app().save_work();
+        QCOMPARE(h.app().toast_action_text(), QStringLiteral("JSON으로 저장"));
+        h.dialogs->answers = {h.temp_path("tv.json")};
+        h.app().toast_action_clicked();
+        QCOMPARE(h.dialogs->requests.back().file_name, QStringLiteral("새 작업.json"));
+        QCOMPARE(h.app().toast_text(), QStringLiteral("작업을 저장했어요"));
+        const std::optional<Work> saved = read_work_json(h.temp_path("tv.json").toStdString());
+        QVERIFY(saved && saved->patterns == h.controller().work().patterns);
+        QCOMPARE(h.controller().current_file(), std::optional(std::filesystem::path(h.temp_path("tv.json").toStdString())));
+    }
+
+    // A work replaced while it held unsaved keywords stays recoverable after its notice is gone:
+    // kept beside the automatic save, offered once at the next start, and opened from there
+    // without becoming a file that a save would write over.
+    void replaced_works_with_unsaved_changes_are_kept_and_offered_at_the_next_start() {
+        const QString folder = QDir::temp().filePath(QStringLiteral("tvl_kept_%1").arg(QCoreApplication::applicationPid()));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        HarnessOptions options;
+        options.settings_dir = folder;
+        {
+            Harness h(options);
+            QVERIFY(h.settle());
+            h.app().start_new_work();  // nothing typed yet: nothing to keep
+            h.app().work_name_edited("Typed");
+            h.app().group_text_edited(h.app().groups().rows()[0].id, "Miami");
+            for (int i = 0; i < 4; ++i) {
+                h.app().open_example(0);  // the example is untouched each time but the first
+                h.app().group_text_edited(h.app().groups().rows()[0].id, QStringLiteral("edit %1").arg(i));
+            }
+            h.app().start_new_work();
+            h.app().close_requested();
+        }
+        const QStringList kept = QDir(folder + "/replaced works").entryList({"*.json"}, QDir::Files, QDir::Name);
+        QCOMPARE(kept.size(), 3);  // the newest three of five
+        for (int start = 0; start < 2; ++start) {
+            Harness h(options);
+            QVERIFY(h.settle());
+            if (start == 1) {  // offered once
+                QVERIFY(!h.app().toast_visible());
+                break;
+            }
+            QCOMPARE(h.app().toast_text(), QStringLiteral("저장하지 않고 바꾼 이전 작업을 보관해 두었어요 (3개)"));
+            QCOMPARE(h.app().toast_action_text(), QStringLiteral("열기"));
+            h.dialogs->answers = {folder + "/replaced works/" + kept.last()};
+            h.app().toast_action_clicked();
+            QCOMPARE(h.dialogs->requests.back().folder, folder + "/replaced works");
+            QCOMPARE(h.group_texts().first(), QStringLiteral("edit 3"));
+            QVERIFY(!h.controller().current_file());
+        }
+        QDir(folder).removeRecursively();
     }
 
     void a_foreign_list_of_groups_is_opened_but_never_overwritten() {

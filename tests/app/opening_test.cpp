@@ -49,6 +49,37 @@ class OpeningTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A big automatic save is read on the opening thread: the window shows at once, and nothing
+    // typed before the work arrives is saved over it.
+    void a_big_autosave_is_read_after_the_window_is_up_data() {
+        QTest::addColumn<bool>("typed_meanwhile");
+        QTest::newRow("untouched") << false;
+        QTest::newRow("typed meanwhile") << true;
+    }
+    void a_big_autosave_is_read_after_the_window_is_up() {
+        QFETCH(bool, typed_meanwhile);
+        const Work big = big_work("Big");
+        HarnessOptions options;
+        options.autosave = QByteArray::fromStdString(format_work_json(big));
+        QVERIFY(options.autosave->size() > static_cast<qint64>(opened_here_bytes));
+        Harness h(options);
+        QCOMPARE(h.controller().work().name, new_work().name);  // still being read
+        if (typed_meanwhile) {
+            h.app().work_name_edited("Typed meanwhile");
+            h.app().close_requested();  // saves nothing over the file being read
+            QCOMPARE(autosaved(h.settings_dir()), std::optional(big));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(h.controller().work().name, std::string("Big"), 60000);
+        QCOMPARE(h.app().groups().rows()[0].count, 15'000);  // counted where the file was read
+        if (!typed_meanwhile) {
+            QVERIFY(h.controller().work() == big);
+            return;
+        }
+        QCOMPARE(h.app().toast_text(), QStringLiteral("자동 저장된 작업을 불러왔어요"));
+        h.app().toast_action_clicked();  // the undo brings back what was typed meanwhile
+        QCOMPARE(h.controller().work().name, std::string("Typed meanwhile"));
+    }
+
     void a_big_file_lands_later_with_its_rows_counts_and_undo_data() {
         QTest::addColumn<QString>("file_name");
         QTest::newRow("json") << "big.json";

@@ -254,6 +254,24 @@ private slots:
         QCOMPARE(saved->name, std::string("Named"));
     }
 
+    void steady_typing_reaches_the_autosave_while_it_goes_on() {
+        Harness h;
+        QVERIFY(h.settle());
+        // One key every 150 ms never leaves the 1.5 s pause the debounce waits for: the save
+        // must come all the same, while the typing goes on.
+        const auto saved_name = [&] {
+            const std::optional<Work> saved = read_work_json((h.settings_dir() + "/autosave.json").toStdString());
+            return saved ? QString::fromStdString(saved->name) : QString();
+        };
+        QString typed;
+        for (int key = 0; key < 400 && !saved_name().startsWith(QStringLiteral("xx")); ++key) {
+            typed += QLatin1Char('x');
+            h.app().work_name_edited(typed);
+            QTest::qWait(150);
+        }
+        QVERIFY2(saved_name().startsWith(QStringLiteral("xx")), "nothing saved during 60 s of steady typing");
+    }
+
     void closing_saves_once_more() {
         Harness h;
         QVERIFY(h.settle());

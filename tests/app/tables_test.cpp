@@ -267,9 +267,42 @@ private slots:
         const Work before = h.controller().work();
         h.dialogs->answers = {huge.fileName()};
         h.app().import_keyword_file();
-        QVERIFY2(h.app().toast_text().startsWith(QStringLiteral("파일을 열 수 없어요: ")), qPrintable(h.app().toast_text()));
-        QVERIFY(h.app().toast_text().endsWith(QStringLiteral("(os error 27)")));
+        QCOMPARE(h.app().toast_text(), QStringLiteral("'huge.txt' 파일은 키워드 목록으로 보기에 너무 커요 (파일은 256MB, 한 줄은 1MB까지)"));
         QVERIFY(h.controller().work() == before);
+    }
+
+    void a_file_with_a_megabyte_line_is_no_keyword_list() {
+        Harness h;
+        QVERIFY(h.settle());
+        write_file(h.temp_path("one line.txt"), QByteArray("ok\n") + QByteArray((1 << 20) + 1, 'k'));
+        const Work before = h.controller().work();
+        h.dialogs->answers = {h.temp_path("one line.txt")};
+        h.app().import_keyword_file();
+        QTRY_COMPARE_WITH_TIMEOUT(h.app().toast_text(),
+                                  QStringLiteral("'one line.txt' 파일은 키워드 목록으로 보기에 너무 커요 (파일은 256MB, 한 줄은 1MB까지)"),
+                                  60000);
+        QVERIFY(h.controller().work() == before);
+    }
+
+    void a_big_import_is_read_while_the_window_goes_on() {
+        Harness h;
+        QVERIFY(h.settle());
+        QByteArray table;
+        for (int i = 0; i < 20000; ++i) table += "kw" + QByteArray::number(i) + "\tx" + QByteArray::number(i % 7) + "\n";
+        write_file(h.temp_path("big.tsv"), table);
+        h.dialogs->answers = {h.temp_path("big.tsv")};
+        h.app().import_keyword_file();
+        // The command returns before the file is in the work: the window takes events meanwhile.
+        QCOMPARE(h.app().toast_text(), QStringLiteral("'big.tsv' 읽는 중…"));
+        QCOMPARE(h.group_texts(), (QStringList{"", "", ""}));
+        h.app().work_name_edited("Typed meanwhile");
+        QTRY_COMPARE_WITH_TIMEOUT(h.app().toast_text(), QStringLiteral("'big.tsv'에서 2개 그룹을 가져왔어요"), 60000);
+        QCOMPARE(h.controller().work().name, std::string("Typed meanwhile"));
+        QVERIFY(h.group_texts()[1].startsWith(QStringLiteral("x0\nx1\nx2\nx3\nx4\nx5\nx6\nx0\n")));
+        QVERIFY(h.group_texts()[0].startsWith(QStringLiteral("kw0\nkw1\n")));
+        QCOMPARE(h.app().groups().rows()[1].count, 7);
+        QCOMPARE(h.app().groups().rows()[0].count, 20000);
+        QVERIFY(h.settle());
     }
 
     void an_unreadable_import_says_why_and_changes_nothing() {

@@ -11,6 +11,7 @@
 
 #include "selftest/self_test.h"
 #include "core/work_rules.h"
+#include "files/settings.h"
 #include "files/work_json.h"
 #include "tests/app/test_support.h"
 
@@ -110,14 +111,22 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));  // restored
 
         // The test's work is never the user's automatic save: not during the run (the automatic
-        // save's delay has passed many times over), not at close; the settings stay too.
-        QCOMPARE(read_file(settings.filePath("autosave.json")), autosave);
-        app.window()->close();
-        QCoreApplication::processEvents();
+        // save's delay has passed many times over); the settings stay too.
         QCOMPARE(read_file(settings.filePath("autosave.json")), autosave);
         QCOMPARE(read_file(settings.filePath("settings.json")), settings_json);
         QCOMPARE(QDir(settings.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  (QStringList{"autosave.json", "report.txt", "settings.json"}));
+        // Once the report is written, the window holds the user's work again and what the user
+        // changes is saved as always: a theme picked, a new work started.
+        QVERIFY(app.controller().work() == users);
+        app.app().set_theme(2);
+        app.app().settings_changed();
+        QCOMPARE(load_settings_from(settings.path().toStdString()).theme, 2u);
+        app.app().start_new_work();
+        app.window()->close();
+        QCoreApplication::processEvents();
+        const std::optional<Work> saved = read_work_json((settings.path() + "/autosave.json").toStdString());
+        QVERIFY(saved && saved->name != users.name && saved->groups[0].text.empty());
     }
 
     void closing_the_window_mid_run_puts_the_clipboard_back() {
