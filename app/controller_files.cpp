@@ -137,7 +137,8 @@ void Controller::on_paste_as_new_group() {
             return;
         }
         const TableSplit split = split_table_text(work_, paste_target(work_), utf8);
-        refresh_all_rows();
+        // The cards already shown stay as they are: the one being typed in keeps its caret.
+        refresh_all_rows(true);
         after_edit();
         show_toast(split.columns <= 1
                        ? std::string(tvl::tr("새 그룹에 붙여넣었어요"))
@@ -178,7 +179,7 @@ void Controller::on_import_keyword_file() {
                     break;
                 }
         }
-        refresh_all_rows();
+        refresh_all_rows(true);
         after_edit();
         show_toast(fill_placeholders(tvl::tr("'{}'에서 {}개 그룹을 가져왔어요"),
                                      {truncate_chars(file_name, 24), std::to_string(split.columns)}),
