@@ -133,17 +133,20 @@ class VanishingFocus(Base):
 class Pointer(Base):
     def test_the_wheel_over_a_chip_scrolls_the_pattern_list(self):
         add = self.s.find(name="Add pattern", role="push button")
-        for _ in range(5):
-            self.s.click_node(add, settle=0.1)
+        # Enough patterns that the list scrolls at this window size.
+        for _ in range(30):
+            self.s.click_node(add, settle=0.05)
         chips = lambda: sorted(self.s.all(role="push button", where=lambda n: (n.name or "").startswith("Pattern chip") and  # noqa: E731
                                           "showing" in n.states()), key=lambda n: n.extents()[1])
         self.assertTrue(live.wait_until(lambda: len(chips()) > 0, 3))
-        first = chips()[0]
+        # The list shows its end after the additions: the last row's chip is in view.
+        first = chips()[-1]
         top = first.extents()[1]
         x, y = first.center()
+        # The list shows the new patterns at its end: the wheel turns up, and the rows move down.
         self.s.move(x, y)
-        self.s.xdo("click", "--repeat", "3", "--delay", "40", "5")
-        self.assertTrue(live.wait_until(lambda: first.extents()[1] < top - 20 or "showing" not in first.states(), 3),
+        self.s.xdo("click", "--repeat", "3", "--delay", "40", "4")
+        self.assertTrue(live.wait_until(lambda: first.extents()[1] > top + 20 or "showing" not in first.states(), 3),
                         "chip still at %d (was %d)" % (first.extents()[1], top))
 
     def test_the_remove_cell_answers_at_its_corner(self):
