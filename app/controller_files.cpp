@@ -129,7 +129,8 @@ void Controller::on_paste_as_new_group() {
             return;
         }
         const TableSplit split = split_table_text(work_, paste_target(work_), utf8);
-        refresh_all_rows();
+        // The cards already shown stay as they are: the one being typed in keeps its caret.
+        refresh_all_rows(true);
         after_edit();
         show_toast(split.columns <= 1
                        ? std::string(tvl::tr("새 그룹에 붙여넣었어요"))
@@ -226,7 +227,8 @@ void Controller::apply_imported_table(const std::filesystem::path& path, Importe
         rebuild_group_rows(window_.groups(), work_, counts, texts);
         rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
     } else {
-        refresh_all_rows();
+        // The cards that were there stay, so the focus and the caret stay where they were.
+        refresh_all_rows(true);
     }
     after_edit();
     show_toast(fill_placeholders(tvl::tr_counted("'{}'에서 {}개 그룹을 가져왔어요", {split.columns}),

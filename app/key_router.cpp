@@ -48,6 +48,17 @@ void collect_entries(QQuickItem* item, std::vector<QQuickItem*>& out) {
     }
 }
 
+bool in_overlay(const QQuickItem* item) {
+    for (const QQuickItem* p = item; p != nullptr; p = p->parentItem())
+        if (p->inherits("QQuickOverlay")) return true;
+    return false;
+}
+
+// A control the user works, not a scope that only holds the focus for its children.
+bool is_control(const QQuickItem* item) {
+    return item->activeFocusOnTab() || (item->flags() & QQuickItem::ItemAcceptsInputMethod);
+}
+
 bool has_text_input(QQuickItem* item) {
     for (QQuickItem* child : item->childItems()) {
         if (!child->isVisible()) continue;
@@ -130,15 +141,25 @@ bool KeyRouter::key_pressed(QKeyEvent& event) {
                                   Q_ARG(QVariant, QString::fromLatin1(shortcut_name(s))));
         return true;
     }
+    const bool tab = (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) &&
+                     !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool forward = event.key() == Qt::Key_Tab && !(event.modifiers() & Qt::ShiftModifier);
     if (dialog != nullptr) {
-        if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) {
-            const bool forward = event.key() == Qt::Key_Tab && !(event.modifiers() & Qt::ShiftModifier);
-            tab_in_dialog(dialog, forward);
+        if (tab) {
+            tab_within(dialog, forward);
             return true;
         }
         // Keys for the window under the dialog go nowhere.
         QQuickItem* focus = window_.activeFocusItem();
         return !(focus != nullptr && dialog->isAncestorOf(focus));
+    }
+    if (tab) {
+        // An open panel with fields is where the keyboard user works until Escape closes it.
+        const OpenPopup top = top_popup();
+        if (top.item != nullptr && has_text_input(top.item)) {
+            tab_within(top.item, forward);
+            return true;
+        }
     }
     if (event.key() == Qt::Key_Escape) {
         // Escape closes the topmost popup that closes on Escape, wherever the focus is.
@@ -150,16 +171,16 @@ bool KeyRouter::key_pressed(QKeyEvent& event) {
     return menu_key(event);
 }
 
-bool KeyRouter::tab_in_dialog(QQuickItem* dialog, bool forward) {
+bool KeyRouter::tab_within(QQuickItem* container, bool forward) {
     QQuickItem* focus = window_.activeFocusItem();
-    QQuickItem* start = focus != nullptr && dialog->isAncestorOf(focus) ? focus : dialog;
+    QQuickItem* start = focus != nullptr && container->isAncestorOf(focus) ? focus : container;
     QQuickItem* next = start;
     QQuickItem* first_seen = nullptr;
     for (int steps = 0; steps < 2000; ++steps) {
         next = next->nextItemInFocusChain(forward);
         if (next == nullptr || next == start || next == first_seen) return false;
         if (first_seen == nullptr) first_seen = next;
-        if (dialog->isAncestorOf(next)) {
+        if (container->isAncestorOf(next)) {
             next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
@@ -223,31 +244,52 @@ bool KeyRouter::menu_key(QKeyEvent& event) {
     return true;
 }
 
+bool KeyRouter::usable(QQuickItem* item) const {
+    return item != nullptr && item->window() == &window_ && item->isVisible() && item->isEnabled();
+}
+
+QQuickItem* KeyRouter::neighbour(QQuickItem* item, bool forward) const {
+    QQuickItem* next = item;
+    for (int steps = 0; steps < 2000; ++steps) {
+        next = next->nextItemInFocusChain(forward);
+        if (next == nullptr || next == item) return nullptr;
+        if (!in_overlay(next) && is_control(next)) return next;
+    }
+    return nullptr;
+}
+
 void KeyRouter::focus_changed() {
     QQuickItem* item = window_.activeFocusItem();
-    const bool lost = item == nullptr || item == window_.contentItem() || !item->isVisible();
+    QPointer<QQuickItem> left = shown_focus_;
+    shown_focus_ = item;
+    const bool lost = item == nullptr || item == window_.contentItem() || !item->isVisible() || !is_control(item);
     if (!lost) {
         // Items inside popups and dialogs come and go with them; remember only the window's own.
-        bool passing = false;
-        for (QQuickItem* p = item; p != nullptr; p = p->parentItem())
-            if (p->inherits("QQuickOverlay")) passing = true;
+        bool passing = in_overlay(item);
         if (QQuickItem* dialog = open_dialog(); dialog != nullptr && dialog->isAncestorOf(item)) passing = true;
-        if (!passing) last_focus_ = item;
+        if (!passing && item != last_focus_) {
+            last_focus_ = item;
+            last_before_ = neighbour(item, false);
+            last_after_ = neighbour(item, true);
+        }
         return;
     }
     if (restore_pending_) return;
     restore_pending_ = true;
-    // After the popup has finished closing and Qt has settled the focus.
+    leaving_ = left;
+    // After the popup or control has finished going and Qt has settled the focus.
     QTimer::singleShot(0, this, &KeyRouter::restore_focus);
 }
 
 void KeyRouter::restore_focus() {
     restore_pending_ = false;
     QQuickItem* item = window_.activeFocusItem();
-    if (item != nullptr && item != window_.contentItem() && item->isVisible()) return;
+    if (item != nullptr && item != window_.contentItem() && item->isVisible() && is_control(item)) return;
+    // Handed to a scope on purpose (Enter in the work name): the control it left is still there.
+    if (item != nullptr && usable(leaving_.data()) && !in_overlay(leaving_.data())) return;
     QQuickItem* target = last_focus_.data();
-    if (target == nullptr || target->window() != &window_ || !target->isVisible() || !target->isEnabled())
-        target = window_.findChild<QQuickItem*>(QStringLiteral("shortcutScope"));
+    if (!usable(target)) target = usable(last_before_.data()) ? last_before_.data() : last_after_.data();
+    if (!usable(target)) target = window_.findChild<QQuickItem*>(QStringLiteral("shortcutScope"));
     if (target != nullptr) target->forceActiveFocus(Qt::PopupFocusReason);
 }
 

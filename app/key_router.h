@@ -8,8 +8,12 @@
 //   2. while a dialog is open, nothing outside it receives keys; Tab stays inside the dialog;
 //   3. while a menu is open, the arrow keys, Home, End, Return and Space move through and choose
 //      its entries, without the menu ever holding the keyboard focus;
-//   4. when a popup closes and the focus went with it, the focus goes back to where it was before
-//      (or to the window's top focus scope).
+//   4. while a panel with text fields is open (the length and word filters, the fixed-text form),
+//      Tab and Shift+Tab move through its controls, as in a dialog;
+//   5. when the focused control goes away (a popup closes with the focus inside, a button or
+//      notice is removed), the focus goes back to where it was before, or else to the control
+//      that stood before it in the Tab order (after it when that one is gone too), and only then
+//      to the window's top focus scope.
 #pragma once
 
 #include <QObject>
@@ -37,7 +41,7 @@ private:
     bool key_pressed(QKeyEvent& event);
     bool in_window(QObject* object) const;
     QQuickItem* open_dialog();
-    bool tab_in_dialog(QQuickItem* dialog, bool forward);
+    bool tab_within(QQuickItem* container, bool forward);
     bool menu_key(QKeyEvent& event);
     struct OpenPopup {
         QObject* popup = nullptr;    // the QQuickPopup
@@ -46,10 +50,17 @@ private:
     OpenPopup top_popup() const;
     void focus_changed();
     void restore_focus();
+    bool usable(QQuickItem* item) const;
+    QQuickItem* neighbour(QQuickItem* item, bool forward) const;
 
     QQuickWindow& window_;
     std::vector<QPointer<QQuickItem>> loaders_;  // the dialogs' loaders, found once
-    QPointer<QQuickItem> last_focus_;  // the last focused item outside the popups
+    QPointer<QQuickItem> last_focus_;  // the last focused control outside the popups and dialogs
+    // Its neighbours in the Tab order when it took the focus: where the focus goes when it vanishes.
+    QPointer<QQuickItem> last_before_;
+    QPointer<QQuickItem> last_after_;
+    QPointer<QQuickItem> shown_focus_;  // the focused item as of the last change
+    QPointer<QQuickItem> leaving_;      // the one that had it before the focus was lost
     bool restore_pending_ = false;
     KeyRepeats repeats_;
 };

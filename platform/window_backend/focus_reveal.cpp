@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
@@ -9,6 +10,22 @@
 namespace tvl {
 
 namespace {
+
+bool is_modifier_key(int key) {
+    switch (key) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_CapsLock:
+            return true;
+        default:
+            return false;
+    }
+}
 
 // Room left between the item and the area's edge, so the focus ring drawn outside it shows.
 constexpr qreal margin = 4;
@@ -51,15 +68,36 @@ FocusReveal::FocusReveal(QQuickWindow& window) : QObject(&window), window_(windo
     });
 }
 
-bool FocusReveal::eventFilter(QObject*, QEvent* event) {
+bool FocusReveal::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-        case QEvent::KeyPress: pointer_last_ = false; break;
+        case QEvent::KeyPress:
+            pointer_last_ = false;
+            // A modifier alone (Ctrl held before a click) is not keyboard navigation.
+            if (watched == &window_ && !is_modifier_key(static_cast<QKeyEvent*>(event)->key()))
+                show_focus_ring(true);
+            break;
+        case QEvent::FocusIn: {
+            // Focus moved by Tab, Shift+Tab or a shortcut is keyboard use, however it was sent.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const auto* item = qobject_cast<QQuickItem*>(watched);
+            if (item && item->window() == &window_ &&
+                (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason))
+                show_focus_ring(true);
+            break;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-        case QEvent::TouchBegin: pointer_last_ = true; break;
+        case QEvent::TouchBegin:
+            pointer_last_ = true;
+            if (watched == &window_) show_focus_ring(false);
+            break;
         default: break;
     }
     return false;
+}
+
+void FocusReveal::show_focus_ring(bool shown) {
+    if (window_.property(focus_ring_property).toBool() != shown) window_.setProperty(focus_ring_property, shown);
 }
 
 void FocusReveal::reveal(QQuickItem* item) {

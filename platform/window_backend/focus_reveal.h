@@ -2,6 +2,9 @@
 // an item inside scrolling areas (the sideways strip of group cards, the pattern list, a
 // pattern's chip strip, the example cards), each of those areas scrolls by the least amount that
 // brings the item into its view.
+// It also says whether the keyboard ring should show, as platform toolkits decide it: from a key
+// press (other than a modifier alone) or a focus moved by Tab until the next pointer press. The window's
+// `keyboard_focus_visible` property holds the answer; FocusRing reads it.
 #pragma once
 
 #include <QObject>
@@ -25,7 +28,11 @@ public:
     // Notes whether the last input was a key or a pointer press; never takes an event.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    static constexpr const char* focus_ring_property = "keyboard_focus_visible";
+
 private:
+    void show_focus_ring(bool shown);
+
     QQuickWindow& window_;
     bool pointer_last_ = false;
 };

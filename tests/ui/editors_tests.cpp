@@ -707,7 +707,8 @@ private slots:
         const QList<QPair<QQuickItem*, QQuickItem*>> cases{{chips, chips}, {cards, card_part(0, "groupCountLabel")}};
         for (const auto& [flickable, over] : cases) {
             QTRY_VERIFY(prop(flickable, "contentWidth").toDouble() > flickable->width());
-            QCOMPARE(prop(flickable, "contentX").toDouble(), 0.0);
+            // The card strip showed the groups just added; the wheel starts from the left.
+            flickable->setProperty("contentX", 0.0);
             const QPointF at = QPointF(centre(over));
             QWheelEvent wheel(at, window_->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);

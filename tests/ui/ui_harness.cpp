@@ -17,11 +17,13 @@ namespace tvl::testing {
 
 QString FakeFileDialogs::open_file(const FileDialogRequest& request) {
     requests.push_back(request);
+    if (on_show) on_show();
     return open_answers.isEmpty() ? QString() : open_answers.takeFirst();
 }
 
 QString FakeFileDialogs::save_file(const FileDialogRequest& request) {
     requests.push_back(request);
+    if (on_show) on_show();
     return save_answers.isEmpty() ? QString() : save_answers.takeFirst();
 }
 

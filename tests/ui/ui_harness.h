@@ -32,6 +32,8 @@ public:
     QStringList open_answers;
     QStringList save_answers;
     std::vector<FileDialogRequest> requests;
+    // Called as each dialog would show, before it answers.
+    std::function<void()> on_show;
     QString open_file(const FileDialogRequest& request) override;
     QString save_file(const FileDialogRequest& request) override;
 };

@@ -6,11 +6,12 @@ import Tavolin.Backend
 // automatic save, then the list of shortcuts. Each control writes its setting on the window's
 // interface at once and calls settings_changed(), which applies and saves it; there is no
 // confirm step and the dialog keeps nothing of its own.
-Item {
+DialogFrame {
     id: dialog
     objectName: "settingsDialog"
-
-    signal close_requested()
+    name: "settings"
+    title: qsTr("설정")
+    content_width: 476
 
     // The eight shortcuts the window's key handling offers, in two columns of four rows.
     readonly property var shortcut_keys: ["Ctrl+Shift+C", "Ctrl+S", "Ctrl+Shift+V", "Ctrl+Shift+S",
@@ -19,222 +20,141 @@ Item {
                                                   qsTr("작업 저장"), qsTr("결과에서 찾기"), qsTr("작업 열기"),
                                                   qsTr("중복 제거 켜기/끄기"), qsTr("새 작업")]
 
-    Rectangle {
-        objectName: "settingsBackdrop"
-        anchors.fill: parent
-        color: Theme.backdrop
-    }
+    Column {
+        id: body
+        width: 476
+        spacing: 18
 
-    // Takes every click, hover and wheel turn outside the panel, so nothing behind reacts.
-    MouseArea {
-        objectName: "settingsBackdropArea"
-        anchors.fill: parent
-        hoverEnabled: true
-        // Every button: a right-click must not reach a field's text menu under the backdrop.
-        acceptedButtons: Qt.AllButtons
-        onClicked: (mouse) => { if (mouse.button === Qt.LeftButton) dialog.close_requested() }
-        onWheel: (wheel) => { wheel.accepted = true }
-    }
-
-    Rectangle {
-        id: panel
-        objectName: "settingsPanel"
-        width: 520
-        height: 22 + content.height + 22
-        x: Math.round((dialog.width - width) / 2)
-        y: Math.round((dialog.height - height) / 2)
-        radius: 14
-        color: Theme.panel
-        border.width: 1
-        border.color: Theme.border
-
-        // Clicks on the panel that hit no control stop here.
-        MouseArea {
-            anchors.fill: parent
-            hoverEnabled: true
-            acceptedButtons: Qt.AllButtons
+        SettingRow {
+            objectName: "languageRow"
+            label: qsTr("언어 · Language")
+            SegmentedChoice {
+                id: language_choice
+                objectName: "languageChoice"
+                width: implicitWidth
+                height: 34
+                options: [qsTr("자동"), "한국어", "English", "日本語", "中文"]
+                onCurrentChanged: if (App.language_choice !== current) App.language_choice = current
+                onSelected: App.settings_changed()
+            }
         }
 
-        Column {
-            id: content
-            x: 22
-            y: 22
-            width: 476
-            spacing: 18
+        SettingRow {
+            objectName: "themeRow"
+            label: qsTr("테마")
+            SegmentedChoice {
+                id: theme_choice
+                objectName: "themeChoice"
+                width: implicitWidth
+                height: 34
+                options: [qsTr("시스템"), qsTr("라이트"), qsTr("다크")]
+                onCurrentChanged: if (App.theme !== current) App.theme = current
+                onSelected: App.settings_changed()
+            }
+        }
 
+        SettingRow {
+            objectName: "accentRow"
+            label: qsTr("강조 색")
+            // Swatches placed by their index, so a rebuilt list (another scheme) is in
+            // place at once, without waiting for a layout pass.
             Item {
-                id: header
-                width: 476
-                height: Math.max(title.implicitHeight, 28)
-
-                Text {
-                    id: title
-                    objectName: "settingsTitle"
-                    width: 476 - close_button.width
-                    height: header.height
-                    text: qsTr("설정")
-                    textFormat: Text.PlainText
-                    verticalAlignment: Text.AlignVCenter
-                    font.family: Theme.font_family
-                    font.pixelSize: 17
-                    font.weight: 700
-                    color: Theme.text
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-
-                ToolButton {
-                    id: close_button
-                    objectName: "settingsCloseButton"
-                    x: 476 - width
-                    width: Math.max(28, implicitWidth)
-                    height: header.height
-                    compact: true
-                    look: "flat"
-                    glyph: Icons.close
-                    accessible_name: qsTr("닫기")
-                    activeFocusOnTab: false
-                    onClicked: dialog.close_requested()
+                objectName: "accentSwatches"
+                width: 196
+                height: 26
+                Repeater {
+                    model: Theme.accent_choices
+                    delegate: AccentSwatch {
+                        required property var modelData
+                        objectName: "accentSwatch" + index
+                        x: index * (26 + 8)
+                        colour: modelData
+                        chosen: index === Theme.accent_index
+                        onPicked: {
+                            App.accent = index
+                            App.settings_changed()
+                        }
+                    }
                 }
             }
+        }
 
-            Column {
-                id: body
-                width: 476
-                spacing: 18
-
-                SettingRow {
-                    objectName: "languageRow"
-                    label: qsTr("언어 · Language")
-                    SegmentedChoice {
-                        id: language_choice
-                        objectName: "languageChoice"
-                        width: implicitWidth
-                        height: 34
-                        options: [qsTr("자동"), "한국어", "English", "日本語", "中文"]
-                        onCurrentChanged: if (App.language_choice !== current) App.language_choice = current
-                        onSelected: App.settings_changed()
-                    }
-                }
-
-                SettingRow {
-                    objectName: "themeRow"
-                    label: qsTr("테마")
-                    SegmentedChoice {
-                        id: theme_choice
-                        objectName: "themeChoice"
-                        width: implicitWidth
-                        height: 34
-                        options: [qsTr("시스템"), qsTr("라이트"), qsTr("다크")]
-                        onCurrentChanged: if (App.theme !== current) App.theme = current
-                        onSelected: App.settings_changed()
-                    }
-                }
-
-                SettingRow {
-                    objectName: "accentRow"
-                    label: qsTr("강조 색")
-                    // Swatches placed by their index, so a rebuilt list (another scheme) is in
-                    // place at once, without waiting for a layout pass.
-                    Item {
-                        objectName: "accentSwatches"
-                        width: 196
-                        height: 26
-                        Repeater {
-                            model: Theme.accent_choices
-                            delegate: AccentSwatch {
-                                required property var modelData
-                                objectName: "accentSwatch" + index
-                                x: index * (26 + 8)
-                                colour: modelData
-                                chosen: index === Theme.accent_index
-                                onPicked: {
-                                    App.accent = index
-                                    App.settings_changed()
-                                }
-                            }
-                        }
-                    }
-                }
-
-                SettingRow {
-                    objectName: "lineEndingsRow"
-                    label: qsTr("줄바꿈 형식")
-                    note: qsTr("복사·TXT·CSV 저장에 적용")
-                    SegmentedChoice {
-                        id: line_endings_choice
-                        objectName: "lineEndingsChoice"
-                        width: implicitWidth
-                        height: 34
-                        options: ["Windows (CRLF)", "Unix (LF)"]
-                        onSelected: (index) => {
-                            App.crlf = index === 0
-                            App.settings_changed()
-                        }
-                    }
-                }
-
-                SettingRow {
-                    objectName: "bomRow"
-                    label: qsTr("CSV에 BOM 넣기")
-                    note: qsTr("엑셀에서 한글이 깨지지 않게")
-                    SettingsSwitch {
-                        objectName: "bomSwitch"
-                        width: 38
-                        height: 22
-                        checked: App.csv_bom
-                        accessible_name: qsTr("CSV에 BOM 넣기")
-                        onToggled: (value) => {
-                            App.csv_bom = value
-                            App.settings_changed()
-                        }
-                    }
-                }
-
-                SettingRow {
-                    objectName: "autosaveRow"
-                    label: qsTr("자동 저장 · 복원")
-                    note: qsTr("종료할 때 저장하고 다음 실행 때 이어서")
-                    SettingsSwitch {
-                        objectName: "autosaveSwitch"
-                        width: 38
-                        height: 22
-                        checked: App.autosave
-                        accessible_name: qsTr("자동 저장")
-                        onToggled: (value) => {
-                            App.autosave = value
-                            App.settings_changed()
-                        }
-                    }
-                }
-
-                Rectangle {
-                    objectName: "settingsDivider"
-                    width: 476
-                    height: 1
-                    color: Theme.border
-                }
-
-                Text {
-                    objectName: "shortcutsTitle"
-                    width: 476
-                    text: qsTr("단축키")
-                    textFormat: Text.PlainText
-                    font.family: Theme.font_family
-                    font.pixelSize: 13
-                    font.weight: 600
-                    color: Theme.text
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-
-                ShortcutGrid {
-                    objectName: "shortcutGrid"
-                    width: 476
-                    keys: dialog.shortcut_keys
-                    descriptions: dialog.shortcut_descriptions
+        SettingRow {
+            objectName: "lineEndingsRow"
+            label: qsTr("줄바꿈 형식")
+            note: qsTr("복사·TXT·CSV 저장에 적용")
+            SegmentedChoice {
+                id: line_endings_choice
+                objectName: "lineEndingsChoice"
+                width: implicitWidth
+                height: 34
+                options: ["Windows (CRLF)", "Unix (LF)"]
+                onSelected: (index) => {
+                    App.crlf = index === 0
+                    App.settings_changed()
                 }
             }
+        }
+
+        SettingRow {
+            objectName: "bomRow"
+            label: qsTr("CSV에 BOM 넣기")
+            note: qsTr("엑셀에서 한글이 깨지지 않게")
+            SettingsSwitch {
+                objectName: "bomSwitch"
+                width: 38
+                height: 22
+                checked: App.csv_bom
+                accessible_name: qsTr("CSV에 BOM 넣기")
+                onToggled: (value) => {
+                    App.csv_bom = value
+                    App.settings_changed()
+                }
+            }
+        }
+
+        SettingRow {
+            objectName: "autosaveRow"
+            label: qsTr("자동 저장 · 복원")
+            note: qsTr("종료할 때 저장하고 다음 실행 때 이어서")
+            SettingsSwitch {
+                objectName: "autosaveSwitch"
+                width: 38
+                height: 22
+                checked: App.autosave
+                accessible_name: qsTr("자동 저장")
+                onToggled: (value) => {
+                    App.autosave = value
+                    App.settings_changed()
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "settingsDivider"
+            width: 476
+            height: 1
+            color: Theme.border
+        }
+
+        Text {
+            objectName: "shortcutsTitle"
+            width: 476
+            text: qsTr("단축키")
+            textFormat: Text.PlainText
+            font.family: Theme.font_family
+            font.pixelSize: 13
+            font.weight: 600
+            color: Theme.text
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        ShortcutGrid {
+            objectName: "shortcutGrid"
+            width: 476
+            keys: dialog.shortcut_keys
+            descriptions: dialog.shortcut_descriptions
         }
     }
 

@@ -1,6 +1,7 @@
 # QML files and C++ glue of ui/dialogs, paths relative to ui/.
 list(APPEND TAVOLIN_QML_FILES
   dialogs/DialogLayer.qml
+  dialogs/DialogFrame.qml
   dialogs/SettingsDialog.qml
   dialogs/SettingRow.qml
   dialogs/SegmentedChoice.qml

@@ -12,15 +12,26 @@ Item {
     readonly property alias group_strip: groupsArea
     readonly property alias patterns_card: patternsCard
 
-    property EditorPopup group_menu: null
-    property EditorPopup chip_menu: null
-    property EditorPopup insert_popup: null
+    property PanelPopup group_menu: null
+    property PanelPopup chip_menu: null
+    property PanelPopup insert_popup: null
 
     function open_group_menu(card) {
         if (group_menu)
             group_menu.close()
         const at = card.mapToItem(root, -54, 44)
-        group_menu = groupMenuComponent.createObject(root, { card: card, x: at.x, y: at.y })
+        // The card's action may rebuild the cards: the focus then goes to the card now in its place.
+        const place = card.index
+        group_menu = groupMenuComponent.createObject(root, {
+            card: card,
+            opener: card.menuButton,
+            opener_after: () => {
+                const now = groupRepeater.itemAt(Math.min(place, groupRepeater.count - 1))
+                return now ? now.menuButton : null
+            },
+            x: at.x,
+            y: at.y
+        })
         group_menu.open()
     }
 
@@ -28,19 +39,37 @@ Item {
         if (chip_menu)
             chip_menu.close()
         const at = chip.mapToItem(root, 0, 0)
-        const menu = chipMenuComponent.createObject(root, { chip: chip, x: at.x })
+        // Moving or removing the chip rebuilds its row: the focus then goes to the row's plus button.
+        let row = chip.parent
+        while (row && row.pattern_index === undefined) row = row.parent
+        const pattern = row ? row.pattern_index : -1
+        const menu = chipMenuComponent.createObject(root, {
+            chip: chip,
+            opener: chip,
+            opener_after: () => root.plus_button_of(pattern),
+            x: at.x
+        })
         // Its bottom edge stays 6 px above the chip whatever entries it shows.
         menu.y = Qt.binding(() => at.y - 6 - menu.height)
         chip_menu = menu
         menu.open()
     }
 
+    function plus_button_of(pattern) {
+        const row = patternsCard.row_at(pattern)
+        return row ? row.plus_button : null
+    }
+
     function open_insert_popup(row) {
         if (insert_popup)
             insert_popup.close()
+        // Inserting rebuilds the row: the focus then goes to the new row's plus button.
+        const pattern = row.pattern_index
         const at = row.mapToItem(root, 0, 0)
         insert_popup = insertPopupComponent.createObject(root, {
             row: row,
+            opener: row.plus_button,
+            opener_after: () => root.plus_button_of(pattern),
             group_list: App.groups,
             anchor_x: at.x + row.plus_x,
             anchor_right: at.x + row.width - 8,
@@ -116,6 +145,25 @@ Item {
         }
 
         SidewaysWheel { flickable: groupsArea.contentItem }
+
+        // A group added to the work (the add tile, an import, a paste) is brought whole into
+        // view, its menu button included; a whole new list (a work opened) starts at the left.
+        function reveal_card(index) {
+            const card = groupRepeater.itemAt(index)
+            const view = groupsArea.contentItem
+            if (!card || !view) return
+            // The strip places a new card only when it next lays out.
+            strip.forceLayout()
+            const margin = 4
+            let x = view.contentX
+            if (card.x + card.width + margin > x + view.width) x = card.x + card.width + margin - view.width
+            if (card.x - margin < x) x = card.x - margin
+            view.contentX = Math.max(0, Math.min(x, view.contentWidth - view.width))
+        }
+        Connections {
+            target: App.groups
+            function onRowsInserted(parent, first, last) { Qt.callLater(groupsArea.reveal_card, last) }
+        }
 
         Row {
             id: strip

@@ -14,9 +14,8 @@ Rectangle {
     // The editable text itself, for hosts that move focus into it or select its text.
     readonly property alias input: input
     readonly property bool hovered: boxArea.containsMouse
-    // What a line break in inserted text becomes; word lists use ", " so pasted lines stay
-    // separate words.
-    property string line_break_text: " "
+    // What a line break in inserted text becomes (see OneLineInput).
+    property alias line_break_text: input.line_break_text
     // For a field whose text mirrors a property: a function returning that property's current
     // value. With it, any change that does not match the property is the user's, also a value
     // set by an assistive tool, which the text input reports without a textEdited.
@@ -72,13 +71,13 @@ Rectangle {
             Accessible.ignored: !visible
         }
 
-        TextInput {
+        OneLineInput {
             id: input
             objectName: root.objectName === "" ? "" : root.objectName + "Input"
             anchors.fill: parent
             font.family: Theme.font_family
             font.pixelSize: 13
-            color: Theme.text
+            text_color: Theme.text
             selectedTextColor: Theme.text
             selectionColor: Theme.alpha(Theme.accent, 0.3)
             verticalAlignment: TextInput.AlignVCenter
@@ -91,21 +90,8 @@ Rectangle {
             Accessible.editable: true
             Accessible.readOnly: false
 
-            property bool mending: false
-
             function report() {
-                // A single-line field keeps one line: pasted line breaks become spaces, the
-                // cursor staying behind what was inserted. Removed and inserted rather than
-                // assigned, so a host's binding of `text` stays in place for later writes.
-                if (/[\r\n]/.test(text)) {
-                    const before = OneLineText.line_breaks_replaced(text.substring(0, cursorPosition), root.line_break_text)
-                    const mended = OneLineText.line_breaks_replaced(text, root.line_break_text)
-                    mending = true
-                    remove(0, length)
-                    insert(0, mended)
-                    cursorPosition = before.length
-                    mending = false
-                }
+                keep_one_line()
                 root.edited(text)
             }
             onTextChanged: {

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavolin
+import "../globals/activation.js" as Activation
 
 // The small form in which a fixed text for a pattern is typed: title, input, Cancel and Insert.
 // Insert and Enter hand over the text as typed; the popup around it closes either way.
@@ -53,6 +54,10 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: label
         Accessible.onPressAction: button.activated()
+        Accessible.focusable: true
+        activeFocusOnTab: true
+        Keys.onPressed: (event) => Activation.handle(event, button.activated)
+        FocusRing { target_radius: button.radius }
     }
 
     Column {

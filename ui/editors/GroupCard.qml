@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavolin
 import "../globals/activation.js" as Activation
+import "../globals/placeholders.js" as Placeholders
 
 // The editor of one keyword group: colour dot, name, keyword count and menu button; the keywords
 // area; the optional badge. The card only reports what the user does; the controller changes the
@@ -16,9 +17,9 @@ Rectangle {
     readonly property int groupId: group ? group.id : 0
     readonly property bool isOptional: group ? group.optional : false
     readonly property int keywordCount: group ? group.count : 0
-    readonly property string countText: qsTr("{}개").replace("{}", () => String(keywordCount))
+    readonly property string countText: Placeholders.fill(qsTr("{}개"), String(keywordCount))
     readonly property string badgeText: isOptional ? qsTr("옵션 · 빈 값 포함") : qsTr("옵션 그룹")
-    readonly property string menuLabel: qsTr("{} 메뉴").replace("{}", () => (group ? group.name : ""))
+    readonly property string menuLabel: Placeholders.fill(qsTr("{} 메뉴"), (group ? group.name : ""))
     readonly property bool editing: nameField.activeFocus || keywordsArea.activeFocus
     readonly property alias nameField: nameField
     readonly property alias keywordsArea: keywordsArea
@@ -63,7 +64,7 @@ Rectangle {
             color: Theme.group_color(card.group ? card.group.color : 0)
         }
 
-        TextInput {
+        OneLineInput {
             id: nameField
             objectName: "groupNameField"
             x: 18
@@ -73,7 +74,7 @@ Rectangle {
             font.family: Theme.font_family
             font.pixelSize: 14
             font.weight: Font.DemiBold
-            color: Theme.text
+            text_color: Theme.text
             selectedTextColor: Theme.text
             selectionColor: Theme.alpha(Theme.accent, 0.3)
             cursorDelegate: Rectangle { width: 1; color: Theme.text; visible: nameField.cursorVisible }

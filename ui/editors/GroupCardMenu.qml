@@ -4,7 +4,7 @@ import Tavolin
 
 // The menu of one group card: optional switch, rename, clean up, clear, and delete while the work
 // has two or more groups. Every entry acts on the card's group as it is at the moment of the click.
-EditorPopup {
+PanelPopup {
     id: menu
 
     // The card that opened the menu; when it goes away (its row was removed) the menu closes.

@@ -1,6 +1,7 @@
 import QtQuick
 import Tavolin
 import "../globals/activation.js" as Activation
+import "../globals/placeholders.js" as Placeholders
 
 // One element of a pattern: a group (its name in the group's colour) or a fixed text (in quotes,
 // neutral). A click opens the chip's menu; the menu's choice comes back through `chip_action`.
@@ -61,6 +62,6 @@ Rectangle {
     FocusRing { target_radius: chip.radius }
     Accessible.role: Accessible.Button
     Accessible.focusable: true
-    Accessible.name: qsTr("패턴 칩 {}").replace("{}", () => chip.label)
+    Accessible.name: Placeholders.fill(qsTr("패턴 칩 {}"), chip.label)
     Accessible.onPressAction: chip.open_menu()
 }

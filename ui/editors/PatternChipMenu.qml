@@ -4,7 +4,7 @@ import Tavolin
 
 // The menu of one pattern chip: move left, move right, remove. It opens just above the chip and
 // closes after any entry, also one activated by an assistive tool.
-EditorPopup {
+PanelPopup {
     id: menu
 
     // The chip that opened the menu; the menu closes when the chip goes away.

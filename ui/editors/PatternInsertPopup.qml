@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tavolin
+import "../globals/placeholders.js" as Placeholders
 
 // What the plus button of a pattern row offers: one entry per group, then the fixed-text entry,
 // which turns the popup into the fixed-text form. The popup sits above the row with its left edge
 // over the plus button, and keeps its bottom edge there when the form makes it taller.
-EditorPopup {
+PanelPopup {
     id: popup
 
     // The row that opened the popup; it closes when the row goes away.
@@ -47,12 +48,13 @@ EditorPopup {
     function insert_text(text) {
         if (row && text !== "")
             row.insert_text(row.pattern_index, text)
-        fixed_text_mode = false
+        // Closed before the form goes, so the focus it holds returns to the plus button.
         close()
+        fixed_text_mode = false
     }
     function cancel() {
-        fixed_text_mode = false
         close()
+        fixed_text_mode = false
     }
 
     contentItem: Item {
@@ -120,7 +122,7 @@ EditorPopup {
                                 show_dot: true
                                 dot_color: Theme.group_color(model.color)
                                 title: model.name
-                                subtitle: qsTr("{}개").replace("{}", () => String(model.count))
+                                subtitle: Placeholders.fill(qsTr("{}개"), String(model.count))
                                 onClicked: popup.insert_group(model.id)
                             }
                         }

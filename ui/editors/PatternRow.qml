@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavolin
 import "../globals/activation.js" as Activation
+import "../globals/placeholders.js" as Placeholders
 
 // The editor line of one pattern: colour dot, the chips with the plus button in a sideways
 // scrolling strip, the Auto badge, the number of combinations and the delete button. The row
@@ -13,12 +14,24 @@ Item {
     property var pattern_row
     property int pattern_index: 0
     property bool can_delete: false
+    // The pattern list around the row, which the wheel scrolls also over the chips.
+    property Flickable pattern_list: null
 
     readonly property bool is_auto: pattern_row ? pattern_row.auto === true : false
     readonly property string count_text: pattern_row ? pattern_row.count_text : ""
     readonly property var chips: pattern_row ? pattern_row.chips : null
     readonly property int chip_count: chips ? chips.count : 0
-    readonly property bool hovered: rowHover.hovered
+    // The pointer anywhere over the row, also on a chip or a button, which take the hover of
+    // what lies under them.
+    readonly property bool hovered: rowHover.hovered || plusArea.containsMouse || deleteArea.containsMouse
+                                    || chips_hovered
+    readonly property bool chips_hovered: {
+        for (let i = 0; i < chipRepeater.count; ++i) {
+            const chip = chipRepeater.itemAt(i)
+            if (chip && chip.hovered) return true
+        }
+        return false
+    }
     readonly property alias plus_button: plusButton
     readonly property alias delete_button: deleteButton
     readonly property alias chip_strip: strip
@@ -66,7 +79,7 @@ Item {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
 
-        SidewaysWheel { flickable: strip }
+        SidewaysWheel { flickable: strip; outer: row.pattern_list }
 
         Row {
             id: chipRow
@@ -119,7 +132,7 @@ Item {
                 FocusRing { target_radius: plusButton.radius }
                 Accessible.role: Accessible.Button
                 Accessible.focusable: true
-                Accessible.name: qsTr("패턴 {}에 넣기").replace("{}", () => String(row.pattern_index + 1))
+                Accessible.name: Placeholders.fill(qsTr("패턴 {}에 넣기"), String(row.pattern_index + 1))
                 Accessible.onPressAction: row.show_menu()
             }
         }
@@ -208,7 +221,7 @@ Item {
         FocusRing { target_radius: deleteButton.radius }
         Accessible.role: Accessible.Button
         Accessible.focusable: true
-        Accessible.name: qsTr("패턴 {} 삭제").replace("{}", () => String(row.pattern_index + 1))
+        Accessible.name: Placeholders.fill(qsTr("패턴 {} 삭제"), String(row.pattern_index + 1))
         Accessible.onPressAction: if (row.can_delete) row.delete_clicked()
     }
 }

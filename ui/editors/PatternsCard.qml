@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavolin
 import Tavolin.Backend
+import "../globals/placeholders.js" as Placeholders
 
 // The patterns card: header (title, count badge, hint, All orders, Add pattern), the list of
 // pattern rows, a divider and the options row. Its height follows the number of patterns: 40 px
@@ -36,6 +37,11 @@ Rectangle {
 
     // A single new pattern is scrolled into view at the bottom; several new ones (an opened work,
     // all orders) show the first row. Runs after the rows exist.
+    // The row of a pattern, or null.
+    function row_at(index) {
+        return rows.itemAt(index)
+    }
+
     function keep_new_pattern_in_view() {
         const n = pattern_count
         if (n === last_pattern_count + 1)
@@ -88,7 +94,7 @@ Rectangle {
                     id: badgeText
                     objectName: "patternCountBadgeText"
                     anchors.centerIn: parent
-                    text: qsTr("{}개 · 스크롤").replace("{}", () => String(card.pattern_count))
+                    text: Placeholders.fill(qsTr("{}개 · 스크롤"), String(card.pattern_count))
                     font.family: Theme.font_family
                     font.pointSize: Theme.pt(11.5)
                     font.weight: Font.DemiBold
@@ -191,6 +197,7 @@ Rectangle {
                     pattern_row: model
                     pattern_index: model.index
                     can_delete: card.pattern_count >= 2
+                    pattern_list: list
                     onShow_menu: card.insert_popup_requested(patternRow)
                     onOpen_chip_menu: (chip) => card.chip_menu_requested(chip)
                     onInsert_group: (pattern, group_id) => App.add_group_to_pattern(pattern, group_id)

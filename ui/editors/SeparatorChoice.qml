@@ -24,6 +24,45 @@ ComboBox {
         return ""
     }
 
+    // An entry's text: what is cut for want of room is the name, never the sign it ends with
+    // ("Underscore _"), which tells the entries apart.
+    component ChoiceLabel: Item {
+        id: label
+        property string text
+        property real left_padding: 0
+        property real right_padding: 0
+        property font text_font
+        readonly property int split: {
+            const at = text.lastIndexOf(" ")
+            return at > 0 && at === text.length - 2 && /^[!-\/:-@\[-`{-~]$/.test(text.charAt(at + 1)) ? at : -1
+        }
+        implicitWidth: left_padding + Math.ceil(nameText.implicitWidth) + Math.ceil(signText.implicitWidth) + right_padding
+        Text {
+            id: nameText
+            x: label.left_padding
+            width: Math.max(0, label.width - label.left_padding - label.right_padding - signText.width)
+            height: label.height
+            text: label.split < 0 ? label.text : label.text.substring(0, label.split)
+            font: label.text_font
+            color: Theme.text
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            Accessible.ignored: true
+        }
+        Text {
+            id: signText
+            x: nameText.x + Math.min(nameText.width, Math.ceil(nameText.implicitWidth))
+            width: Math.ceil(implicitWidth)
+            height: label.height
+            text: label.split < 0 ? "" : label.text.substring(label.split)
+            font: label.text_font
+            color: Theme.text
+            verticalAlignment: Text.AlignVCenter
+            Accessible.ignored: true
+        }
+    }
+
     model: 6
     currentIndex: App.separator >= 0 && App.separator < 6 ? App.separator : -1
     displayText: choice_text(currentIndex)
@@ -56,14 +95,13 @@ ComboBox {
                                                            : box.hovered ? Theme.input_border : Theme.border
         Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
     }
-    contentItem: Text {
-        leftPadding: 10
-        rightPadding: 4
+    contentItem: ChoiceLabel {
+        objectName: "separatorChoiceLabel"
+        left_padding: 10
+        // Clear of the chevron, which lies over the content's right end.
+        right_padding: Math.max(4, x + width - box.indicator.x + 4)
         text: box.displayText
-        font: box.font
-        color: Theme.text
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        text_font: box.font
     }
     indicator: IconText {
         x: box.width - width - 8
@@ -81,12 +119,9 @@ ComboBox {
         x: 4
         height: 32
         highlighted: box.highlightedIndex === index
-        contentItem: Text {
+        contentItem: ChoiceLabel {
             text: box.choice_text(entry.index)
-            font: box.font
-            color: Theme.text
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
+            text_font: box.font
         }
         background: Rectangle {
             radius: 6

@@ -2,7 +2,6 @@
 list(APPEND TAVOLIN_QML_FILES
   editors/EditColumn.qml
   editors/FilterTextField.qml
-  editors/EditorPopup.qml
   editors/GroupsHeaderRow.qml
   editors/GroupCard.qml
   editors/GroupCardMenu.qml

@@ -2,8 +2,10 @@ import QtQuick
 import Tavolin
 
 // The keyboard focus mark of a control that is not a text field: a 2 px accent ring just outside
-// the control's edge (or just inside it). Put it inside the control; it shows only while the control has the active
-// focus, which a pointer click does not give, so it marks keyboard use only.
+// the control's edge (or just inside it). Put it inside the control. It shows while the control
+// has the active focus and the keyboard is in use, as platform toolkits show it: a key press shows
+// it, a pointer press hides it until the next key (the window's `keyboard_focus_visible`, kept by
+// platform/window_backend/focus_reveal.h; a window without it always shows the ring).
 Rectangle {
     // The control whose focus it marks and whose corners it follows.
     property Item target: parent
@@ -20,4 +22,5 @@ Rectangle {
     border.width: 2
     border.color: Theme.alpha(Theme.accent, 0.6)
     visible: target !== null && target.activeFocus
+             && !(Window.window && Window.window.keyboard_focus_visible === false)
 }

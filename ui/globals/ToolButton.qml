@@ -65,16 +65,7 @@ Item {
         Behavior on color { enabled: Theme.transitions; ColorAnimation { duration: 110; easing.type: Easing.Linear } }
     }
 
-    // Keyboard focus ring; a mouse click does not move focus, so it shows only for keyboard use.
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: -2
-        radius: 10
-        color: "transparent"
-        border.width: 2
-        border.color: Theme.alpha(Theme.accent, 0.6)
-        visible: root.activeFocus
-    }
+    FocusRing { target_radius: 8 }
 
     Item {
         id: content
@@ -124,11 +115,22 @@ Item {
         onClicked: root.clicked()
     }
 
+    // A press puts the name away until the pointer leaves: it never covers the menu the click
+    // opened.
+    property bool _tip_dismissed: false
+    readonly property bool tip_wanted: label === "" && accessible_name !== "" && touch.containsMouse && !touch.pressed
+                                       && !_tip_dismissed
+    Connections {
+        target: touch
+        function onPressed() { root._tip_dismissed = true }
+        function onContainsMouseChanged() { if (!touch.containsMouse) root._tip_dismissed = false }
+    }
+
     // An icon-only button names itself when the pointer rests on it.
     QQC.ToolTip {
         id: tip
         objectName: "toolTip"
-        visible: root.label === "" && root.accessible_name !== "" && touch.containsMouse && !touch.pressed
+        visible: root.tip_wanted
         delay: 600
         text: root.accessible_name
         padding: 6

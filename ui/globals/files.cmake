@@ -6,8 +6,10 @@ list(APPEND TAVOLIN_QML_FILES
   globals/ToolButton.qml
   globals/TextInputContextMenu.qml
   globals/FocusRing.qml
+  globals/OneLineInput.qml
   globals/activation.js
-  globals/menu_hover.js
+  globals/placeholders.js
+  globals/PanelPopup.qml
 )
 list(APPEND TAVOLIN_QML_SOURCES
   globals/style_palette.h globals/style_palette.cpp

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Tavolin
 import Tavolin.Backend
+import "../globals/placeholders.js" as Placeholders
 
 // The one window: toolbar, the edit and results columns, the status line and the notice.
 // Every size is fixed except the edit column's width (W − 468) and the body's height (H − 86).
@@ -13,19 +14,15 @@ Window {
     property bool examples_open: false
     property bool settings_open: false
     property bool about_open: false
+    // Whether the keyboard ring shows: set by the window's focus follower (focus_reveal.h).
+    property bool keyboard_focus_visible: false
 
     width: 1320
     height: 820
     minimumWidth: 980
     minimumHeight: 620
     color: Theme.window_background
-    title: (App.modified ? "\u2022 " : "") + fill(qsTr("{} - Tavolin"), App.work_name)
-
-    // "{}" replaced by a plain value (no `$` patterns of String.replace).
-    function fill(template, value) {
-        const at = template.indexOf("{}")
-        return at < 0 ? template : template.slice(0, at) + value + template.slice(at + 2)
-    }
+    title: (App.modified ? "\u2022 " : "") + Placeholders.fill(qsTr("{} - Tavolin"), App.work_name)
 
     // The controller's scheme, accent, icon font and UI font drive the globals.
     Binding { target: StylePalette; property: "color_scheme"; value: App.color_scheme }
@@ -156,7 +153,7 @@ Window {
                     }
                 }
 
-                TextInput {
+                OneLineInput {
                     id: work_name_field
                     objectName: "workNameField"
                     x: 10
@@ -170,14 +167,11 @@ Window {
                     selectByMouse: true
                     font.family: Theme.font_family
                     font.pixelSize: 14
-                    color: Theme.text
+                    text_color: Theme.text
                     selectedTextColor: Theme.text
                     selectionColor: Theme.alpha(Theme.accent, 0.3)
                     Accessible.role: Accessible.EditableText
                     Accessible.name: text
-                    // A one-line field keeps one line, as FilterTextField does: pasted line
-                    // breaks become spaces, so the title stays one line too.
-                    property bool mending: false
                     // Unfocused, a long name shows its beginning, not its end.
                     onActiveFocusChanged: if (!activeFocus) cursorPosition = 0
                     // Any change that did not come from `App.work_name` is the user's: typing,
@@ -187,15 +181,7 @@ Window {
                         if (!activeFocus) cursorPosition = 0
                         // Only the user's changes: a name set from outside is shown as it is.
                         if (mending || text === App.work_name) return
-                        if (/[\r\n]/.test(text)) {
-                            const before = OneLineText.line_breaks_replaced(text.substring(0, cursorPosition), " ")
-                            const mended = OneLineText.line_breaks_replaced(text, " ")
-                            mending = true
-                            remove(0, length)
-                            insert(0, mended)
-                            cursorPosition = before.length
-                            mending = false
-                        }
+                        keep_one_line()
                         if (text === App.work_name) return
                         App.work_name = text
                         App.work_name_edited(text)
@@ -397,6 +383,9 @@ Window {
             objectName: "toast"
             window_width: window.width
             window_height: window.height
+            // Text fields take input methods; buttons and lists do not.
+            typing_field: window.activeFocusItem && window.activeFocusItem.cursorPosition !== undefined
+                          ? window.activeFocusItem : null
         }
 
         // The dialogs place themselves inside this window-high layer, above the notice.

@@ -12,6 +12,20 @@ Item {
 
     property real window_width: 0
     property real window_height: 0
+    // The text field the user is typing in (null when none): the notice stands above it rather
+    // than over it.
+    property Item typing_field: null
+    readonly property real resting_y: window_height - 94
+    readonly property rect field_rect: {
+        // Looked at again when the window's size moves the fields.
+        if (!typing_field || !parent || window_width <= 0 || window_height <= 0) return Qt.rect(0, 0, 0, 0)
+        return typing_field.mapToItem(parent, 0, 0, typing_field.width, typing_field.height)
+    }
+    readonly property bool covers_field: field_rect.width > 0
+        && field_rect.x < x + width && field_rect.x + field_rect.width > x
+        && field_rect.y < resting_y + height && field_rect.y + field_rect.height > resting_y
+    // Above the field when it has room there; a field too tall for that stays covered.
+    readonly property real shown_y: covers_field && field_rect.y - 8 - height >= 8 ? field_rect.y - 8 - height : resting_y
     readonly property bool has_action: App.toast_action_text !== ""
     readonly property real padding_right: has_action ? 6 : 16
     readonly property real message_natural: Math.ceil(message.implicitWidth)
@@ -22,7 +36,7 @@ Item {
     width: Math.max(0, Math.min(preferred_width, window_width - 32))
     height: 44
     x: (window_width - width) / 2
-    y: App.toast_visible ? window_height - 94 : window_height - 82
+    y: App.toast_visible ? shown_y : shown_y + 12
     opacity: App.toast_visible ? 1 : 0
     visible: opacity > 0.01
 

@@ -1,24 +1,16 @@
 import QtQuick
-import QtQuick.Templates as T
 import Tavolin
 import Tavolin.Backend
 
 // The word filter: keep only results with any of the include words, drop those with an exclude
 // word. Both fields edit the window's lists directly and recompute at every change; a click
 // outside closes the panel.
-T.Popup {
+PanelPopup {
     id: panel
     objectName: "filterPanel"
 
-    x: 18
-    y: 160
     width: 340
     height: column.implicitHeight + 28
-    padding: 0
-    // Opening moves no keyboard focus: the keys stay where they were (the window routes
-    // the arrow keys to an open menu); a field inside takes the focus when clicked.
-    focus: false
-    closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
 
     function clear_word_filters() {
         App.include_words = ""
@@ -39,14 +31,7 @@ T.Popup {
         function onExclude_words_changed() { panel.show_lists() }
     }
 
-    // Assistive tools read the popup by this name (Qt leaves a popup an unnamed dialog).
-    Binding {
-        target: panel.contentItem ? panel.contentItem.parent : null
-        property: "Accessible.name"
-        value: qsTr("포함·제외")
-    }
-
-    background: PopupCard {}
+    access_name: qsTr("포함·제외")
 
     contentItem: Item {
         Column {

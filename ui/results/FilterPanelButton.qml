@@ -1,5 +1,6 @@
 import QtQuick
 import Tavolin
+import "../globals/activation.js" as Activation
 
 // The plain text button at the end of the two filter panels ("No limit", "Clear all"): its label
 // width + 20, at least 28 px wide and high; the background shows only under the pointer.
@@ -21,6 +22,11 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.onPressAction: button.clicked()
+    Accessible.focusable: true
+    activeFocusOnTab: true
+    Keys.onPressed: (event) => Activation.handle(event, button.clicked)
+
+    FocusRing { target_radius: button.radius }
 
     Text {
         id: labelText

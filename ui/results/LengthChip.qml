@@ -1,5 +1,7 @@
 import QtQuick
 import Tavolin
+import "../globals/activation.js" as Activation
+import "../globals/placeholders.js" as Placeholders
 
 // A quick choice of the length panel: sets the maximum to its value and clears the minimum.
 Rectangle {
@@ -7,7 +9,7 @@ Rectangle {
 
     property real value: 0
     property bool selected: false
-    readonly property string label: qsTr("{}자").replace("{}", String(value))
+    readonly property string label: Placeholders.fill(qsTr("{}자"), value)
     readonly property int preferred_width: Math.ceil(labelText.implicitWidth) + 23
     signal clicked()
 
@@ -25,6 +27,11 @@ Rectangle {
     Accessible.checked: selected
     Accessible.name: label
     Accessible.onPressAction: chip.clicked()
+    Accessible.focusable: true
+    activeFocusOnTab: true
+    Keys.onPressed: (event) => Activation.handle(event, chip.clicked)
+
+    FocusRing { target_radius: chip.radius }
 
     Text {
         id: labelText

@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Templates as T
 import Tavolin
 import Tavolin.Backend
 
 // The length limits: Min ~ Max fields, quick chips that set the maximum, and No limit. Every change
 // goes straight into `min_len` / `max_len` and recomputes while the panel stays open; a click
 // outside closes it.
-T.Popup {
+PanelPopup {
     id: panel
     objectName: "lengthFilterPanel"
 
@@ -22,15 +21,8 @@ T.Popup {
     function known_min() { return min_touched ? min_known : ResultsText.length_limit_text(App.min_len) }
     function known_max() { return max_touched ? max_known : ResultsText.length_limit_text(App.max_len) }
 
-    x: 18
-    y: 160
     width: 300
     height: column.implicitHeight + 28
-    padding: 0
-    // Opening moves no keyboard focus: the keys stay where they were (the window routes
-    // the arrow keys to an open menu); a field inside takes the focus when clicked.
-    focus: false
-    closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
 
     function limit_from_value(value) {
         if (isNaN(value)) return 0
@@ -48,6 +40,10 @@ T.Popup {
         maxField.text = String(value)
         App.options_changed()
     }
+    function focus_chip(index) {
+        const chip = chips.itemAt(Math.max(0, Math.min(chips.count - 1, index)))
+        if (chip) chip.forceActiveFocus(Qt.TabFocusReason)
+    }
     function clear_limits() {
         App.min_len = 0
         App.max_len = 0
@@ -61,14 +57,7 @@ T.Popup {
         panel.close()
     }
 
-    // Assistive tools read the popup by this name (Qt leaves a popup an unnamed dialog).
-    Binding {
-        target: panel.contentItem ? panel.contentItem.parent : null
-        property: "Accessible.name"
-        value: qsTr("글자수")
-    }
-
-    background: PopupCard {}
+    access_name: qsTr("글자수")
 
     contentItem: Item {
         Column {
@@ -171,8 +160,13 @@ T.Popup {
                     id: chips
                     model: panel.presets
                     delegate: LengthChip {
+                        id: lengthChip
                         required property var modelData
+                        required property int index
                         objectName: "lengthChip" + modelData
+                        // The arrows move along the quick choices, as in a row of options.
+                        Keys.onLeftPressed: (event) => panel.focus_chip(lengthChip.index - 1)
+                        Keys.onRightPressed: (event) => panel.focus_chip(lengthChip.index + 1)
                         value: modelData
                         width: preferred_width + chipRow.spare
                         selected: Math.abs(App.max_len - value) < 1e-6 && Math.abs(App.min_len) < 1e-6

@@ -2,6 +2,7 @@ import QtQuick
 import Tavolin
 import Tavolin.Backend
 import "../globals/activation.js" as Activation
+import "../globals/placeholders.js" as Placeholders
 
 // "Restore {} excluded" at the end of the hint row, while the work has excluded keywords. A click,
 // Space or Enter while it has the keys, or an assistive tool's press restores them.
@@ -9,7 +10,7 @@ Text {
     id: button
     objectName: "restoreExcludedButton"
 
-    text: qsTr("제외 {}개 되살리기").replace("{}", String(App.excluded_count))
+    text: Placeholders.fill(qsTr("제외 {}개 되살리기"), App.excluded_count)
     height: 22
     font.pointSize: Theme.pt(11.5)
     font.family: Theme.font_family

@@ -1,10 +1,11 @@
 import QtQuick
 import Tavolin
 import Tavolin.Backend
+import "../globals/placeholders.js" as Placeholders
 
 // The right column: kept count with Copy, copy format and Export; the summary; the search field;
 // the filter row; then the error banner, the empty state or the results list; and the hint row.
-// The column's popups hang on it at fixed offsets from its top-left corner.
+// The column's popups hang under the controls that open them.
 Rectangle {
     id: root
     objectName: "resultsColumn"
@@ -19,9 +20,9 @@ Rectangle {
     readonly property string length_filter_label: {
         const min = App.min_len, max = App.max_len
         if (min <= 0 && max <= 0) return qsTr("글자수")
-        if (min <= 0) return qsTr("{}자 이하").replace("{}", String(max))
-        if (max <= 0) return qsTr("{}자 이상").replace("{}", String(min))
-        return qsTr("{}~{}자").replace("{}", String(min)).replace("{}", String(max))
+        if (min <= 0) return Placeholders.fill(qsTr("{}자 이하"), max)
+        if (max <= 0) return Placeholders.fill(qsTr("{}자 이상"), min)
+        return Placeholders.fill(qsTr("{}~{}자"), min, max)
     }
     readonly property string word_filter_label:
         App.include_words === "" && App.exclude_words === "" ? qsTr("포함·제외") : qsTr("단어 필터 켜짐")
@@ -37,28 +38,39 @@ Rectangle {
         searchField.focus_and_select()
     }
 
-    function open_popup(component, previous) {
+    function open_popup(component, previous, opener, place) {
         if (previous)
             previous.close()
-        const popup = component.createObject(root)
+        const popup = component.createObject(root, { opener: opener })
         if (popup === null)
             return null
-        // A closed popup is dropped; the next opening builds a fresh one.
-        popup.closed.connect(popup.destroy)
+        place(popup)
         popup.open()
         return popup
     }
+    // The two menus: right-aligned with the header's buttons, and under the summary line, which
+    // stays readable while a menu is open.
+    function place_menu(menu) {
+        const buttons = menu.opener.parent
+        menu.x = Qt.binding(() => buttons.mapToItem(root, buttons.width, 0).x - menu.width)
+        menu.y = Qt.binding(() => header.y + header.height + 4)
+    }
+    // The two panels: left-aligned with the filter row, just under it.
+    function place_panel(panel) {
+        panel.x = Qt.binding(() => filterRow.x)
+        panel.y = Qt.binding(() => panel.opener.mapToItem(root, 0, panel.opener.height).y + 4)
+    }
     function open_copy_menu() {
-        if (has_results) copy_menu = open_popup(copyMenuComponent, copy_menu)
+        if (has_results) copy_menu = open_popup(copyMenuComponent, copy_menu, copyFormatButton, place_menu)
     }
     function open_save_menu() {
-        if (has_results) save_menu = open_popup(saveMenuComponent, save_menu)
+        if (has_results) save_menu = open_popup(saveMenuComponent, save_menu, exportButton, place_menu)
     }
     function open_length_filter_panel() {
-        length_panel = open_popup(lengthPanelComponent, length_panel)
+        length_panel = open_popup(lengthPanelComponent, length_panel, lengthChip, place_panel)
     }
     function open_filter_panel() {
-        filter_panel = open_popup(filterPanelComponent, filter_panel)
+        filter_panel = open_popup(filterPanelComponent, filter_panel, wordChip, place_panel)
     }
 
     Component { id: copyMenuComponent; CopyMenu {} }
@@ -91,24 +103,37 @@ Rectangle {
                 Text {
                     id: keptCount
                     objectName: "keptCount"
-                    // Its natural width at its own size, and the room that the unit leaves it.
-                    readonly property real natural_width: Math.ceil(countMetrics.advanceWidth)
+                    // The count's own size, its natural width at that size, and the room that
+                    // the unit leaves it.
+                    readonly property int natural_size: ResultsText.count_font_size(App.result_count_text)
+                    readonly property real natural_width: Math.ceil(naturalMetrics.advanceWidth)
                     readonly property real room: Math.max(0, countGroup.width - 6 - keptCountUnit.width)
-                    width: Math.min(natural_width, room)
+                    // Shrinks only as far as the room asks: the width scales with the size (a
+                    // pixel kept spare for the rounding of glyph advances).
+                    readonly property int fitted_size: natural_width <= room || natural_width <= 0
+                                                       ? natural_size
+                                                       : Math.max(8, Math.floor(natural_size * (room - 1) / natural_width))
+                    // As wide as it is drawn, so the unit keeps its usual gap.
+                    width: Math.min(Math.ceil(fittedMetrics.advanceWidth), room)
                     height: parent.height
                     text: App.result_count_text
-                    font.pixelSize: ResultsText.count_font_size(App.result_count_text)
+                    font.pixelSize: fitted_size
                     font.family: Theme.font_family
                     font.weight: 700
-                    fontSizeMode: natural_width > room ? Text.HorizontalFit : Text.FixedSize
-                    minimumPixelSize: 8
                     color: Theme.text
                     verticalAlignment: Text.AlignBottom
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
 
                     TextMetrics {
-                        id: countMetrics
+                        id: naturalMetrics
+                        font.family: Theme.font_family
+                        font.weight: 700
+                        font.pixelSize: keptCount.natural_size
+                        text: keptCount.text
+                    }
+                    TextMetrics {
+                        id: fittedMetrics
                         font: keptCount.font
                         text: keptCount.text
                     }

@@ -137,7 +137,8 @@ FocusScope {
             keyword: model.keyword ?? ""
             length: model.length ?? 0
             pattern: model.pattern ?? 0
-            width: list.width
+            // Clear of the scroll bar, so nothing of a row lies under it.
+            width: list.width - (scrollBar.visible ? scrollBar.width : 0)
             y: (model.row - list.first_row) * list.row_height - list.offset
             visible: model.row < list.total
             current: list.activeFocus && model.row === list.current_row
@@ -169,6 +170,7 @@ FocusScope {
     }
 
     ResultsScrollBar {
+        id: scrollBar
         objectName: "resultsScrollBar"
         anchors.right: parent.right
         width: 14

@@ -98,14 +98,19 @@ Item {
         Accessible.ignored: !row.visible
     }
 
+    // The remove cell: everything right of the length, the whole row high, answers the pointer;
+    // the visible button sits in its middle.
     Item {
-        x: row.width - 30
-        width: 26
+        objectName: "resultsRowRemoveCell"
+        x: row.width - 36
+        width: 36
         height: 32
         opacity: row.hovered ? 1 : 0
 
         Rectangle {
-            anchors.fill: parent
+            x: 4
+            width: 26
+            height: 32
             radius: 6
             color: removeArea.containsMouse ? Theme.hover : "transparent"
 
@@ -116,22 +121,22 @@ Item {
                 color: removeArea.containsMouse ? Theme.danger : Theme.text_faint
                 Accessible.ignored: !row.visible
             }
+        }
 
-            MouseArea {
-                id: removeArea
-                objectName: "resultsRowRemove"
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onPressed: row.pressed()
-                onClicked: {
-                    if (row.index_in_results >= 0)
-                        App.exclude_keyword_checked(row.index_in_results, row.keyword)
-                }
-                // Handled, so the second click of a double-click is no second exclusion: by then
-                // the row may show the next keyword.
-                onDoubleClicked: (mouse) => { mouse.accepted = true }
+        MouseArea {
+            id: removeArea
+            objectName: "resultsRowRemove"
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onPressed: row.pressed()
+            onClicked: {
+                if (row.index_in_results >= 0)
+                    App.exclude_keyword_checked(row.index_in_results, row.keyword)
             }
+            // Handled, so the second click of a double-click is no second exclusion: by then
+            // the row may show the next keyword.
+            onDoubleClicked: (mouse) => { mouse.accepted = true }
         }
     }
 }

@@ -63,14 +63,14 @@ Rectangle {
             Accessible.ignored: !visible
         }
 
-        TextInput {
+        OneLineInput {
             id: input
             objectName: "searchInput"
             anchors.fill: parent
             text: App.search_text
             font.pixelSize: 13
             font.family: Theme.font_family
-            color: Theme.text
+            text_color: Theme.text
             selectedTextColor: Theme.text
             selectionColor: Theme.alpha(Theme.accent, 0.3)
             verticalAlignment: TextInput.AlignVCenter
@@ -80,9 +80,6 @@ Rectangle {
             Accessible.name: qsTr("결과에서 찾기")
             Accessible.editable: true
             Accessible.readOnly: false
-            // A one-line field keeps one line, as FilterTextField does: pasted line breaks
-            // become spaces, the cursor staying behind what was inserted.
-            property bool mending: false
             // Every change that did not come from `search_text` is the user's: typing, cutting,
             // pasting, or an accessibility client setting the value.
             // The text and `search_text` are one value: the edit is stored there first, so the
@@ -91,15 +88,7 @@ Rectangle {
                 // Only the user's changes: a value set from outside is shown as it is.
                 if (mending || text === App.search_text)
                     return
-                if (/[\r\n]/.test(text)) {
-                    const before = OneLineText.line_breaks_replaced(text.substring(0, cursorPosition), " ")
-                    const mended = OneLineText.line_breaks_replaced(text, " ")
-                    mending = true
-                    remove(0, length)
-                    insert(0, mended)
-                    cursorPosition = before.length
-                    mending = false
-                }
+                keep_one_line()
                 if (text === App.search_text)
                     return
                 App.search_text = text

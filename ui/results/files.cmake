@@ -11,12 +11,12 @@ list(APPEND TAVOLIN_QML_FILES
   results/EmptyStateExampleRow.qml
   results/RestoreExcludedButton.qml
   results/CopyMenu.qml
+  results/ResultsMenu.qml
   results/SaveMenu.qml
   results/LengthFilterPanel.qml
   results/LengthChip.qml
   results/FilterPanel.qml
   results/FilterPanelButton.qml
-  results/PopupCard.qml
 )
 list(APPEND TAVOLIN_QML_SOURCES
   results/length_limit.h results/length_limit.cpp
