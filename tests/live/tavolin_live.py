@@ -436,12 +436,26 @@ class LiveTestCase(unittest.TestCase):
     """A test case with a fresh session and program per test (self.s)."""
 
     start_args = ()
+    # Set-ups tried before the test gives up: on a machine shared with other X servers and builds,
+    # a fresh server or program now and then fails to come up (a display taken in between, a
+    # window that does not appear in time). Only the set-up is tried again, never a test's checks.
+    setup_attempts = 3
 
     def setUp(self):
-        self.s = Session()
-        self.s.__enter__()
-        self.addCleanup(self.s.close)
-        self.s.start(self.start_args)
+        for attempt in range(self.setup_attempts):
+            session = Session()
+            try:
+                session.__enter__()
+                session.start(self.start_args)
+            except RuntimeError as error:
+                session.close()
+                if attempt + 1 == self.setup_attempts:
+                    raise
+                sys.stderr.write("set-up failed, trying again: %s\n" % str(error).splitlines()[0])
+                continue
+            self.s = session
+            self.addCleanup(session.close)
+            return
 
     def tearDown(self):
         if not self.s.alive():
