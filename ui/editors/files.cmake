@@ -20,6 +20,8 @@ list(APPEND TAVOLIN_QML_FILES
 list(APPEND TAVOLIN_QML_SOURCES
   editors/keyword_text.h editors/keyword_text.cpp
   editors/keyword_editor.h editors/keyword_editor.cpp
+  editors/line_widths.h editors/line_widths.cpp
+  editors/shaped_line.h editors/shaped_line.cpp
 )
 # The type registration includes these headers by their bare names.
 include_directories(${CMAKE_CURRENT_LIST_DIR})
