@@ -18,7 +18,6 @@ list(APPEND TAVOLIN_QML_FILES
   editors/SidewaysWheel.qml
 )
 list(APPEND TAVOLIN_QML_SOURCES
-  editors/keyword_text.h editors/keyword_text.cpp
   editors/keyword_editor.h editors/keyword_editor.cpp editors/keyword_editor_input.cpp
   editors/keyword_editor_view.cpp
   editors/line_widths.h editors/line_widths.cpp
