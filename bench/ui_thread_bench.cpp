@@ -450,7 +450,10 @@ void bare_long_line_idle(benchmark::State& state) {
     run_events_for(500);
     for (auto _ : state) {
         const double cpu0 = thread_cpu_ms();
-        run_events_for(2000);
+        // A real wait (run_events_for polls, which would be counted as the program's own work).
+        QEventLoop loop;
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        loop.exec();
         const double per_second = (thread_cpu_ms() - cpu0) / 2;
         state.SetIterationTime(per_second / 1e3);
         state.counters["cpu_ms_per_s"] = per_second;
