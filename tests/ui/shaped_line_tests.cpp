@@ -59,8 +59,8 @@ class ShapedLineTest : public QObject {
             if (p < text.size() && text.at(p).isLowSurrogate()) continue;
             const qreal expected = whole.line().cursorToX(int(p));
             QVERIFY2(qAbs(shaped.x_of(text, p) - expected) < 2, qPrintable(QStringLiteral("x of %1").arg(p)));
-            QCOMPARE(shaped.left_of(text, p), whole.layout.leftCursorPosition(int(p)));
-            QCOMPARE(shaped.right_of(text, p), whole.layout.rightCursorPosition(int(p)));
+            QCOMPARE(shaped.beside(text, p, -1), whole.layout.leftCursorPosition(int(p)));
+            QCOMPARE(shaped.beside(text, p, 1), whole.layout.rightCursorPosition(int(p)));
         }
         for (qreal x = -5; x < shaped.width() + 5; x += 13) {
             const qsizetype got = shaped.position_at(text, x, QTextLine::CursorBetweenCharacters);

@@ -54,7 +54,7 @@ qsizetype KeywordEditor::visual_position(qsizetype position, int direction) cons
     const qsizetype start = line_start(line);
     const ShapedLines::Shaped s = shaped(line, false);
     const qsizetype local = position - start;
-    const qsizetype moved = direction < 0 ? s.line.left_of(s.text, local) : s.line.right_of(s.text, local);
+    const qsizetype moved = s.line.beside(s.text, local, direction);
     if (moved != local) return start + moved;
     // Past the line's edge on screen: on to the line before or after, the way the line reads.
     return (direction > 0) != s.line.right_to_left() ? next_position(line_end(line), false)

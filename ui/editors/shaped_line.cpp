@@ -211,25 +211,15 @@ qsizetype ShapedLine::position_at(QStringView text, qreal x, QTextLine::CursorPo
     }
 }
 
-qsizetype ShapedLine::left_of(QStringView text, qsizetype position) const {
+qsizetype ShapedLine::beside(QStringView text, qsizetype position, int direction) const {
+    // At a cut the position stands at the edge of both pieces: the one it can move in answers.
     const std::size_t k = piece_of(position);
     for (std::size_t c : {k, k - 1}) {
         if (c >= pieces_.size() || (c != k && position != pieces_[k].start)) continue;
         shaped(text, c);
+        const QTextLayout& layout = *pieces_[c].layout;
         const int q = int(position - pieces_[c].start);
-        const int moved = pieces_[c].layout->leftCursorPosition(q);
-        if (moved != q) return pieces_[c].start + moved;
-    }
-    return position;
-}
-
-qsizetype ShapedLine::right_of(QStringView text, qsizetype position) const {
-    const std::size_t k = piece_of(position);
-    for (std::size_t c : {k, k - 1}) {
-        if (c >= pieces_.size() || (c != k && position != pieces_[k].start)) continue;
-        shaped(text, c);
-        const int q = int(position - pieces_[c].start);
-        const int moved = pieces_[c].layout->rightCursorPosition(q);
+        const int moved = direction < 0 ? layout.leftCursorPosition(q) : layout.rightCursorPosition(q);
         if (moved != q) return pieces_[c].start + moved;
     }
     return position;

@@ -42,10 +42,9 @@ public:
     // Every query gets the line's current text: the line holds no copy of it.
     qreal x_of(QStringView text, qsizetype position) const;
     qsizetype position_at(QStringView text, qreal x, QTextLine::CursorPosition mode) const;
-    // The caret position next to `position` on screen, left or right; `position` itself at the
-    // line's edge.
-    qsizetype left_of(QStringView text, qsizetype position) const;
-    qsizetype right_of(QStringView text, qsizetype position) const;
+    // The caret position next to `position` on screen, left (-1) or right (1); `position` itself
+    // at the line's edge.
+    qsizetype beside(QStringView text, qsizetype position, int direction) const;
     // The spans [left, right) that the characters [from, to) cover on screen, as far as they lie
     // between `left` and `right`, left to right.
     std::vector<std::pair<qreal, qreal>> spans(QStringView text, qsizetype from, qsizetype to, qreal left,
