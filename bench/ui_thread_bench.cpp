@@ -14,11 +14,13 @@
 // text, and one key. TVL_BARE_AREA_QML replaces it with another component to compare (for example
 // the same area in a ScrollView, which makes Qt lay out every line again on each key). The bare
 // keywords editor (the group card's own item, which lays out only the lines in view) is measured
-// the same way beside it.
+// the same way beside it, and both again with one long line: a key, an arrow, the window thread's
+// time while the caret blinks, and (the editor only) pasting a 10 MB line.
 #include <benchmark/benchmark.h>
 
 #include <QTimer>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QQmlComponent>
@@ -413,6 +415,94 @@ void BM_BareAreaLoad(benchmark::State& state) { bare_load<BareArea>(state); }
 void BM_BareAreaKey(benchmark::State& state) { bare_key<BareArea>(state); }
 void BM_BareEditorLoad(benchmark::State& state) { bare_load<BareEditor>(state); }
 void BM_BareEditorKey(benchmark::State& state) { bare_key<BareEditor>(state); }
+// ---- one long line: a key, an arrow, a paste and the blinking caret
+
+// Keywords joined by spaces into one line of `chars` characters.
+QString long_line(qsizetype chars) {
+    QString text;
+    text.reserve(chars + 32);
+    for (int i = 0; text.size() < chars; ++i) text += QStringLiteral("plumber near me %1 ").arg(i);
+    text.truncate(chars);
+    return text;
+}
+
+// One key with the caret in the middle of a line of range(0) characters: `first` and `second` in
+// turn (typing and taking back, or right and left).
+template <class Bare>
+void bare_long_line(benchmark::State& state, Qt::Key first, Qt::Key second) {
+    Bare bare;
+    bare.set_text(long_line(state.range(0)));
+    bare.input()->forceActiveFocus();
+    bare.input()->setProperty("cursorPosition", static_cast<int>(state.range(0) / 2));
+    run_events_for(200);
+    StretchMeter meter;
+    bool one = true;
+    for (auto _ : state) {
+        meter.reset();
+        const auto start = Clock::now();
+        QTest::keyClick(bare.window.get(), one ? first : second);
+        const double key = ms_since(start);
+        run_events_for(40);
+        state.SetIterationTime(std::max(key, meter.longest()) / 1e3);
+        one = !one;
+    }
+}
+
+// The window thread's processor time per second while the caret blinks in a long line and
+// nothing else happens.
+template <class Bare>
+void bare_long_line_idle(benchmark::State& state) {
+    Bare bare;
+    bare.set_text(long_line(state.range(0)));
+    bare.input()->forceActiveFocus();
+    bare.input()->setProperty("cursorPosition", static_cast<int>(state.range(0) / 2));
+    run_events_for(500);
+    for (auto _ : state) {
+        const double cpu0 = thread_cpu_ms();
+        // A real wait (run_events_for polls, which would be counted as the program's own work).
+        QEventLoop loop;
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double per_second = (thread_cpu_ms() - cpu0) / 2;
+        state.SetIterationTime(per_second / 1e3);
+        state.counters["cpu_ms_per_s"] = per_second;
+    }
+}
+
+// Pasting one line of range(0) characters into an empty editor, until it is drawn.
+void BM_BareEditorLongLinePaste(benchmark::State& state) {
+    BareEditor bare;
+    bare.input()->forceActiveFocus();
+    const QString line = long_line(state.range(0));
+    StretchMeter meter;
+    for (auto _ : state) {
+        bare.set_text(QString());
+        QGuiApplication::clipboard()->setText(line);
+        run_events_for(100);
+        meter.reset();
+        const auto start = Clock::now();
+        QTest::keyClick(bare.window.get(), Qt::Key_V, Qt::ControlModifier);
+        const double key = ms_since(start);
+        run_events_for(100);
+        state.SetIterationTime(std::max(key, meter.longest()) / 1e3);
+    }
+    state.counters["length"] = bare.editor->length();
+}
+
+void BM_BareAreaLongLineKey(benchmark::State& state) { bare_long_line<BareArea>(state, Qt::Key_X, Qt::Key_Backspace); }
+void BM_BareEditorLongLineKey(benchmark::State& state) { bare_long_line<BareEditor>(state, Qt::Key_X, Qt::Key_Backspace); }
+void BM_BareAreaLongLineArrow(benchmark::State& state) { bare_long_line<BareArea>(state, Qt::Key_Right, Qt::Key_Left); }
+void BM_BareEditorLongLineArrow(benchmark::State& state) { bare_long_line<BareEditor>(state, Qt::Key_Right, Qt::Key_Left); }
+void BM_BareAreaLongLineIdle(benchmark::State& state) { bare_long_line_idle<BareArea>(state); }
+void BM_BareEditorLongLineIdle(benchmark::State& state) { bare_long_line_idle<BareEditor>(state); }
+BENCHMARK(BM_BareAreaLongLineKey)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(bench_keys())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEditorLongLineKey)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(bench_keys())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareAreaLongLineArrow)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(bench_keys())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEditorLongLineArrow)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(bench_keys())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareAreaLongLineIdle)->Arg(1'000'000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEditorLongLineIdle)->Arg(1'000'000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEditorLongLinePaste)->Arg(10'000'000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_BareAreaLoad)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareAreaKey)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(bench_keys())->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEditorLoad)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -262,6 +262,40 @@ class Languages(Base):
         self.s.setxkbmap("us")
 
 
+class RightToLeft(Base):
+    def test_arrows_follow_the_letters_on_screen(self):
+        area, text = self.cities()
+        lines = ["مرحبا بالعالم", "שלום עולם", "abc مرحبا xyz"]
+        self.assertTrue(area.acc.queryEditableText().setTextContents("\n".join(lines)))
+        self.assertTrue(live.wait_until(lambda: self.counts()[0] == "3", 5), self.counts())
+        self.s.click_node(area)
+        hebrew, mixed = len(lines[0]) + 1, len(lines[0]) + len(lines[1]) + 2
+        # (caret before, keys, caret after): a right-to-left line starts at its right end, so Left
+        # goes on into it and Ctrl+Left to its next word; in the mixed line the caret steps into
+        # the Arabic word from its left end.
+        cases = [
+            (0, ["Left"], 1),
+            (2, ["Right"], 1),
+            (0, ["ctrl+Left"], 6),
+            (hebrew, ["Left", "Left"], hebrew + 2),
+            (hebrew + 9, ["ctrl+Right"], hebrew + 5),
+            (mixed + 3, ["Right"], mixed + 8),
+            (mixed + 8, ["Left"], mixed + 3),
+        ]
+        for before, keys, after in cases:
+            self.assertTrue(text.setCaretOffset(before))
+            self.assertTrue(live.wait_until(lambda: text.caretOffset == before, 2))
+            self.s.key(*keys)
+            self.assertTrue(live.wait_until(lambda: text.caretOffset == after, 2), (before, keys, text.caretOffset))
+        # Shift+Right from "abc" steps to the Arabic word's left end on screen: the selection holds
+        # the space and the letters up to there in reading order, and Delete takes just those.
+        self.assertTrue(text.setCaretOffset(mixed + 3))
+        self.s.key("shift+Right")
+        self.assertEqual(self.selection(text), (mixed + 3, mixed + 8))
+        self.s.key("Delete")
+        self.assertTrue(live.wait_until(lambda: area.text().split("\n")[2] == "abcا xyz", 2), area.text())
+
+
 class HugeGroup(Base):
     def test_hundred_thousand_lines_edit_and_round_trip(self):
         area, text = self.cities()

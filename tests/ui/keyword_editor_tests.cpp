@@ -2,6 +2,7 @@
 // sent through a window, checked against its text, cursor, selection and what it reports.
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QQmlComponent>
@@ -9,6 +10,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QStyleHints>
+#include <QTextLayout>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -482,6 +484,134 @@ private slots:
         const QImage shot = window_->grabWindow();
         QVERIFY(shot.save(dir + QStringLiteral("/keyword_editor_beside_text_area.png")));
         QVERIFY(shot.scaled(shot.size() * 3).save(dir + QStringLiteral("/keyword_editor_beside_text_area_x3.png")));
+    }
+
+    // Right-to-left and mixed lines: the arrows step through the line in the order of the
+    // letters on screen, as QTextLayout gives it, and Ctrl+arrows go by words the same way round.
+    void arrows_follow_the_screen_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("one_direction");
+        QTest::newRow("arabic") << QStringLiteral("مرحبا بالعالم") << true;
+        QTest::newRow("hebrew") << QStringLiteral("שלום עולם") << true;
+        QTest::newRow("mixed") << QStringLiteral("abc مرحبا xyz") << false;
+        QTest::newRow("latin") << QStringLiteral("plumber near me") << true;
+    }
+    void arrows_follow_the_screen() {
+        QFETCH(QString, line);
+        QFETCH(bool, one_direction);
+        editor_->setText(line);
+        QTextLayout reference(line, editor_->font());
+        reference.beginLayout();
+        reference.createLine();
+        reference.endLayout();
+        QTextLine tl = reference.lineAt(0);
+        const bool rtl = line.isRightToLeft();
+        const int leftmost = rtl ? int(line.size()) : 0, rightmost = rtl ? 0 : int(line.size());
+        const auto walk = [&](int from, Qt::Key key) {
+            QList<int> expected{from}, got{from};
+            for (int p = from;;) {
+                const int next = key == Qt::Key_Right ? reference.rightCursorPosition(p) : reference.leftCursorPosition(p);
+                if (next == p) break;
+                expected << (p = next);
+            }
+            editor_->setCursorPosition(from);
+            for (int i = 0; i < 2 * line.size(); ++i) {
+                const qreal x = editor_->cursorRectangle().x();
+                QTest::keyClick(window_.get(), key);
+                if (editor_->cursorPosition() == got.last()) break;
+                // In one direction the caret moves the arrow's way every step.
+                if (one_direction) QVERIFY(key == Qt::Key_Right ? editor_->cursorRectangle().x() > x : editor_->cursorRectangle().x() < x);
+                got << editor_->cursorPosition();
+            }
+            QCOMPARE(got, expected);
+        };
+        walk(leftmost, Qt::Key_Right);
+        walk(rightmost, Qt::Key_Left);
+        QCOMPARE(tl.cursorToX(leftmost) < tl.cursorToX(rightmost), true);
+        // By words: the first word on the arrow's side of the caret.
+        editor_->setCursorPosition(rightmost);
+        const qreal x0 = editor_->cursorRectangle().x();
+        QTest::keyClick(window_.get(), Qt::Key_Left, Qt::ControlModifier);
+        QVERIFY(editor_->cursorRectangle().x() < x0);
+        const int word = int(line.indexOf(u' ')) + 1;
+        QCOMPARE(editor_->cursorPosition(), rtl ? word : int(line.lastIndexOf(u' ')) + 1);
+        editor_->setCursorPosition(leftmost);
+        QTest::keyClick(window_.get(), Qt::Key_Right, Qt::ControlModifier);
+        QVERIFY(editor_->cursorRectangle().x() > editor_->positionToRectangle(leftmost).x());
+    }
+
+    // In a mixed line a selection paints exactly the letters it holds, wherever they stand.
+    void selection_paints_the_selected_letters() {
+        const QString line = QStringLiteral("abc مرحبا xyz");
+        editor_->setText(line);
+        editor_->setSelectionColor(QColor(255, 0, 0));
+        editor_->setColor(Qt::black);
+        editor_->setSelectedTextColor(Qt::black);
+        QTextLayout reference(line, editor_->font());
+        reference.beginLayout();
+        reference.createLine();
+        reference.endLayout();
+        for (const auto& [from, to] : {std::pair{2, 6}, std::pair{5, 11}, std::pair{0, 13}}) {
+            editor_->select(from, to);
+            const QImage shot = window_->grabWindow();
+            const QRectF band = editor_->positionToRectangle(0);
+            for (int i = 0; i < line.size(); ++i) {
+                const QList<QGlyphRun> runs = reference.lineAt(0).glyphRuns(i, 1);
+                QCOMPARE(runs.size(), 1);
+                const QRectF box = runs.first().boundingRect();
+                if (box.width() < 3) continue;
+                const QPointF probe = editor_->mapToScene(QPointF(editor_->leftPadding() + box.center().x(), band.top() + 1));
+                const bool red = shot.pixelColor(probe.toPoint()) == QColor(255, 0, 0);
+                QVERIFY2(red == (i >= from && i < to), qPrintable(QStringLiteral("letter %1 of [%2, %3)").arg(i).arg(from).arg(to)));
+            }
+        }
+    }
+
+    // The scrollable width follows the widest line and shrinks with it, however it shrinks; the
+    // view never stays scrolled past the text.
+    void width_follows_the_widest_line_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("backspace") << "S+Home Backspace Backspace" << "apple\nbanana";
+        QTest::newRow("cut") << "S+Home C+X Backspace" << "apple\nbanana";
+        QTest::newRow("undo") << "C+Z" << "apple\nbanana\n";
+    }
+    void width_follows_the_widest_line() {
+        QFETCH(QString, keys);
+        QFETCH(QString, after);
+        const QString wide(120, u'w');
+        if (keys == QLatin1String("C+Z")) {
+            editor_->setText(QStringLiteral("apple\nbanana\n"));
+            editor_->setCursorPosition(13);
+            for (const QChar c : wide) QTest::keyClick(window_.get(), c.toLatin1());
+        } else {
+            set(QStringLiteral("apple\nbanana\n") + wide + u'|');
+        }
+        QVERIFY(editor_->contentWidth() > editor_->width());
+        QVERIFY(editor_->contentX() > 0);
+        press(keys);
+        QCOMPARE(editor_->text(), after);
+        QCOMPARE(editor_->contentWidth(), editor_->width());
+        QCOMPARE(editor_->contentX(), 0.0);
+        // Nothing to scroll to sideways.
+        QWheelEvent wheel(editor_->mapToScene(QPointF(50, 20)), editor_->mapToScene(QPointF(50, 20)), QPoint(),
+                          QPoint(0, -360), Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window_.get(), &wheel);
+        QCOMPARE(editor_->contentX(), 0.0);
+    }
+
+    // A line of wide letters is the widest even when many lines hold more characters.
+    void width_counts_wide_letters() {
+        QStringList lines(100, QString(60, u'i'));
+        const QString wide(50, u'W');
+        lines.insert(70, wide);
+        editor_->setText(lines.join(u'\n'));
+        const qreal drawn = QFontMetricsF(editor_->font()).horizontalAdvance(wide);
+        QVERIFY(drawn > QFontMetricsF(editor_->font()).horizontalAdvance(lines.first()));
+        QVERIFY(editor_->contentWidth() >= drawn + editor_->leftPadding() + editor_->rightPadding());
+        // Scrolled to the far right, the wide line's end shows.
+        editor_->setContentX(1e6);
+        QVERIFY(editor_->positionToRectangle(int(70 * 61 + wide.size())).x() <= editor_->width());
     }
 
     // The caret blinks only while the editor has the focus; unfocused, the selection goes.

@@ -17,10 +17,11 @@ list(APPEND TAVOLIN_QML_FILES
   editors/SidewaysWheel.qml
 )
 list(APPEND TAVOLIN_QML_SOURCES
-  editors/keyword_text.h editors/keyword_text.cpp
   editors/one_line_text.h editors/one_line_text.cpp
   editors/keyword_editor.h editors/keyword_editor.cpp editors/keyword_editor_input.cpp
   editors/keyword_editor_view.cpp
+  editors/line_widths.h editors/line_widths.cpp
+  editors/shaped_line.h editors/shaped_line.cpp
 )
 # The keywords editor's text model: Qt Core only, so that it is tested without a window.
 set(TAVOLIN_EDITOR_MODEL_SOURCES

@@ -7,7 +7,6 @@
 #include <QMimeData>
 #include <algorithm>
 
-#include "keyword_text.h"
 
 namespace tvl {
 
@@ -28,12 +27,15 @@ KeywordEditor::KeywordEditor(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setOpaquePainting(false);
     setAntialiasing(true);
     update_font_metrics();
+    shaped_.set_font(font_);
+    measure_all_lines();
 
     blink_.setTimerType(Qt::CoarseTimer);
     connect(&blink_, &QTimer::timeout, this, [this] {
         caret_on_ = !caret_on_;
         emit cursorVisibleChanged();
-        update();
+        // Only the caret changes: the rest of the view is neither laid out nor drawn again.
+        update(caret_box().toAlignedRect());
     });
     moving_timer_.setSingleShot(true);
     moving_timer_.setInterval(600);
@@ -66,7 +68,7 @@ void KeywordEditor::setText(const QString& text) {
     model_.set_text(text);
     joined_ = text;
     joined_current_ = true;
-    widest_ = widest_line_width(text, font_);
+    measure_all_lines();
     goal_x_ = -1;
     clamp_content();
     emit textChanged();
@@ -111,10 +113,7 @@ void KeywordEditor::replace(qsizetype start, qsizetype end, const QString& inser
 void KeywordEditor::edited(const TextChange& change) {
     joined_ = QString();
     joined_current_ = false;
-    // The edited lines can only have grown wider than what was measured.
-    const qsizetype first = line_of(change.position);
-    const qsizetype last = change.inserted.contains(u'\n') ? line_of(change.position + change.inserted.size()) : first;
-    measure_lines(first, last);
+    relayout(change);
     goal_x_ = -1;
     if (change.undo_state_changed) emit undoStateChanged();
     clamp_content();
@@ -229,9 +228,9 @@ void KeywordEditor::caret_moved() {
         QAccessibleTextCursorEvent ev(this, int(cursor()));
         QAccessible::updateAccessibility(&ev);
     }
-    // A line met outside the widths measured on load widens the content once the caret gets there.
-    const qreal caret_right = x_in_line(cursor()) + 1;
-    if (caret_right > widest_) grow_width(caret_right);
+    // The caret's line shaped as drawn: its width counts before the view follows the caret.
+    x_in_line(cursor());
+    sync_widths();
     emit cursorRectangleChanged();
     if (hasActiveFocus()) ensure_cursor_visible();
     restart_blink();

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "keyword_text_model.h"
-
-class QTextLayout;
+#include "line_widths.h"
+#include "shaped_line.h"
 
 namespace tvl {
 
@@ -222,13 +222,20 @@ private:
     void auto_scroll();
 
     // ---- layout, scrolling and painting (keyword_editor_view.cpp)
-    // Layout of one line for drawing and measuring (the preedit shown on the cursor's line).
-    void layout_line(QTextLayout& layout, qsizetype line, bool with_preedit) const;
+    // The line shaped for drawing and measuring, kept between paints; with the input method's
+    // unfinished text when it is the cursor's line and `with_preedit`.
+    ShapedLines::Shaped shaped(qsizetype line, bool with_preedit) const;
     qreal x_in_line(qsizetype position) const;
+    // The caret position next to `position` on screen, left (-1) or right (1), across lines.
+    qsizetype visual_position(qsizetype position, int direction) const;
     int hit(qreal x, qreal y, int mode) const;
     qreal line_top(qsizetype line) const { return top_ + qreal(line) * line_height_; }
-    void grow_width(qreal line_width);
-    void measure_lines(qsizetype first, qsizetype last);
+    QRectF caret_box() const;
+    // Widths and shaped lines after an edit.
+    void relayout(const TextChange& change);
+    void measure_all_lines();
+    // Takes the widths of the lines shaped since, and tells a changed scrollable width.
+    void sync_widths() const;
     void ensure_cursor_visible();
     void restart_blink();
     void set_moving();
@@ -247,7 +254,11 @@ private:
     qreal line_height_ = 16;
     qreal ascent_ = 12;
     qreal space_width_ = 4;
-    qreal widest_ = 0;  // the widest line met, unpadded
+    mutable ShapedLines shaped_;
+    mutable LineWidths widths_;
+    mutable qreal told_width_ = 0;  // the widest line as last told through contentWidthChanged
+    mutable bool sync_pending_ = false;
+    qreal preedit_width_ = 0;  // the cursor's line with the input method's unfinished text
     QColor color_{Qt::black};
     QColor selection_color_{0, 120, 215, 80};
     QColor selected_text_color_{Qt::black};

@@ -21,21 +21,44 @@ QClipboard* clipboard() { return QGuiApplication::clipboard(); }
 
 // ---- caret moves
 
+// Looked up in a window around the position, widened until the answer lies inside it: a line
+// can hold millions of characters, and their boundaries depend only on their neighbours.
 qsizetype KeywordEditor::next_position(qsizetype position, bool words) const {
     const qsizetype line = line_of(position);
     const qsizetype start = line_start(line), end = line_end(line);
     if (position >= end) return std::min(model_.size(), end + 1);
-    QTextLayout layout(lines().mid(start, end - start), font_);
-    return start + layout.nextCursorPosition(int(position - start), words ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+    const auto mode = words ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
+    for (qsizetype reach = 256;; reach *= 4) {
+        const qsizetype from = std::max(start, position - 32), to = std::min(end, position + reach);
+        const QTextLayout layout(lines().mid(from, to - from), font_);
+        const qsizetype next = from + layout.nextCursorPosition(int(position - from), mode);
+        if (next < to || to == end) return next;
+    }
 }
 
 qsizetype KeywordEditor::previous_position(qsizetype position, bool words) const {
     const qsizetype line = line_of(position);
-    const qsizetype start = line_start(line);
+    const qsizetype start = line_start(line), end = line_end(line);
     if (position <= start) return std::max<qsizetype>(0, start - 1);
-    QTextLayout layout(lines().mid(start, line_end(line) - start), font_);
-    return start + layout.previousCursorPosition(int(position - start),
-                                                 words ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
+    const auto mode = words ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
+    for (qsizetype reach = 256;; reach *= 4) {
+        const qsizetype from = std::max(start, position - reach), to = std::min(end, position + 32);
+        const QTextLayout layout(lines().mid(from, to - from), font_);
+        const qsizetype previous = from + layout.previousCursorPosition(int(position - from), mode);
+        if (previous > from || from == start) return previous;
+    }
+}
+
+qsizetype KeywordEditor::visual_position(qsizetype position, int direction) const {
+    const qsizetype line = line_of(position);
+    const qsizetype start = line_start(line);
+    const ShapedLines::Shaped s = shaped(line, false);
+    const qsizetype local = position - start;
+    const qsizetype moved = s.line.beside(s.text, local, direction);
+    if (moved != local) return start + moved;
+    // Past the line's edge on screen: on to the line before or after, the way the line reads.
+    return (direction > 0) != s.line.right_to_left() ? next_position(line_end(line), false)
+                                                     : previous_position(start, false);
 }
 
 qsizetype KeywordEditor::vertical_position(qsizetype position, qsizetype count) const {
@@ -61,6 +84,7 @@ void KeywordEditor::focusOutEvent(QFocusEvent* event) {
     // The input method's unfinished text is given up with the focus.
     if (!preedit_.isEmpty()) {
         preedit_.clear();
+        preedit_width_ = 0;
         emit preeditTextChanged();
     }
     // As a text area: the selection goes unless only the window or a popup took the focus.
@@ -136,10 +160,22 @@ bool KeywordEditor::move_key(QKeyEvent* event) {
         qsizetype target = cursor();
         switch (m.kind) {
             case 0:
-                if (!select && model_.has_selection()) target = m.direction > 0 ? selectionEnd() : selectionStart();
-                else target = m.direction > 0 ? next_position(cursor(), false) : previous_position(cursor(), false);
+                if (!select && model_.has_selection()) {
+                    // The selection's edge on the arrow's side; its start or end across lines.
+                    qsizetype a = selectionStart(), b = selectionEnd();
+                    if (line_of(a) == line_of(b) && x_in_line(a) > x_in_line(b)) std::swap(a, b);
+                    target = m.direction > 0 ? b : a;
+                } else {
+                    target = visual_position(cursor(), m.direction);
+                }
                 break;
-            case 1: target = m.direction > 0 ? next_position(cursor(), true) : previous_position(cursor(), true); break;
+            case 1: {
+                // Words the way the line reads: Ctrl+Left goes on to the next word in a right-to-left line.
+                const ShapedLines::Shaped s = shaped(line_of(cursor()), false);
+                const int forward = s.line.right_to_left() ? -m.direction : m.direction;
+                target = forward > 0 ? next_position(cursor(), true) : previous_position(cursor(), true);
+                break;
+            }
             case 2: {
                 const qsizetype line = line_of(cursor());
                 target = m.direction > 0 ? line_end(line) : line_start(line);
@@ -290,7 +326,9 @@ void KeywordEditor::inputMethodEvent(QInputMethodEvent* event) {
     preedit_ = new_preedit;
     if (had_preedit || !preedit_.isEmpty()) {
         emit preeditTextChanged();
-        if (!preedit_.isEmpty()) grow_width(x_in_line(cursor()) + 1);
+        const qreal before = contentWidth();
+        preedit_width_ = preedit_.isEmpty() ? 0 : shaped(line_of(cursor()), true).line.width();
+        if (contentWidth() != before) emit contentWidthChanged();
         emit cursorRectangleChanged();
         if (hasActiveFocus()) ensure_cursor_visible();
         update_input_method();

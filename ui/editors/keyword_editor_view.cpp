@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "keyword_editor.h"
-#include "keyword_text.h"
 
 namespace tvl {
 
@@ -19,61 +18,23 @@ constexpr qreal caret_room = 16;
 
 }  // namespace
 
-// ---- width
-
-void KeywordEditor::measure_lines(qsizetype first, qsizetype last) {
-    if (first == last) {
-        grow_width(QFontMetricsF(font_).horizontalAdvance(lines().line_view(first).toString()));
-        return;
-    }
-    const qsizetype s = line_start(first);
-    grow_width(widest_line_width(lines().mid(s, line_end(last) - s), font_));
-}
-
-void KeywordEditor::grow_width(qreal line_width) {
-    if (line_width <= widest_) return;
-    widest_ = line_width;
-    emit contentWidthChanged();
-}
-
 // ---- layout and hit tests
 
-void KeywordEditor::layout_line(QTextLayout& layout, qsizetype line, bool with_preedit) const {
-    QString text = line_text(line);
-    QList<QTextLayout::FormatRange> formats_pending;
-    if (with_preedit && !preedit_.isEmpty() && line == line_of(cursor())) {
-        const int at = int(cursor() - line_start(line));
-        text.insert(at, preedit_);
-        QTextLayout::FormatRange underline;
-        underline.start = at;
-        underline.length = int(preedit_.size());
-        underline.format.setFontUnderline(true);
-        formats_pending.append(underline);
-    }
-    layout.setText(text);
-    layout.setFont(font_);
-    if (!formats_pending.isEmpty()) layout.setFormats(formats_pending);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setUseDesignMetrics(false);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine l = layout.createLine();
-    l.setLineWidth(1e9);
-    l.setPosition(QPointF(0, 0));
-    layout.endLayout();
+ShapedLines::Shaped KeywordEditor::shaped(qsizetype line, bool with_preedit) const {
+    const qsizetype start = line_start(line);
+    const QStringView text = lines().line_view(line);
+    if (with_preedit && !preedit_.isEmpty() && line == line_of(cursor()))
+        return shaped_.with_insert(line, text, cursor() - start, preedit_);
+    return shaped_.line(line, text);
 }
 
 qreal KeywordEditor::x_in_line(qsizetype position) const {
     const qsizetype line = line_of(position);
-    const qsizetype start = line_start(line);
-    if (position == start && (preedit_.isEmpty() || position != cursor())) return 0;
-    QTextLayout layout;
-    layout_line(layout, line, true);
-    int at = int(position - start);
-    if (!preedit_.isEmpty() && position == cursor()) at += preedit_cursor_;
-    return layout.lineAt(0).cursorToX(at);
+    qsizetype at = position - line_start(line);
+    const bool with_preedit = !preedit_.isEmpty() && position == cursor();
+    if (with_preedit) at += preedit_cursor_;
+    const ShapedLines::Shaped s = shaped(line, with_preedit);
+    return s.line.x_of(s.text, at);
 }
 
 int KeywordEditor::positionAt(qreal x, qreal y) const { return hit(x, y, QTextLine::CursorBetweenCharacters); }
@@ -82,13 +43,10 @@ int KeywordEditor::characterAt(qreal x, qreal y) const { return hit(x, y, QTextL
 
 int KeywordEditor::hit(qreal x, qreal y, int mode) const {
     const qsizetype line = std::clamp<qsizetype>(qsizetype(std::floor((y + content_y_ - top_) / line_height_)), 0,
-                                                 qsizetype(lines().line_count()) - 1);
-    const qsizetype start = line_start(line);
-    const qreal in_line = x + content_x_ - left_;
-    if (in_line <= 0) return int(start);
-    QTextLayout layout;
-    layout_line(layout, line, false);
-    return int(start + layout.lineAt(0).xToCursor(in_line, QTextLine::CursorPosition(mode)));
+                                                 lines().line_count() - 1);
+    const ShapedLines::Shaped s = shaped(line, false);
+    const qsizetype at = s.line.position_at(s.text, x + content_x_ - left_, QTextLine::CursorPosition(mode));
+    return int(line_start(line) + at);
 }
 
 QRectF KeywordEditor::positionToRectangle(int position) const {
@@ -98,27 +56,78 @@ QRectF KeywordEditor::positionToRectangle(int position) const {
 
 QRectF KeywordEditor::cursorRectangle() const { return positionToRectangle(int(cursor())); }
 
+// The caret as drawn, with a pixel either side for its rounding.
+QRectF KeywordEditor::caret_box() const { return cursorRectangle().adjusted(-2, 0, 2, 0); }
+
 QRectF KeywordEditor::characterRectangle(int position) const {
     if (position < 0 || position >= model_.size()) return QRectF();
     const qsizetype line = line_of(position);
     const qsizetype start = line_start(line);
     const qreal y = line_top(line) - content_y_;
-    if (position == line_end(line)) {  // the line feed
-        QTextLayout layout;
-        layout_line(layout, line, false);
-        return QRectF(left_ + layout.lineAt(0).naturalTextWidth() - content_x_, y, space_width_, line_height_);
+    const ShapedLines::Shaped s = shaped(line, false);
+    if (position == line_end(line)) {  // the line feed, after the text the way the line reads
+        const qreal x = s.line.right_to_left() ? -space_width_ : s.line.width();
+        return QRectF(left_ + x - content_x_, y, space_width_, line_height_);
     }
-    QTextLayout layout;
-    layout_line(layout, line, false);
-    const int at = int(position - start);
-    const int next = layout.nextCursorPosition(at);
-    const qreal x1 = layout.lineAt(0).cursorToX(at), x2 = layout.lineAt(0).cursorToX(next);
-    return QRectF(left_ + std::min(x1, x2) - content_x_, y, std::abs(x2 - x1), line_height_);
+    const qsizetype at = position - start;
+    const auto spans = s.line.spans(s.text, at, next_position(position, false) - start, -1e9, 1e9);
+    if (spans.empty()) return QRectF();
+    return QRectF(left_ + spans.front().first - content_x_, y, spans.back().second - spans.front().first, line_height_);
+}
+
+// ---- widths
+
+void KeywordEditor::measure_all_lines() {
+    shaped_.clear();
+    const CharAdvances& advances = shaped_.advances();
+    std::vector<float> widths(std::size_t(lines().line_count()));
+    for (qsizetype line = 0; line < lines().line_count(); ++line)
+        widths[std::size_t(line)] = float(advances.width(lines().line_view(line)));
+    widths_.assign(std::move(widths));
+    // The widest by their letters, shaped as drawn: kerning and joining make them narrower.
+    for (const qsizetype line : widths_.widest_lines(32)) widths_.set(line, shaped(line, false).line.width());
+    told_width_ = widths_.widest();
+}
+
+void KeywordEditor::relayout(const TextChange& change) {
+    const qsizetype first = line_of(change.position);
+    const qsizetype gone = change.removed.count(u'\n'), added = change.inserted.count(u'\n');
+    if (gone == 0 && added == 0) {
+        shaped_.edited_in_line(first, lines().line_view(first), change.position - line_start(first),
+                               change.removed.size(), change.inserted.size());
+        widths_.set(first, shaped(first, false).line.width());
+    } else {
+        shaped_.lines_replaced(first, first + gone, added + 1);
+        std::vector<float> widths(std::size_t(added + 1));
+        for (qsizetype i = 0; i <= added; ++i)
+            widths[std::size_t(i)] = float(shaped_.advances().width(lines().line_view(first + i)));
+        widths_.replace(first, gone + 1, widths);
+        // The first lines of a paste, where the caret or the view goes, shaped as drawn; the
+        // rest keep their estimates until they show.
+        for (qsizetype i = 0; i <= std::min<qsizetype>(added, 64); ++i)
+            widths_.set(first + i, shaped(first + i, false).line.width());
+    }
+    sync_widths();
+}
+
+void KeywordEditor::sync_widths() const {
+    shaped_.for_each([this](qsizetype line, const ShapedLine& s) {
+        if (line < widths_.size() && float(s.width()) != float(widths_.at(line))) widths_.set(line, s.width());
+    });
+    const qreal widest = widths_.widest();
+    if (widest == told_width_) return;
+    told_width_ = widest;
+    auto* self = const_cast<KeywordEditor*>(this);
+    emit self->contentWidthChanged();
+    self->clamp_content();
 }
 
 // ---- scrolling
 
-qreal KeywordEditor::contentWidth() const { return std::max(width(), std::ceil(widest_) + left_ + right_ + caret_room); }
+qreal KeywordEditor::contentWidth() const {
+    const qreal widest = std::max(told_width_, preedit_width_);
+    return std::max(width(), std::ceil(widest) + left_ + right_ + caret_room);
+}
 
 qreal KeywordEditor::contentHeight() const {
     return std::max(height(), top_ + qreal(lines().line_count()) * line_height_ + bottom_);
@@ -202,7 +211,8 @@ void KeywordEditor::setFont(const QFont& font) {
     if (font == font_) return;
     font_ = font;
     update_font_metrics();
-    widest_ = widest_line_width(text(), font_);
+    shaped_.set_font(font_);
+    measure_all_lines();
     emit fontChanged();
     emit contentWidthChanged();
     emit contentHeightChanged();
@@ -263,7 +273,9 @@ TVL_PADDING_SETTER(setBottomPadding, bottom_)
 
 void KeywordEditor::paint(QPainter* painter) {
     const qreal w = width(), h = height();
-    painter->setClipRect(QRectF(0, 0, w, h));
+    // Only what was marked for repainting: a blink marks the caret alone.
+    painter->setClipRect(QRectF(0, 0, w, h), Qt::IntersectClip);
+    const QRectF dirty = painter->clipBoundingRect();
     if (lines().empty() && preedit_.isEmpty() && !placeholder_.isEmpty()) {
         painter->setFont(font_);
         painter->setPen(placeholder_color_);
@@ -271,40 +283,43 @@ void KeywordEditor::paint(QPainter* painter) {
         const QString shown = metrics.elidedText(placeholder_, Qt::ElideRight, std::max(0.0, w - left_ - right_));
         painter->drawText(QPointF(left_ - content_x_, top_ + ascent_ - content_y_), shown);
     }
-    const qsizetype count = qsizetype(lines().line_count());
-    const qsizetype first = std::clamp<qsizetype>(qsizetype(std::floor((content_y_ - top_) / line_height_)), 0, count - 1);
-    const qsizetype last = std::clamp<qsizetype>(qsizetype(std::ceil((content_y_ + h - top_) / line_height_)), 0, count - 1);
+    const qsizetype count = lines().line_count();
+    const qsizetype first = std::clamp<qsizetype>(qsizetype(std::floor((content_y_ + dirty.top() - top_) / line_height_)), 0, count - 1);
+    const qsizetype last = std::clamp<qsizetype>(qsizetype(std::ceil((content_y_ + dirty.bottom() - top_) / line_height_)), 0, count - 1);
+    // The part of the lines to draw, in line coordinates.
+    const qreal left = dirty.left() + content_x_ - left_, right = dirty.right() + content_x_ - left_;
     const qsizetype sel_a = selectionStart(), sel_b = selectionEnd();
     const qsizetype cursor_line = line_of(cursor());
     painter->setPen(color_);
     for (qsizetype line = first; line <= last; ++line) {
         const qsizetype start = line_start(line), end = line_end(line);
         const QPointF origin(left_ - content_x_, line_top(line) - content_y_);
-        QTextLayout layout;
-        layout_line(layout, line, true);
+        const ShapedLines::Shaped s = shaped(line, true);
         // Every line drawn in the same band: the first font's ascent sets the baseline, and the
         // selection fills the band (a fallback font's taller line would overlap the next).
-        QTextLine tl = layout.lineAt(0);
-        QList<QTextLayout::FormatRange> selections;
-        if (sel_a < sel_b && sel_a < end && sel_b > start) {
-            const qsizetype a = std::max(sel_a, start), b = std::min(sel_b, end);
-            const qreal x1 = tl.cursorToX(int(a - start)), x2 = tl.cursorToX(int(b - start));
-            painter->fillRect(QRectF(origin.x() + std::min(x1, x2), origin.y(), std::abs(x2 - x1), line_height_),
-                              selection_color_);
-            QTextLayout::FormatRange range;
-            range.start = int(a - start);
-            range.length = int(b - a);
-            range.format.setForeground(selected_text_color_);
-            selections.append(range);
-        }
-        const qreal shift = ascent_ - tl.ascent();
-        layout.draw(painter, origin + QPointF(0, shift), selections);
+        const qsizetype a = std::max(sel_a, start) - start, b = std::min(sel_b, end) - start;
+        if (sel_a < sel_b && a < b)
+            for (const auto& [x1, x2] : s.line.spans(s.text, a, b, left, right))
+                painter->fillRect(QRectF(origin.x() + x1, origin.y(), x2 - x1, line_height_), selection_color_);
+        s.line.draw(painter, s.text, origin, ascent_, left, right, a, b, selected_text_color_);
         if (line == cursor_line && cursorVisible()) {
             int at = int(cursor() - start);
             if (!preedit_.isEmpty()) at += preedit_cursor_;
-            const qreal x = std::round(origin.x() + tl.cursorToX(at));
+            const qreal x = std::round(origin.x() + s.line.x_of(s.text, at));
             painter->fillRect(QRectF(x, origin.y(), 1, line_height_), color_);
         }
+    }
+    // Lines shaped for this paint can be narrower or wider than their estimate: the scrollable
+    // width follows once the window thread runs again.
+    if (!sync_pending_) {
+        sync_pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                sync_pending_ = false;
+                sync_widths();
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -1,0 +1,89 @@
+#include "line_widths.h"
+
+#include <QChar>
+#include <algorithm>
+#include <numeric>
+
+namespace tvl {
+
+namespace {
+
+// A TAB stops at the layout's default tab distance; a line seldom holds one (it splits a group).
+constexpr float tab_advance = 80;
+
+}  // namespace
+
+CharAdvances::CharAdvances(const QFont& font) : metrics_(font), basic_(0x10000, -1.0f) {}
+
+float CharAdvances::advance_of(char32_t c) const {
+    if (c == u'\t') return tab_advance;
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing || category == QChar::Other_Format)
+        return 0;
+    if (c < 0x10000) return float(metrics_.horizontalAdvance(QChar(char16_t(c))));
+    const char16_t pair[2] = {QChar::highSurrogate(c), QChar::lowSurrogate(c)};
+    return float(metrics_.horizontalAdvance(QString(reinterpret_cast<const QChar*>(pair), 2)));
+}
+
+qreal CharAdvances::width(QStringView text) const {
+    double sum = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            const char32_t c = QChar::surrogateToUcs4(u, text[i + 1].unicode());
+            ++i;
+            auto found = other_.constFind(c);
+            if (found == other_.constEnd()) found = other_.insert(c, advance_of(c));
+            sum += *found;
+            continue;
+        }
+        float& a = basic_[u];
+        if (a < 0) a = advance_of(u);
+        sum += a;
+    }
+    return sum;
+}
+
+void LineWidths::assign(std::vector<float> widths) {
+    widths_ = std::move(widths);
+    stale_ = true;
+}
+
+void LineWidths::replace(qsizetype first, qsizetype removed, const std::vector<float>& widths) {
+    const auto at = widths_.begin() + first;
+    for (auto it = at; it != at + removed; ++it)
+        if (*it >= widest_) stale_ = true;
+    const qsizetype common = std::min<qsizetype>(removed, qsizetype(widths.size()));
+    std::copy_n(widths.begin(), common, at);
+    if (removed > common) widths_.erase(at + common, at + removed);
+    else widths_.insert(at + common, widths.begin() + common, widths.end());
+    for (const float w : widths) widest_ = std::max(widest_, w);
+}
+
+void LineWidths::set(qsizetype line, qreal width) {
+    float& w = widths_[std::size_t(line)];
+    if (w >= widest_ && float(width) < w) stale_ = true;
+    w = float(width);
+    widest_ = std::max(widest_, w);
+}
+
+qreal LineWidths::widest() const {
+    if (stale_) {
+        widest_ = widths_.empty() ? 0 : *std::max_element(widths_.begin(), widths_.end());
+        stale_ = false;
+    }
+    return widest_;
+}
+
+std::vector<qsizetype> LineWidths::widest_lines(qsizetype count) const {
+    std::vector<qsizetype> order(widths_.size());
+    std::iota(order.begin(), order.end(), 0);
+    count = std::min<qsizetype>(count, qsizetype(order.size()));
+    std::partial_sort(order.begin(), order.begin() + count, order.end(),
+                      [this](qsizetype a, qsizetype b) { return widths_[std::size_t(a)] > widths_[std::size_t(b)]; });
+    order.resize(std::size_t(count));
+    return order;
+}
+
+}  // namespace tvl
