@@ -19,7 +19,13 @@ list(APPEND TAVOLIN_QML_FILES
 )
 list(APPEND TAVOLIN_QML_SOURCES
   editors/keyword_text.h editors/keyword_text.cpp
-  editors/keyword_editor.h editors/keyword_editor.cpp
+  editors/keyword_editor.h editors/keyword_editor.cpp editors/keyword_editor_input.cpp
+  editors/keyword_editor_view.cpp
+)
+# The keywords editor's text model: Qt Core only, so that it is tested without a window.
+set(TAVOLIN_EDITOR_MODEL_SOURCES
+  editors/text_blocks.h editors/text_blocks.cpp
+  editors/keyword_text_model.h editors/keyword_text_model.cpp
 )
 # The type registration includes these headers by their bare names.
 include_directories(${CMAKE_CURRENT_LIST_DIR})

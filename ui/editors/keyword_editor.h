@@ -1,6 +1,11 @@
-// The keywords editor of a group card: a plain multi-line text editor that holds its text as one
-// string with the start of every line, and lays out and paints only the lines in view. A group can
-// hold a million lines; a general text document lays out and converts all of them on every key.
+// The keywords editor of a group card: a plain multi-line text editor over a text model that keeps
+// its lines in blocks (keyword_text_model.h), laying out and painting only the lines in view. A
+// group can hold a million lines; a general text document lays out and converts all of them on
+// every key.
+//
+// The item's code is in three files: keyword_editor.cpp (the text, edits, cursor and what is
+// reported), keyword_editor_input.cpp (keys, input method, mouse, wheel, focus) and
+// keyword_editor_view.cpp (layout, hit tests, scrolling, painting).
 //
 // The item is the viewport itself (the size of the card's text frame) and scrolls its content
 // through contentX/contentY. Lines never wrap; all lines share one height from the font. Edits
@@ -16,6 +21,8 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
+
+#include "keyword_text_model.h"
 
 class QTextLayout;
 
@@ -64,20 +71,20 @@ public:
     explicit KeywordEditor(QQuickItem* parent = nullptr);
     ~KeywordEditor() override;
 
-    QString text() const { return text_; }
+    QString text() const { return model_.lines().text(); }
     // Replaces the text without reporting it; the undo history starts afresh.
     void setText(const QString& text);
-    int length() const { return int(text_.size()); }
-    int lineCount() const { return int(lines_.size()); }
-    int cursorPosition() const { return int(cursor_); }
+    int length() const { return int(model_.size()); }
+    int lineCount() const { return int(model_.lines().line_count()); }
+    int cursorPosition() const { return int(model_.cursor()); }
     void setCursorPosition(int position);
-    int selectionStart() const { return int(std::min(cursor_, anchor_)); }
-    int selectionEnd() const { return int(std::max(cursor_, anchor_)); }
+    int selectionStart() const { return int(model_.selection_start()); }
+    int selectionEnd() const { return int(model_.selection_end()); }
     QString selectedText() const;
     QString preeditText() const { return preedit_; }
     bool canPaste() const;
-    bool canUndo() const { return !undo_.empty(); }
-    bool canRedo() const { return !redo_.empty(); }
+    bool canUndo() const { return model_.can_undo(); }
+    bool canRedo() const { return model_.can_redo(); }
     bool readOnly() const { return read_only_; }
     void setReadOnly(bool read_only);
     QRectF cursorRectangle() const;
@@ -173,47 +180,44 @@ protected:
     void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
 
 private:
-    enum class EditKind { typing, backspace, forward_delete, other };
-    struct Step {
-        qsizetype position = 0;
-        QString removed;
-        QString inserted;
-        qsizetype cursor_before = 0;
-        qsizetype anchor_before = 0;
-        EditKind kind = EditKind::other;
-    };
+    // ---- the text, edits, cursor and selection (keyword_editor.cpp)
+    const TextBlocks& lines() const { return model_.lines(); }
+    qsizetype line_of(qsizetype position) const { return lines().line_of(position); }
+    qsizetype line_start(qsizetype line) const { return lines().line_start(line); }
+    qsizetype line_end(qsizetype line) const { return lines().line_end(line); }
+    QString line_text(qsizetype line) const { return lines().line_text(line); }
+    qsizetype cursor() const { return model_.cursor(); }
+    qsizetype anchor() const { return model_.anchor(); }
 
-    // Lines: index of the line holding `position`, its start and its end (before the line feed).
-    qsizetype line_of(qsizetype position) const;
-    qsizetype line_start(qsizetype line) const { return lines_[size_t(line)]; }
-    qsizetype line_end(qsizetype line) const;
-    QString line_text(qsizetype line) const;
-    void rebuild_lines();
-    void update_lines(qsizetype start, qsizetype removed, const QString& inserted);
-
-    // The one place the text changes: replaces [start, end) with `inserted`, records the undo
-    // step, moves the cursor after the insertion and reports the edit.
+    // The one place the user changes the text: replaces [start, end) with `inserted`, records
+    // the undo step, moves the cursor after the insertion and reports the edit.
     void replace(qsizetype start, qsizetype end, const QString& inserted, EditKind kind);
-    void apply(qsizetype start, qsizetype end, const QString& inserted);
-    void splice(qsizetype start, qsizetype removed, const QString& inserted);
-    void edited(qsizetype position, const QString& removed, const QString& inserted);
+    void edited(const TextChange& change);
     void insert_typed(const QString& text, EditKind kind);
     void remove_selection(EditKind kind);
-    void close_merge() { merge_open_ = false; }
+    void close_merge() { model_.close_merge(); }
+    qsizetype bounded(qsizetype position) const { return model_.bounded(position); }
 
     // Cursor moves; `keep_anchor` extends the selection.
     void move_cursor(qsizetype position, bool keep_anchor);
     void set_cursor_and_anchor(qsizetype cursor, qsizetype anchor);
+    void caret_moved();
+    void emit_selection_event();
+
+    // ---- input (keyword_editor_input.cpp)
     qsizetype next_position(qsizetype position, bool words) const;
     qsizetype previous_position(qsizetype position, bool words) const;
-    qsizetype vertical_position(qsizetype position, qsizetype lines) const;
+    qsizetype vertical_position(qsizetype position, qsizetype count) const;
     qsizetype word_end(qsizetype position) const;
     void extend_by_unit(qsizetype position);
-    qsizetype bounded(qsizetype position) const;
     bool move_key(QKeyEvent* event);
     bool edit_key(QKeyEvent* event);
     bool handles_shortcut(QKeyEvent* event) const;
+    void update_input_method();
+    void commit_preedit();
+    void auto_scroll();
 
+    // ---- layout, scrolling and painting (keyword_editor_view.cpp)
     // Layout of one line for drawing and measuring (the preedit shown on the cursor's line).
     void layout_line(QTextLayout& layout, qsizetype line, bool with_preedit) const;
     qreal x_in_line(qsizetype position) const;
@@ -222,28 +226,16 @@ private:
     void grow_width(qreal line_width);
     void measure_lines(qsizetype first, qsizetype last);
     void ensure_cursor_visible();
-    void caret_moved();
     void restart_blink();
     void set_moving();
-    void auto_scroll();
     void update_font_metrics();
     void clamp_content();
-    void emit_selection_event();
-    void update_input_method();
-    void commit_preedit();
 
-    QString text_;
-    std::vector<qsizetype> lines_{0};  // start of every line
-    qsizetype cursor_ = 0;
-    qsizetype anchor_ = 0;
+    KeywordTextModel model_;
     qreal goal_x_ = -1;  // the x that up/down moves keep, -1 when none
     QString preedit_;
     int preedit_cursor_ = 0;
     bool read_only_ = false;
-
-    std::vector<Step> undo_;
-    std::vector<Step> redo_;
-    bool merge_open_ = false;
 
     QFont font_;
     qreal line_height_ = 16;

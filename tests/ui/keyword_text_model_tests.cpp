@@ -1,0 +1,176 @@
+// The keywords editor's text model without any window: the line blocks against a plain string
+// under random edits, and the cursor, selection and undo steps.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <random>
+
+#include "ui/editors/keyword_text_model.h"
+#include "ui/editors/text_blocks.h"
+
+using tvl::EditKind;
+using tvl::KeywordTextModel;
+using tvl::TextBlocks;
+
+namespace {
+
+// Every line's start and end as a plain scan of `text` finds them.
+void expect_same_lines(const TextBlocks& blocks, const QString& text) {
+    ASSERT_EQ(blocks.size(), text.size());
+    ASSERT_EQ(blocks.text(), text);
+    const QStringList lines = text.split(u'\n');
+    ASSERT_EQ(blocks.line_count(), lines.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qsizetype end = start + lines[i].size();
+        ASSERT_EQ(blocks.line_start(i), start) << "line " << i;
+        ASSERT_EQ(blocks.line_end(i), end) << "line " << i;
+        ASSERT_EQ(blocks.line_view(i), lines[i]) << "line " << i;
+        ASSERT_EQ(blocks.line_of(start), i);
+        ASSERT_EQ(blocks.line_of(end), i) << "a line feed belongs to the line it ends";
+        start = end + 1;
+    }
+}
+
+QString random_text(std::mt19937& random, int length, int line_feed_in) {
+    QString out;
+    for (int i = 0; i < length; ++i)
+        out += random() % unsigned(line_feed_in) == 0 ? QChar(u'\n') : QChar(char16_t(u'a' + random() % 26));
+    return out;
+}
+
+}  // namespace
+
+TEST(TextBlocks, EmptyTextHasOneEmptyLine) {
+    const TextBlocks blocks;
+    EXPECT_EQ(blocks.line_count(), 1);
+    EXPECT_EQ(blocks.line_start(0), 0);
+    EXPECT_EQ(blocks.line_end(0), 0);
+    EXPECT_EQ(blocks.line_of(0), 0);
+    EXPECT_TRUE(blocks.text().isEmpty());
+}
+
+// Edits of every size at random places, across block boundaries and whole blocks, in texts of
+// short lines, long lines and no line feeds at all: the lines always match a plain string's.
+TEST(TextBlocks, RandomEditsKeepTheLinesOfAPlainString) {
+    struct Case {
+        int length;
+        int line_feed_in;
+        int edits;
+    };
+    for (const Case c : {Case{40'000, 8, 300}, Case{30'000, 900, 200}, Case{20'000, 100'000, 100}, Case{0, 3, 300}}) {
+        std::mt19937 random(unsigned(c.length + c.line_feed_in));
+        QString reference = random_text(random, c.length, c.line_feed_in);
+        TextBlocks blocks(reference);
+        expect_same_lines(blocks, reference);
+        for (int i = 0; i < c.edits; ++i) {
+            const qsizetype start = reference.isEmpty() ? 0 : qsizetype(random() % unsigned(reference.size() + 1));
+            const unsigned span = i % 10 == 0 ? 12'000 : 20;
+            const qsizetype removed = std::min<qsizetype>(reference.size() - start, qsizetype(random() % span));
+            const QString inserted = random_text(random, int(random() % span), c.line_feed_in);
+            reference.replace(start, removed, inserted);
+            blocks.replace(start, start + removed, inserted);
+            ASSERT_NO_FATAL_FAILURE(expect_same_lines(blocks, reference)) << "after edit " << i;
+            ASSERT_EQ(blocks.mid(start, inserted.size() + 5), reference.mid(start, inserted.size() + 5));
+        }
+    }
+}
+
+// A big text is held in many blocks, and deleting it down to nothing leaves one.
+TEST(TextBlocks, TextIsHeldInBlocksThatJoinAgainWhenSmall) {
+    std::mt19937 random(7);
+    QString reference = random_text(random, 200'000, 10);
+    TextBlocks blocks(reference);
+    EXPECT_GT(blocks.block_count(), 20);
+    while (!reference.isEmpty()) {
+        const qsizetype n = std::min<qsizetype>(reference.size(), 3000);
+        blocks.replace(0, n, QString());
+        reference.remove(0, n);
+    }
+    expect_same_lines(blocks, reference);
+    EXPECT_EQ(blocks.block_count(), 1);
+}
+
+TEST(KeywordTextModel, TypingAndDeletionRunsUndoAsOneStep) {
+    KeywordTextModel model;
+    model.set_text(u"one\ntwo");
+    model.set_cursor_and_anchor(3, 3);
+    for (const char16_t c : u"abc") {
+        if (c == 0) break;
+        model.replace(model.cursor(), model.cursor(), QString(QChar(c)), EditKind::typing);
+    }
+    EXPECT_EQ(model.lines().text(), u"oneabc\ntwo");
+    model.close_merge();
+    model.replace(5, 6, QString(), EditKind::backspace);
+    model.replace(4, 5, QString(), EditKind::backspace);
+    EXPECT_EQ(model.lines().text(), u"onea\ntwo");
+    ASSERT_TRUE(model.undo());
+    EXPECT_EQ(model.lines().text(), u"oneabc\ntwo");
+    const auto change = model.undo();
+    ASSERT_TRUE(change);
+    EXPECT_EQ(model.lines().text(), u"one\ntwo");
+    EXPECT_EQ(change->position, 3);
+    EXPECT_EQ(change->removed, u"abc");
+    EXPECT_TRUE(change->inserted.isEmpty());
+    EXPECT_EQ(model.cursor(), 3);
+    EXPECT_FALSE(model.can_undo());
+    ASSERT_TRUE(model.redo());
+    EXPECT_EQ(model.lines().text(), u"oneabc\ntwo");
+    EXPECT_EQ(model.cursor(), 6);
+}
+
+// A line feed, a moved cursor or a different kind of edit starts a new step.
+TEST(KeywordTextModel, RunsEndAtLineFeedsMovesAndOtherEdits) {
+    KeywordTextModel model;
+    model.replace(0, 0, u"a"_qs, EditKind::typing);
+    model.replace(1, 1, u"\n"_qs, EditKind::typing);
+    model.replace(2, 2, u"b"_qs, EditKind::typing);
+    model.set_cursor_and_anchor(3, 3);
+    model.replace(3, 3, u"c"_qs, EditKind::typing);
+    model.replace(4, 4, u"d"_qs, EditKind::other);
+    const QString expected[] = {u"a\nbc"_qs, u"a\nb"_qs, u"a\n"_qs, u"a"_qs, QString()};
+    for (const QString& text : expected) {
+        ASSERT_TRUE(model.undo());
+        EXPECT_EQ(model.lines().text(), text);
+    }
+    EXPECT_FALSE(model.can_undo());
+}
+
+TEST(KeywordTextModel, UndoPutsBackTheSelectionAndANewEditDropsTheRedo) {
+    KeywordTextModel model;
+    model.set_text(u"apple banana");
+    model.set_cursor_and_anchor(11, 6);
+    model.replace(model.selection_start(), model.selection_end(), u"kiwi"_qs, EditKind::other);
+    EXPECT_EQ(model.lines().text(), u"apple kiwia");
+    model.undo();
+    EXPECT_EQ(model.cursor(), 11);
+    EXPECT_EQ(model.anchor(), 6);
+    EXPECT_EQ(model.selected_text(), u"banan");
+    EXPECT_TRUE(model.can_redo());
+    model.replace(0, 0, u"x"_qs, EditKind::other);
+    EXPECT_FALSE(model.can_redo());
+}
+
+TEST(KeywordTextModel, PositionsNeverSplitASurrogatePair) {
+    KeywordTextModel model;
+    model.set_text(u"a\U0001F600b");
+    EXPECT_EQ(model.bounded(2), 1);
+    EXPECT_EQ(model.bounded(3), 3);
+    EXPECT_EQ(model.bounded(-5), 0);
+    EXPECT_EQ(model.bounded(99), 4);
+}
+
+TEST(KeywordTextModel, SetTextStartsTheHistoryAfresh) {
+    KeywordTextModel model;
+    model.replace(0, 0, u"x"_qs, EditKind::typing);
+    model.set_text(u"fresh");
+    EXPECT_FALSE(model.can_undo());
+    EXPECT_EQ(model.cursor(), 0);
+}
+
+TEST(KeywordTextModel, LineEndsBecomeLineFeeds) {
+    const std::pair<QString, QString> cases[] = {
+        {u"a\r\nb"_qs, u"a\nb"_qs}, {u"a\rb\r"_qs, u"a\nb\n"_qs}, {u"a\r\r\nb"_qs, u"a\n\nb"_qs}, {u"ab"_qs, u"ab"_qs}};
+    for (const auto& [given, expected] : cases) EXPECT_EQ(tvl::normalised_line_ends(given), expected);
+}

@@ -1,0 +1,101 @@
+#include "keyword_text_model.h"
+
+namespace tvl {
+
+QString normalised_line_ends(QString text) {
+    if (!text.contains(u'\r')) return text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+void KeywordTextModel::set_text(QStringView text) {
+    text_.assign(text);
+    undo_.clear();
+    redo_.clear();
+    merge_open_ = false;
+    cursor_ = anchor_ = 0;
+}
+
+void KeywordTextModel::set_cursor_and_anchor(qsizetype cursor, qsizetype anchor) {
+    merge_open_ = false;
+    cursor_ = cursor;
+    anchor_ = anchor;
+}
+
+qsizetype KeywordTextModel::bounded(qsizetype position) const {
+    position = std::clamp<qsizetype>(position, 0, text_.size());
+    if (position > 0 && position < text_.size() && text_.at(position).isLowSurrogate()
+        && text_.at(position - 1).isHighSurrogate())
+        --position;
+    return position;
+}
+
+bool KeywordTextModel::merge_into_last(const Step& step) {
+    if (!merge_open_ || undo_.empty() || step.kind == EditKind::other || undo_.back().kind != step.kind) return false;
+    Step& last = undo_.back();
+    switch (step.kind) {
+        case EditKind::typing:
+            if (!step.removed.isEmpty() || step.inserted.contains(u'\n')
+                || last.position + last.inserted.size() != step.position || last.inserted.contains(u'\n'))
+                return false;
+            last.inserted += step.inserted;
+            return true;
+        case EditKind::backspace:
+            if (!step.inserted.isEmpty() || step.position + step.removed.size() != last.position) return false;
+            last.removed.prepend(step.removed);
+            last.position = step.position;
+            return true;
+        case EditKind::forward_delete:
+            if (!step.inserted.isEmpty() || step.position != last.position) return false;
+            last.removed += step.removed;
+            return true;
+        case EditKind::other: break;
+    }
+    return false;
+}
+
+TextChange KeywordTextModel::replace(qsizetype start, qsizetype end, const QString& inserted, EditKind kind) {
+    TextChange change;
+    change.position = start;
+    if (start == end && inserted.isEmpty()) return change;
+    change.removed = text_.mid(start, end - start);
+    change.inserted = inserted;
+    Step step{start, change.removed, inserted, cursor_, anchor_, kind};
+    const bool merged = merge_into_last(step);
+    if (!merged) undo_.push_back(std::move(step));
+    const bool had_redo = !redo_.empty();
+    redo_.clear();
+    merge_open_ = kind != EditKind::other;
+    text_.replace(start, end, inserted);
+    cursor_ = anchor_ = start + inserted.size();
+    change.undo_state_changed = !merged || had_redo || undo_.size() == 1;
+    return change;
+}
+
+std::optional<TextChange> KeywordTextModel::undo() {
+    if (undo_.empty()) return std::nullopt;
+    Step step = std::move(undo_.back());
+    undo_.pop_back();
+    text_.replace(step.position, step.position + step.inserted.size(), step.removed);
+    cursor_ = bounded(step.cursor_before);
+    anchor_ = bounded(step.anchor_before);
+    merge_open_ = false;
+    TextChange change{step.position, step.inserted, step.removed, true};
+    redo_.push_back(std::move(step));
+    return change;
+}
+
+std::optional<TextChange> KeywordTextModel::redo() {
+    if (redo_.empty()) return std::nullopt;
+    Step step = std::move(redo_.back());
+    redo_.pop_back();
+    text_.replace(step.position, step.position + step.removed.size(), step.inserted);
+    cursor_ = anchor_ = step.position + step.inserted.size();
+    merge_open_ = false;
+    TextChange change{step.position, step.removed, step.inserted, true};
+    undo_.push_back(std::move(step));
+    return change;
+}
+
+}  // namespace tvl

@@ -1,0 +1,79 @@
+// What the keywords editor edits, without any drawing: the text in line blocks, the cursor and
+// selection, and the undo steps. Every change of the text goes through `replace`, `undo` or
+// `redo`, each of which returns the change as an edit (where, what went, what came) for the view
+// to redraw and for the program to apply to its own copy.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "text_blocks.h"
+
+namespace tvl {
+
+// Line feeds for CR LF and lone CR, as the rest of the program splits lines on LF only.
+QString normalised_line_ends(QString text);
+
+// How an edit came about: runs of typing and runs of deletions undo as one step.
+enum class EditKind { typing, backspace, forward_delete, other };
+
+struct TextChange {
+    qsizetype position = 0;
+    QString removed;
+    QString inserted;
+    bool undo_state_changed = false;  // whether can_undo/can_redo may now answer otherwise
+};
+
+class KeywordTextModel {
+public:
+    const TextBlocks& lines() const { return text_; }
+    qsizetype size() const { return text_.size(); }
+
+    // Replaces the text; the cursor goes to its start and the undo history starts afresh.
+    void set_text(QStringView text);
+
+    qsizetype cursor() const { return cursor_; }
+    qsizetype anchor() const { return anchor_; }
+    qsizetype selection_start() const { return std::min(cursor_, anchor_); }
+    qsizetype selection_end() const { return std::max(cursor_, anchor_); }
+    bool has_selection() const { return cursor_ != anchor_; }
+    QString selected_text() const { return text_.mid(selection_start(), selection_end() - selection_start()); }
+    // Moves the cursor and the anchor; a move ends the typing run that undoes as one step.
+    void set_cursor_and_anchor(qsizetype cursor, qsizetype anchor);
+    // `position` inside the text and never between the halves of a surrogate pair (it moves back
+    // to the pair's start).
+    qsizetype bounded(qsizetype position) const;
+
+    // Replaces [start, end) with `inserted` and records the undo step; the cursor lands after
+    // the insertion.
+    TextChange replace(qsizetype start, qsizetype end, const QString& inserted, EditKind kind);
+    std::optional<TextChange> undo();
+    std::optional<TextChange> redo();
+    bool can_undo() const { return !undo_.empty(); }
+    bool can_redo() const { return !redo_.empty(); }
+    // The next edit starts an undo step of its own.
+    void close_merge() { merge_open_ = false; }
+
+private:
+    struct Step {
+        qsizetype position = 0;
+        QString removed;
+        QString inserted;
+        qsizetype cursor_before = 0;
+        qsizetype anchor_before = 0;
+        EditKind kind = EditKind::other;
+    };
+    bool merge_into_last(const Step& step);
+
+    TextBlocks text_;
+    qsizetype cursor_ = 0;
+    qsizetype anchor_ = 0;
+    std::vector<Step> undo_;
+    std::vector<Step> redo_;
+    bool merge_open_ = false;
+};
+
+}  // namespace tvl

@@ -1,0 +1,179 @@
+#include "text_blocks.h"
+
+#include <algorithm>
+
+namespace tvl {
+
+namespace {
+
+// A block is cut at the first line end past the target; below the least size it is joined to a
+// neighbour, so that a run of deletions never leaves a trail of tiny blocks.
+constexpr qsizetype block_target = 4096;
+constexpr qsizetype block_least = 512;
+
+}  // namespace
+
+TextBlocks::TextBlocks() { assign(QStringView()); }
+
+TextBlocks::Block TextBlocks::make_block(QStringView text) {
+    Block block;
+    block.text = text.toString();
+    const char16_t* data = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (data[i] == u'\n') block.breaks.push_back(i);
+    return block;
+}
+
+void TextBlocks::cut_into(QStringView text, std::vector<Block>& out) {
+    qsizetype from = 0;
+    while (text.size() - from > block_target) {
+        const qsizetype cut = text.indexOf(u'\n', from + block_target - 1);
+        if (cut < 0 || cut + 1 == text.size()) break;
+        out.push_back(make_block(text.mid(from, cut + 1 - from)));
+        from = cut + 1;
+    }
+    if (from < text.size() || out.empty()) out.push_back(make_block(text.mid(from)));
+}
+
+void TextBlocks::assign(QStringView text) {
+    blocks_.clear();
+    blocks_.reserve(std::size_t(text.size() / block_target + 1));
+    cut_into(text, blocks_);
+    recount_from(0);
+}
+
+void TextBlocks::recount_from(std::size_t block) {
+    char_base_.resize(blocks_.size());
+    line_base_.resize(blocks_.size());
+    if (block == 0 && !blocks_.empty()) {
+        char_base_[0] = 0;
+        line_base_[0] = 0;
+        block = 1;
+    }
+    for (std::size_t b = block; b < blocks_.size(); ++b) {
+        char_base_[b] = char_base_[b - 1] + blocks_[b - 1].text.size();
+        line_base_[b] = line_base_[b - 1] + qsizetype(blocks_[b - 1].breaks.size());
+    }
+    size_ = char_base_.back() + blocks_.back().text.size();
+}
+
+QString TextBlocks::text() const {
+    if (blocks_.size() == 1) return blocks_.front().text;
+    QString out;
+    out.reserve(size_);
+    for (const Block& b : blocks_) out += b.text;
+    return out;
+}
+
+bool TextBlocks::equals(QStringView text) const {
+    if (text.size() != size_) return false;
+    for (std::size_t b = 0; b < blocks_.size(); ++b)
+        if (text.mid(char_base_[b], blocks_[b].text.size()) != QStringView(blocks_[b].text)) return false;
+    return true;
+}
+
+std::vector<QString> TextBlocks::pieces() const {
+    std::vector<QString> out;
+    out.reserve(blocks_.size());
+    for (const Block& b : blocks_) out.push_back(b.text);
+    return out;
+}
+
+std::size_t TextBlocks::block_at(qsizetype position) const {
+    const auto it = std::upper_bound(char_base_.begin(), char_base_.end(), position);
+    return it == char_base_.begin() ? 0 : std::size_t(it - char_base_.begin() - 1);
+}
+
+std::size_t TextBlocks::block_of_line(qsizetype line) const {
+    const auto it = std::upper_bound(line_base_.begin(), line_base_.end(), line);
+    return it == line_base_.begin() ? 0 : std::size_t(it - line_base_.begin() - 1);
+}
+
+qsizetype TextBlocks::line_of(qsizetype position) const {
+    position = std::clamp<qsizetype>(position, 0, size_);
+    const std::size_t b = block_at(position);
+    const std::vector<qsizetype>& breaks = blocks_[b].breaks;
+    const qsizetype local = position - char_base_[b];
+    return line_base_[b] + qsizetype(std::lower_bound(breaks.begin(), breaks.end(), local) - breaks.begin());
+}
+
+qsizetype TextBlocks::line_start(qsizetype line) const {
+    line = std::clamp<qsizetype>(line, 0, line_count() - 1);
+    const std::size_t b = block_of_line(line);
+    const qsizetype k = line - line_base_[b];
+    return char_base_[b] + (k == 0 ? 0 : blocks_[b].breaks[std::size_t(k - 1)] + 1);
+}
+
+qsizetype TextBlocks::line_end(qsizetype line) const {
+    line = std::clamp<qsizetype>(line, 0, line_count() - 1);
+    const std::size_t b = block_of_line(line);
+    const qsizetype k = line - line_base_[b];
+    const Block& block = blocks_[b];
+    return char_base_[b] + (std::size_t(k) < block.breaks.size() ? block.breaks[std::size_t(k)] : block.text.size());
+}
+
+QStringView TextBlocks::line_view(qsizetype line) const {
+    line = std::clamp<qsizetype>(line, 0, line_count() - 1);
+    const std::size_t b = block_of_line(line);
+    const qsizetype k = line - line_base_[b];
+    const Block& block = blocks_[b];
+    const qsizetype start = k == 0 ? 0 : block.breaks[std::size_t(k - 1)] + 1;
+    const qsizetype end = std::size_t(k) < block.breaks.size() ? block.breaks[std::size_t(k)] : block.text.size();
+    return QStringView(block.text).mid(start, end - start);
+}
+
+QChar TextBlocks::at(qsizetype position) const {
+    if (position < 0 || position >= size_) return QChar();
+    const std::size_t b = block_at(position);
+    return blocks_[b].text.at(position - char_base_[b]);
+}
+
+QString TextBlocks::mid(qsizetype position, qsizetype length) const {
+    position = std::clamp<qsizetype>(position, 0, size_);
+    length = std::clamp<qsizetype>(length, 0, size_ - position);
+    QString out;
+    if (length == 0) return out;
+    out.reserve(length);
+    for (std::size_t b = block_at(position); length > 0 && b < blocks_.size(); ++b) {
+        const qsizetype local = position - char_base_[b];
+        const qsizetype take = std::min(length, blocks_[b].text.size() - local);
+        out += QStringView(blocks_[b].text).mid(local, take);
+        position += take;
+        length -= take;
+    }
+    return out;
+}
+
+void TextBlocks::replace(qsizetype start, qsizetype end, QStringView inserted) {
+    start = std::clamp<qsizetype>(start, 0, size_);
+    end = std::clamp<qsizetype>(end, start, size_);
+    if (start == end && inserted.isEmpty()) return;
+    // The blocks holding both ends; an end on a block's start takes that whole block, so the
+    // rewritten run ends with a line feed or is the last block, as every block must.
+    std::size_t first = block_at(start);
+    std::size_t last = block_at(end);
+    QString run;
+    const qsizetype head = start - char_base_[first];
+    const qsizetype tail_from = end - char_base_[last];
+    const QStringView last_text(blocks_[last].text);
+    run.reserve(head + inserted.size() + last_text.size() - tail_from);
+    run += QStringView(blocks_[first].text).left(head);
+    run += inserted;
+    run += last_text.mid(tail_from);
+    if (run.size() < block_least) {
+        if (last + 1 < blocks_.size()) {
+            ++last;
+            run += blocks_[last].text;
+        } else if (first > 0) {
+            --first;
+            run.prepend(blocks_[first].text);
+        }
+    }
+    std::vector<Block> made;
+    if (!run.isEmpty() || (first == 0 && last + 1 == blocks_.size())) cut_into(run, made);
+    const auto at = blocks_.erase(blocks_.begin() + std::ptrdiff_t(first), blocks_.begin() + std::ptrdiff_t(last) + 1);
+    blocks_.insert(at, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    recount_from(first);
+}
+
+}  // namespace tvl

@@ -1,0 +1,65 @@
+// The text of the keywords editor kept in blocks of whole lines, so that an edit rewrites one
+// block of a few kilobytes and a few per-block sums instead of the whole text and the start of
+// every later line. A group can hold a million lines; every key edits one of them.
+//
+// Every block but the last ends with a line feed, so a line never spans two blocks and can be
+// read in place. Positions are UTF-16 offsets in the whole text, as everywhere in Qt.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace tvl {
+
+class TextBlocks {
+public:
+    TextBlocks();
+    explicit TextBlocks(QStringView text) { assign(text); }
+
+    void assign(QStringView text);
+    // The whole text joined; costs a copy of it, so only for whoever really needs it all.
+    QString text() const;
+    qsizetype size() const { return size_; }
+    bool equals(QStringView text) const;
+    bool empty() const { return size_ == 0; }
+    qsizetype line_count() const { return line_base_.back() + blocks_.back().breaks.size() + 1; }
+
+    // The line holding `position` (a line feed belongs to the line it ends).
+    qsizetype line_of(qsizetype position) const;
+    qsizetype line_start(qsizetype line) const;
+    // The end of `line` before its line feed.
+    qsizetype line_end(qsizetype line) const;
+    // The line's text without its line feed, valid until the next change.
+    QStringView line_view(qsizetype line) const;
+    QString line_text(qsizetype line) const { return line_view(line).toString(); }
+    QChar at(qsizetype position) const;
+    QString mid(qsizetype position, qsizetype length) const;
+
+    // Replaces [start, end) with `inserted`; the range is clamped to the text.
+    void replace(qsizetype start, qsizetype end, QStringView inserted);
+
+    // The blocks' texts in order (shared, not copied): their concatenation is the text.
+    std::vector<QString> pieces() const;
+    qsizetype block_count() const { return qsizetype(blocks_.size()); }
+
+private:
+    struct Block {
+        QString text;
+        std::vector<qsizetype> breaks;  // offsets of the line feeds in `text`
+    };
+
+    static Block make_block(QStringView text);
+    // Cuts `text` into blocks of about the target size at line ends.
+    static void cut_into(QStringView text, std::vector<Block>& out);
+    std::size_t block_at(qsizetype position) const;
+    std::size_t block_of_line(qsizetype line) const;
+    void recount_from(std::size_t block);
+
+    std::vector<Block> blocks_;
+    std::vector<qsizetype> char_base_;  // position of each block's first character
+    std::vector<qsizetype> line_base_;  // line number of each block's first line
+    qsizetype size_ = 0;
+};
+
+}  // namespace tvl
