@@ -259,6 +259,76 @@ class Languages(Base):
         self.s.setxkbmap("us")
 
 
+class KoreanInputMethod(Base):
+    """Hangul through the real ibus daemon and its Hangul engine (two-set layout: g k s types 한);
+    Shift+Space switches between Latin and Hangul."""
+    input_method = "ibus"
+
+    def released(self, key):
+        # The input method hands back the release of each key it has dealt with, after what the
+        # key made (the preedit, a commit) has reached the program.
+        return any(line.startswith("Released") and 'Character("%s")' % key in line for line in self.s.keylog())
+
+    def through_input_method(self, keys):
+        self.s.clear_keylog()
+        self.s.xdo("type", "--delay", "100", keys)
+        self.assertTrue(live.wait_until(lambda: self.released(keys[-1]), 10), self.s.keylog())
+
+    def switch(self):
+        self.s.clear_keylog()
+        self.s.key("shift+space")
+        self.assertTrue(live.wait_until(lambda: any("Named(Space)" in line for line in self.s.keylog()), 10))
+
+    def start_of(self, text, offset=0):
+        import pyatspi
+        x, y, w, h = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+        return x + 1, y + h // 2
+
+    def test_a_click_ends_the_syllable_once_where_it_was_composed(self):
+        area, text = self.cities()
+        services = self.areas()[1]
+        other = services.acc.queryText()
+        before = services.text()
+        self.s.click_node(area)
+        self.s.engine("hangul")
+        self.s.key("ctrl+a", "BackSpace")
+        self.through_input_method("ab")
+        self.switch()
+        self.through_input_method("gks")
+        # A click in the same line: the syllable stays after "ab", once.
+        self.s.click(*self.start_of(text))
+        self.switch()
+        # A Latin key after the click reaches the program after anything the input method still
+        # sends for the syllable.
+        self.through_input_method("x")
+        self.assertTrue(live.wait_until(lambda: "x" in area.text(), 5), area.text())
+        self.assertEqual(area.text(), "xab\ud55c")
+        # A click in another group's editor: the syllable stays in the first group only.
+        self.switch()
+        self.through_input_method("gks")
+        self.s.click(*self.start_of(other))
+        self.switch()
+        self.through_input_method("y")
+        self.assertTrue(live.wait_until(lambda: services.text().startswith("y"), 5), services.text())
+        self.assertEqual(services.text(), "y" + before)
+        self.assertEqual(area.text(), "x\ud55cab\ud55c")
+
+    def test_a_composed_run_undoes_as_one_step(self):
+        area, text = self.cities()
+        self.s.click_node(area)
+        self.s.engine("hangul")
+        self.s.key("ctrl+End", "Return")
+        self.switch()
+        self.through_input_method("gksrmf dlqfur")  # 한글 입력
+        self.s.key("Return")
+        self.assertTrue(live.wait_until(lambda: area.text() == CITIES + "\n\ud55c\uae00 \uc785\ub825\n", 5),
+                        area.text())
+        self.s.key("ctrl+z")
+        self.assertTrue(live.wait_until(lambda: area.text() == CITIES + "\n\ud55c\uae00 \uc785\ub825", 5))
+        self.s.key("ctrl+z")
+        self.assertTrue(live.wait_until(lambda: area.text() == CITIES + "\n", 5), area.text())
+
+
 class HugeGroup(Base):
     def test_hundred_thousand_lines_edit_and_round_trip(self):
         area, text = self.cities()

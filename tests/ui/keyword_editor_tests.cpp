@@ -326,6 +326,50 @@ private slots:
         QCOMPARE(marked(*editor_), QStringLiteral("a|bc"));
     }
 
+    // Qt's platform plugin commits the composition itself when the focus moves and the input
+    // method then sends the same text again to the new focus: that copy is dropped, once.
+    void input_method_copy_after_a_focus_change() {
+        auto* other = new KeywordEditor(window_->contentItem());
+        other->setPosition(QPointF(10, 140));
+        other->setSize(QSizeF(200, 60));
+        other->setText(QStringLiteral("other"));
+        set("ab|");
+        QInputMethodEvent composing(QStringLiteral("한"), {});
+        send_input_method(composing);
+        QInputMethodEvent plugin_commit;
+        plugin_commit.setCommitString(QStringLiteral("한"));
+        send_input_method(plugin_commit);
+        other->forceActiveFocus(Qt::MouseFocusReason);
+        QInputMethodEvent echo;
+        echo.setCommitString(QStringLiteral("한"));
+        send_input_method(echo);
+        QCOMPARE(editor_->text(), QStringLiteral("ab한"));
+        QCOMPARE(other->text(), QStringLiteral("other"));
+        // Typed again, the syllable enters.
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("한"));
+        send_input_method(typed);
+        QCOMPARE(other->text(), QStringLiteral("한other"));
+        // A commit made while typing (the next syllable starts) is no cause to wait for a copy.
+        editor_->forceActiveFocus(Qt::MouseFocusReason);
+        set("|");
+        QInputMethodEvent syllable(QStringLiteral("가"), {});
+        send_input_method(syllable);
+        QInputMethodEvent next(QStringLiteral("ㄴ"), {});
+        next.setCommitString(QStringLiteral("가"));
+        send_input_method(next);
+        QInputMethodEvent done;
+        done.setCommitString(QStringLiteral("ㄴ"));
+        send_input_method(done);
+        QCoreApplication::sendPostedEvents();  // the event loop runs before the user clicks
+        other->forceActiveFocus(Qt::MouseFocusReason);
+        QInputMethodEvent more;
+        more.setCommitString(QStringLiteral("ㄴ"));
+        send_input_method(more);
+        QCOMPARE(editor_->text(), QStringLiteral("가ㄴ"));
+        QCOMPARE(other->text(), QStringLiteral("한ㄴother"));
+    }
+
     // Offsets from outside never split a surrogate pair.
     void offsets_keep_pairs_whole() {
         set(QString::fromUtf8("a😀b|"));

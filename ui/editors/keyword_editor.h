@@ -235,6 +235,9 @@ private:
     qreal goal_x_ = -1;  // the x that up/down moves keep, -1 when none
     QString preedit_;
     int preedit_cursor_ = 0;
+    // The composition the last input method event committed whole, until the event loop runs on:
+    // committed just as the focus leaves, it was Qt's own commit, and the input method's copy follows.
+    QString ended_composition_;
     bool read_only_ = false;
 
     QFont font_;

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <algorithm>
 
+#include "input_method_echo.h"
 #include "keyword_editor.h"
 
 namespace tvl {
@@ -58,6 +59,9 @@ void KeywordEditor::focusInEvent(QFocusEvent* event) {
 void KeywordEditor::focusOutEvent(QFocusEvent* event) {
     QQuickPaintedItem::focusOutEvent(event);
     blink_.stop();
+    // Qt committed the composition just before the focus left; the input method sends it again.
+    if (!ended_composition_.isEmpty()) expect_input_method_echo(ended_composition_);
+    ended_composition_.clear();
     // The input method's unfinished text is given up with the focus.
     if (!preedit_.isEmpty()) {
         preedit_.clear();
@@ -221,6 +225,7 @@ bool KeywordEditor::edit_key(QKeyEvent* event) {
 }
 
 void KeywordEditor::keyPressEvent(QKeyEvent* event) {
+    ended_composition_.clear();
     // Tab moves on instead of typing a TAB: a TAB makes the controller split the group into
     // columns, which must only happen for a pasted table.
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
@@ -251,7 +256,12 @@ void KeywordEditor::update_input_method() {
 // there; without one the unfinished text is given up, as in Qt's text items.
 void KeywordEditor::commit_preedit() {
     if (preedit_.isEmpty()) return;
+    ended_composition_.clear();
     QGuiApplication::inputMethod()->commit();
+    if (!ended_composition_.isEmpty()) {
+        expect_input_method_echo(ended_composition_);
+        ended_composition_.clear();
+    }
     if (preedit_.isEmpty()) return;
     QInputMethodEvent given_up;
     inputMethodEvent(&given_up);
@@ -265,17 +275,24 @@ void KeywordEditor::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = normalised_line_ends(event->commitString());
     const bool had_preedit = !preedit_.isEmpty();
     const QString new_preedit = event->preeditString();
+    const bool replacing = event->replacementLength() > 0 || event->replacementStart() != 0;
+    ended_composition_ = had_preedit && new_preedit.isEmpty() && !replacing && commit == preedit_ ? commit : QString();
+    // Qt's own commit is followed by the focus change in the same call; a commit the input method
+    // sent by itself is past once the event loop runs again.
+    if (!ended_composition_.isEmpty())
+        QMetaObject::invokeMethod(this, [this] { ended_composition_.clear(); }, Qt::QueuedConnection);
     preedit_.clear();  // laid out without it from here on
-    if (!commit.isEmpty() || event->replacementLength() > 0) {
-        // The commit replaces the selection, or the range the input method names around the cursor.
-        qsizetype a = selectionStart(), b = selectionEnd();
-        if (event->replacementLength() > 0 || event->replacementStart() != 0) {
-            a = bounded(cursor() + event->replacementStart());
-            b = bounded(a + event->replacementLength());
-        }
+    if (replacing) {
+        // The commit replaces the range the input method names around the cursor.
+        const qsizetype a = bounded(cursor() + event->replacementStart());
+        const qsizetype b = bounded(a + event->replacementLength());
         close_merge();
         replace(a, b, commit, EditKind::other);
         close_merge();
+    } else if (!commit.isEmpty()) {
+        // Composed text joins the typing run, so that a run typed through an input method undoes
+        // as one step as Latin typing does.
+        insert_typed(commit, EditKind::typing);
     } else if (!new_preedit.isEmpty() && model_.has_selection()) {
         remove_selection(EditKind::other);
     }
