@@ -20,6 +20,7 @@
 #include <QString>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
+#include <utility>
 #include <vector>
 
 #include "keyword_text_model.h"
@@ -165,6 +166,8 @@ signals:
     void contentWidthChanged();
     void contentHeightChanged();
     void movingChanged();
+    // The Menu key or Shift+F10: the context menu opens at `position` in the item (below the caret).
+    void contextMenuRequested(QPointF position);
 
 protected:
     bool event(QEvent* event) override;
@@ -215,6 +218,9 @@ private:
     bool handles_shortcut(QKeyEvent* event) const;
     void update_input_method();
     void commit_preedit();
+    // The user chose a selection: it becomes the X11 primary selection, as in Qt's text inputs.
+    void offer_primary_selection();
+    std::pair<qsizetype, qsizetype> double_click_unit(qreal x, qreal y) const;
     void auto_scroll();
 
     // ---- layout, scrolling and painting (keyword_editor_view.cpp)
