@@ -259,6 +259,77 @@ class Languages(Base):
         self.s.setxkbmap("us")
 
 
+class LikeQtsTextArea(Base):
+    """Where the editor follows Qt's own text area on the same steps."""
+
+    def menu_open(self):
+        # The native menu is a window of its own, beside the main window and Qt's 1x1 helpers.
+        windows = self.s.xdo("search", "--onlyvisible", "--classname", ".", check=False).split()
+        return any(w != self.s.wid and "Geometry: 1x1" not in self.s.xdo("getwindowgeometry", w, check=False)
+                   and "Geometry: 3x3" not in self.s.xdo("getwindowgeometry", w, check=False) for w in windows)
+
+    def test_selections_keys_menu_and_names(self):
+        import pyatspi
+        area, text = self.cities()
+        self.assertEqual(area.name, "City")  # the group's name tells the editors apart
+        services = self.areas()[1]
+        services.acc.queryEditableText().setTextContents("s")
+        sx, sy, sw, sh = services.extents()
+
+        def middle_click_into_services():
+            self.s.click(sx + sw // 2, sy + sh - 30, button=2)
+
+        # Keyboard selections become the primary selection, which the middle button pastes.
+        self.s.click_node(area)
+        self.s.key("ctrl+Home", "shift+End")
+        self.assertEqual(self.selection(text), (0, 8))
+        middle_click_into_services()
+        self.assertTrue(live.wait_until(lambda: services.text() == "sNew York", 5), services.text())
+        self.s.click_node(area)
+        self.s.key("ctrl+a")
+        middle_click_into_services()
+        self.assertTrue(live.wait_until(lambda: services.text() == "sNew York" + CITIES, 5), services.text())
+        # Shift+Down on the last line selects to its end; after Ctrl+A, Down leaves the selection.
+        self.s.click_node(area)
+        self.s.key("ctrl+End", "Left", "Left", "shift+Down")
+        self.assertEqual(self.selection(text), (len(CITIES) - 2, len(CITIES)))
+        self.s.key("ctrl+a", "Down")
+        self.assertEqual(self.selection(text), (0, len(CITIES)))
+        # Ctrl+U deletes nothing.
+        self.s.key("ctrl+End", "ctrl+u")
+        self.assertEqual(area.text(), CITIES)
+        # The Menu key and Shift+F10 open the context menu (Cut, Copy, Paste, Select All).
+        self.s.key("Menu")
+        self.assertTrue(live.wait_until(self.menu_open, 5))
+        self.s.key("Down", "Down", "Down", "Down", "Return")
+        self.assertTrue(live.wait_until(lambda: self.selection(text) == (0, len(CITIES)), 5))
+        self.assertTrue(live.wait_until(lambda: not self.menu_open(), 5))
+        self.s.key("shift+F10")
+        self.assertTrue(live.wait_until(self.menu_open, 5))
+        self.s.key("Down", "Return")  # Cut
+        self.assertTrue(live.wait_until(lambda: area.text() == "", 5), area.text())
+        self.s.key("ctrl+z")
+        self.assertEqual(area.text(), CITIES)
+        # Text an assistive tool sets takes line breaks for CR, as a paste does.
+        editable = area.acc.queryEditableText()
+        self.assertTrue(editable.setTextContents("keyword.com\r\u6771\u4eac \u30e9\u30fc\u30e1\u30f3\r\nx"))
+        self.assertTrue(live.wait_until(lambda: area.text() == "keyword.com\n\u6771\u4eac \u30e9\u30fc\u30e1\u30f3\nx", 5),
+                        area.text())
+
+        # A double click takes "." alone, and an ideograph's run without the space.
+        def double_click(offset):
+            x, y, w, h = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+            self.s.xdo("mousemove", str(x + w // 2), str(y + h // 2), "click", "--repeat", "2", "--delay", "80", "1")
+
+        double_click(7)
+        self.assertTrue(live.wait_until(lambda: self.selection(text) == (7, 8), 5), self.selection(text))
+        self.s.click_node(services)  # a press elsewhere: the next two presses are a double click again
+        double_click(13)
+        self.assertTrue(live.wait_until(lambda: self.selection(text) == (12, 14), 5), self.selection(text))
+        self.s.type("z")
+        self.assertEqual(area.text(), "keyword.com\nz \u30e9\u30fc\u30e1\u30f3\nx")
+
+
 class KoreanInputMethod(Base):
     """Hangul through the real ibus daemon and its Hangul engine (two-set layout: g k s types 한);
     Shift+Space switches between Latin and Hangul."""

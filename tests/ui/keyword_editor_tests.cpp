@@ -244,6 +244,24 @@ private slots:
         }
     }
 
+    // Scrolled text and its selection stay inside the rounded frame the editor fills.
+    void corners_stay_clear() {
+        editor_->setLeftPadding(0);
+        editor_->setTopPadding(0);
+        editor_->setCornerRadius(8);
+        editor_->setSelectionColor(Qt::red);
+        QStringList lines(60, QString(80, u'w'));
+        editor_->setText(lines.join(u'\n'));
+        editor_->selectAll();
+        editor_->setContentY(5 * editor_->lineHeight() + 3);
+        editor_->setContentX(40);
+        const QImage shot = window_->grabWindow();
+        const QPoint corner = editor_->mapToScene(QPointF(1, 1)).toPoint();
+        const QPoint inside = editor_->mapToScene(QPointF(12, 12)).toPoint();
+        QCOMPARE(QColor(shot.pixel(inside)), QColor(Qt::red));
+        QVERIFY(QColor(shot.pixel(corner)) != QColor(Qt::red));
+    }
+
     // Text an assistive tool sets turns CR LF and lone CR into line breaks, as a paste does.
     void assistant_text_line_ends() {
         set("x|");

@@ -58,6 +58,8 @@ class KeywordEditor : public QQuickPaintedItem {
     Q_PROPERTY(qreal rightPadding READ rightPadding WRITE setRightPadding NOTIFY paddingChanged)
     Q_PROPERTY(qreal topPadding READ topPadding WRITE setTopPadding NOTIFY paddingChanged)
     Q_PROPERTY(qreal bottomPadding READ bottomPadding WRITE setBottomPadding NOTIFY paddingChanged)
+    // The radius of the rounded frame the item fills: scrolled text is cut off at its corners.
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY paddingChanged)
 
     // Scrolling, in content pixels; the content is the padded text, at least the item's size.
     Q_PROPERTY(qreal contentX READ contentX WRITE setContentX NOTIFY contentXChanged)
@@ -111,6 +113,8 @@ public:
     void setTopPadding(qreal v);
     qreal bottomPadding() const { return bottom_; }
     void setBottomPadding(qreal v);
+    qreal cornerRadius() const { return corner_radius_; }
+    void setCornerRadius(qreal v);
 
     qreal contentX() const { return content_x_; }
     void setContentX(qreal x);
@@ -257,6 +261,7 @@ private:
     QString placeholder_;
     QColor placeholder_color_{Qt::gray};
     qreal left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
+    qreal corner_radius_ = 0;
     qreal content_x_ = 0;
     qreal content_y_ = 0;
     bool moving_ = false;
