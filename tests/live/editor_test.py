@@ -164,11 +164,11 @@ class Mouse(Base):
         # A double click on a word's last letter takes the word; a third press the line.
         x, y = at(11, right_half=True)
         self.s.xdo("mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
-        time.sleep(0.3)
-        self.assertEqual(self.selection(text), (9, 12))
-        self.s.xdo("click", "1")
-        time.sleep(0.3)
-        self.assertEqual(self.selection(text), (9, 21))
+        self.assertTrue(live.wait_until(lambda: self.selection(text) == (9, 12), 5), self.selection(text))
+        # The three presses in one go: a third press counts only within the double-click time.
+        self.s.click(*at(2))  # a press elsewhere ends the series
+        self.s.xdo("mousemove", str(x), str(y), "click", "--repeat", "3", "--delay", "80", "1")
+        self.assertTrue(live.wait_until(lambda: self.selection(text) == (9, 21), 5), self.selection(text))
         time.sleep(0.8)
         # A drag from "York" over into the next line; Shift+click extends.
         (x1, y1), (x2, y2) = at(4), at(13)
