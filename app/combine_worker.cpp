@@ -1,5 +1,6 @@
 #include "app/combine_worker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -22,14 +23,35 @@ bool RequestChannel::send(CombineOrder order) {
     return true;
 }
 
+void apply_typed_edits(Work& work, const std::vector<CombineOrder::TypedEdit>& edits) {
+    for (const CombineOrder::TypedEdit& edit : edits) {
+        if (edit.group >= work.groups.size()) continue;
+        std::string& text = work.groups[edit.group].text;
+        const std::size_t at = std::min(edit.position, text.size());
+        text.replace(at, std::min(edit.removed, text.size() - at), edit.inserted);
+    }
+}
+
 std::optional<CombineOrder> RequestChannel::receive_newest() {
     std::deque<CombineOrder> overtaken;  // released outside the lock
     std::unique_lock lock(mutex_);
     ready_.wait(lock, [this] { return closed_ || !queue_.empty(); });
     if (closed_) return std::nullopt;
-    CombineOrder newest = std::move(queue_.back());
-    queue_.pop_back();
-    overtaken.swap(queue_);
+    CombineOrder newest = std::move(queue_.front());
+    queue_.pop_front();
+    while (!queue_.empty()) {
+        CombineOrder next = std::move(queue_.front());
+        queue_.pop_front();
+        if (!next.work) {
+            // Edits alone build on what the order they overtake held: its work and its edits.
+            next.work = std::move(newest.work);
+            newest.edits.insert(newest.edits.end(), std::make_move_iterator(next.edits.begin()),
+                                std::make_move_iterator(next.edits.end()));
+            next.edits = std::move(newest.edits);
+        }
+        overtaken.push_back(std::move(newest));
+        newest = std::move(next);
+    }
     lock.unlock();
     return newest;
 }
@@ -101,17 +123,22 @@ void CombineWorker::run() {
         const std::uint64_t generation = order->generation;
         std::optional<CombineResult> result;
         try {
-            if (order->window_text) {
-                auto filled = std::make_shared<Work>(*order->work);
-                if (order->window_text->group < filled->groups.size())
-                    filled->groups[order->window_text->group].text = to_utf8(order->window_text->text);
-                order->work = std::move(filled);
-                order->window_text.reset();
+            if (order->work) {
+                base_ = std::move(order->work);
+                edited_.reset();
             }
+            if (!order->edits.empty() && (base_ || edited_)) {
+                // The copy is made here, once per work given; later keys edit it in place.
+                if (!edited_) edited_ = std::make_shared<Work>(*base_);
+                base_.reset();
+                apply_typed_edits(*edited_, order->edits);
+            }
+            const Work* work = edited_ ? edited_.get() : base_.get();
+            if (!work) continue;  // edits without any work given before: nothing to apply them to
             auto counts = std::make_shared<OrderWordCounts>();
-            const CombineRequest request = build_combine_request(*order->work, generation, order->search, counts->words);
-            for (const Group& group : order->work->groups) counts->text_hashes[group.id] = keyword_text_hash(group.text);
-            order.reset();  // the copy of the work is not needed any more
+            const CombineRequest request = build_combine_request(*work, generation, order->search, counts->words);
+            for (const Group& group : work->groups) counts->text_hashes[group.id] = keyword_text_hash(group.text);
+            order.reset();
             if (stale(generation)) continue;
             if (deliver_counts_) deliver_counts_(std::move(counts), generation);
             try {

@@ -15,8 +15,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "core/combine_request.h"
 #include "core/engine.h"
@@ -31,15 +33,20 @@ struct CombineOrder {
     std::shared_ptr<const Work> work;
     std::string search;
     std::uint64_t generation = 0;
-    // A group's text as the window reported it, for the group at `group` (an index into the
-    // copy's groups, whose text there is left empty): a key typed into a big group costs the
-    // window thread no copy of its text, the worker converts its own.
-    struct WindowText {
-        std::size_t group = 0;
-        QString text;
+    // Edits typed into groups' texts since the order before, in bytes of the UTF-8 texts. An
+    // order with edits may come without a work: the worker applies them to its own copy of the
+    // last work it was given, so a key typed into a big group costs the window thread no copy.
+    struct TypedEdit {
+        std::size_t group = 0;  // an index into the work's groups
+        std::size_t position = 0;
+        std::size_t removed = 0;
+        std::string inserted;
     };
-    std::optional<WindowText> window_text;
+    std::vector<TypedEdit> edits;
 };
+
+// Applies typed edits to a work, each clamped to its group's text.
+void apply_typed_edits(Work& work, const std::vector<CombineOrder::TypedEdit>& edits);
 
 // Unbounded, never blocks the sender; the receiver blocks until a request is waiting or the
 // channel was closed.
@@ -47,7 +54,8 @@ class RequestChannel {
 public:
     // False once the channel was closed: the request is dropped.
     bool send(CombineOrder order);
-    // The newest waiting order, older waiting ones dropped; nothing once closed.
+    // The newest waiting order, older waiting ones dropped (the edits of those it follows without
+    // a work of its own are kept, in order, ahead of its own); nothing once closed.
     std::optional<CombineOrder> receive_newest();
     void close();
 
@@ -98,6 +106,10 @@ private:
     DeliverCounts deliver_counts_;
     Engine engine_;
     RequestChannel channel_;
+    // The last work given and, once edits came, the worker's own copy with them applied (the
+    // base is let go then). Both are touched by the worker's thread only.
+    std::shared_ptr<const Work> base_;
+    std::shared_ptr<Work> edited_;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };

@@ -187,6 +187,7 @@ void Controller::start() {
     copy_sizes_ = ClipboardTextSizes{};
     window_.results().set_rows(std::make_shared<CombineResultRows>(result_));
 
+    worker_has_work_ = false;
     worker_ = std::make_unique<CombineWorker>(
         latest_generation_,
         [this](std::shared_ptr<const CombineResult> result, ClipboardTextSizes copy_sizes, std::uint64_t generation) {
@@ -244,7 +245,7 @@ void Controller::theme_poll_tick() {
 
 // ---- edit pipeline
 
-void Controller::after_edit(const CombineOrder::WindowText* typed) {
+void Controller::after_edit(const CombineOrder::TypedEdit* typed) {
     request_recompute(nullptr, typed);
     window_.set_modified(current_file_.has_value());
     window_.set_autosave_text(QString());
@@ -252,29 +253,19 @@ void Controller::after_edit(const CombineOrder::WindowText* typed) {
     if (settings_.autosave) autosave_timer_.start(autosave_delay_ms);
 }
 
-void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const CombineOrder::WindowText* typed) {
+void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const CombineOrder::TypedEdit* typed) {
     ++generation_;
     latest_generation_->store(generation_, std::memory_order_relaxed);
     request_started_ = std::chrono::steady_clock::now();
     // The word lists, the counts and the combinations are made on the worker from its own copy.
-    CombineOrder order{std::move(snapshot), search_, generation_, std::nullopt};
-    if (!order.work && typed && typed->group < work_.groups.size()) {
-        // The copy is made without the typed group's text; the worker fills it in from the
-        // window's text.
-        std::string& text = work_.groups[typed->group].text;
-        std::string held = std::move(text);
-        text.clear();
-        try {
-            order.work = std::make_shared<const Work>(work_);
-        } catch (...) {
-            text = std::move(held);
-            throw;
-        }
-        text = std::move(held);
-        order.window_text = *typed;
+    CombineOrder order{std::move(snapshot), search_, generation_, {}};
+    if (!order.work && typed && worker_has_work_) {
+        // Nothing else changed since the last request: the worker applies the edit to its copy.
+        order.edits.push_back(*typed);
+    } else if (!order.work) {
+        order.work = std::make_shared<const Work>(work_);
     }
-    if (!order.work) order.work = std::make_shared<const Work>(work_);
-    worker_->send(std::move(order));
+    if (worker_->send(std::move(order))) worker_has_work_ = true;
     busy_timer_.start(busy_delay_ms);
 }
 

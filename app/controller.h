@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <unordered_map>
 
 #include "app/combine_worker.h"
+#include "app/group_text_edit.h"
 #include "app/pending_action.h"
 #include "app/self_test_host.h"
 #include "app/services.h"
@@ -114,12 +116,12 @@ private:
     void with_state_or_later(std::function<void()> action);
 
     // ---- edit pipeline
-    // `typed`: the group whose text the window just reported (by its place in the work's groups),
-    // with that text: the worker converts its own copy of it.
-    void after_edit(const CombineOrder::WindowText* typed = nullptr);
+    // `typed`: the one edit typed since the last request (into the group at its place in the
+    // work's groups): the worker applies it to its own copy of the work, no copy is made here.
+    void after_edit(const CombineOrder::TypedEdit* typed = nullptr);
     // `snapshot`: a copy of the work as it is now, when one is at hand; otherwise one is made.
     void request_recompute(std::shared_ptr<const Work> snapshot = nullptr,
-                           const CombineOrder::WindowText* typed = nullptr);
+                           const CombineOrder::TypedEdit* typed = nullptr);
     // `prepared`: the rows of a work just read, made off this thread (texts and counts).
     void push_work_to_window(const OpenedWork* prepared = nullptr);
     void show_busy();
@@ -173,6 +175,8 @@ private:
     void on_delete_group(int group_id);
     void on_rename_group(int group_id, const QString& name);
     void on_group_text_edited(int group_id, const QString& text);
+    void on_group_text_changed(int group_id, const GroupTextEdit& edit);
+    void apply_typed_edit(int group_id, const GroupTextEdit& edit);
     void on_toggle_group_optional(int group_id);
     void on_append_group();
     void on_start_new_work();
@@ -245,8 +249,12 @@ private:
     // The newest automatic save asked for, and whether the work was edited since.
     std::uint64_t autosave_ticket_ = 0;
     bool edited_since_autosave_ = false;
-    // The storage a typed key's text is converted into (see on_group_text_edited).
-    std::string edited_text_;
+    // Whether the worker was given a whole work since it started, so that a typed edit can go
+    // to it alone.
+    bool worker_has_work_ = false;
+    // Typed edits not yet applied: each builds on the one before, so one that finds the state
+    // taken waits, and the ones after it wait behind it.
+    std::deque<std::pair<int, GroupTextEdit>> typed_waiting_;
     // The newest open command; a file still being read when another command replaces the work (or
     // another open) is dropped when it arrives.
     std::uint64_t open_ticket_ = 0;

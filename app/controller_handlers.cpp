@@ -2,6 +2,8 @@
 // result rows and notices.
 #include <QRegularExpression>
 #include <algorithm>
+#include <climits>
+#include <algorithm>
 
 #include "app/controller.h"
 #include "app/display_format.h"
@@ -44,6 +46,12 @@ void Controller::install_handlers() {
     h.clear_group.install([this](int id) { on_clear_group(id); });
     h.export_results_as.install([this](int kind) { on_export_results(kind); });
     h.group_text_edited.install([this](int id, QString text) { on_group_text_edited(id, text); });
+    h.group_text_changed.install([this](int id, GroupTextEdit edit) { on_group_text_changed(id, edit); });
+    // A row whose card was typed into reads its text from the work when it needs it.
+    window_.groups().set_text_source([this](int id) {
+        const Group* group = find_group(work_, work_group_id(id));
+        return group ? to_qt(group->text) : QString();
+    });
     h.rename_group.install([this](int id, QString name) { on_rename_group(id, name); });
     h.toggle_group_optional.install([this](int id) { on_toggle_group_optional(id); });
     h.delete_group.install([this](int id) { on_delete_group(id); });
@@ -183,28 +191,55 @@ void Controller::on_rename_group(int group_id, const QString& name) {
 }
 
 void Controller::on_group_text_edited(int group_id, const QString& text) {
-    with_state([&] {
-        const std::uint32_t id = work_group_id(group_id);
-        // Converted into the storage the group's text before the last key had; the text it
-        // replaces keeps the storage for the next key. A buffer far bigger than the text (a big
-        // group was cleared, or another group is typed into) is given back first.
-        if (edited_text_.capacity() > (std::size_t{1} << 20) &&
-            edited_text_.capacity() / 4 > static_cast<std::size_t>(text.size()) * 3)
-            std::string().swap(edited_text_);
-        if (to_utf8_into(text, edited_text_, '\t')) {
-            split_table_into_groups(id, edited_text_);
-            return;
+    // The whole text replaced: one edit from its start over all of it.
+    const Group* group = find_group(work_, work_group_id(group_id));
+    const std::string_view old = group ? std::string_view(group->text) : std::string_view();
+    on_group_text_changed(group_id, GroupTextEdit{0, static_cast<int>(to_qt(old).size()), text, 0,
+                                                  static_cast<int>(old.size())});
+}
+
+void Controller::on_group_text_changed(int group_id, const GroupTextEdit& edit) {
+    if (!started_) return;
+    typed_waiting_.emplace_back(group_id, edit);
+    if (typed_waiting_.size() > 1) return;  // those before it are waiting for the state
+    with_state_or_later([this] {
+        while (!typed_waiting_.empty()) {
+            const auto [id, waiting] = std::move(typed_waiting_.front());
+            typed_waiting_.pop_front();
+            apply_typed_edit(id, waiting);
         }
-        Group* group = find_group(work_, id);
-        if (group) std::swap(group->text, edited_text_);
-        refresh_group(id, &text);
-        if (!group) {
-            after_edit();
-            return;
-        }
-        const CombineOrder::WindowText typed{static_cast<std::size_t>(group - work_.groups.data()), text};
-        after_edit(&typed);
     });
+}
+
+// Applied to the group's text where the editor says, without reading the rest of it: a key costs
+// the same in a group of ten lines and of a million.
+void Controller::apply_typed_edit(int group_id, const GroupTextEdit& edit) {
+    const std::uint32_t id = work_group_id(group_id);
+    Group* group = find_group(work_, id);
+    if (!group) {
+        after_edit();
+        return;
+    }
+    std::string& text = group->text;
+    const std::size_t at = std::min(static_cast<std::size_t>(std::max(edit.utf8_position, 0)), text.size());
+    const std::size_t removed = std::min(static_cast<std::size_t>(std::max(edit.utf8_removed, 0)), text.size() - at);
+    std::string inserted = to_utf8(edit.inserted);
+    if (inserted.find('\t') != std::string::npos) {
+        // A pasted table: the group keeps its text before the paste for the notice's undo.
+        std::string table = text;
+        table.replace(at, removed, inserted);
+        split_table_into_groups(id, table);
+        return;
+    }
+    text.replace(at, removed, inserted);
+    const std::size_t index = static_cast<std::size_t>(group - work_.groups.data());
+    GroupListModel& rows = window_.groups();
+    rows.text_moved_on(static_cast<int>(index));
+    rows.update_count(static_cast<int>(index),
+                      static_cast<int>(std::min<std::size_t>(word_count_for_edit(*group), INT_MAX)));
+    update_pattern_rows(window_.patterns(), work_, known_word_counts());
+    const CombineOrder::TypedEdit typed{index, at, removed, std::move(inserted)};
+    after_edit(&typed);
 }
 
 void Controller::split_table_into_groups(std::uint32_t group_id, const std::string& text) {

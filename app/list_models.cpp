@@ -21,6 +21,7 @@ void GroupListModel::reset_rows(std::vector<GroupRow> rows) {
     const bool count_differs = rows.size() != rows_.size();
     beginResetModel();
     rows_ = std::move(rows);
+    moved_on_.clear();
     endResetModel();
     if (count_differs) emit count_changed();
 }
@@ -29,9 +30,23 @@ bool GroupListModel::update_row(int index, const GroupRow& row) {
     if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return false;
     if (rows_[static_cast<std::size_t>(index)] == row) return false;
     rows_[static_cast<std::size_t>(index)] = row;
+    moved_on_.erase(row.id);
     const QModelIndex at = this->index(index);
     emit dataChanged(at, at);
     return true;
+}
+
+void GroupListModel::text_moved_on(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return;
+    GroupRow& row = rows_[static_cast<std::size_t>(index)];
+    row.text = QString();
+    moved_on_.insert(row.id);
+}
+
+QString GroupListModel::text_at(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return {};
+    const GroupRow& row = rows_[static_cast<std::size_t>(index)];
+    return moved_on_.contains(row.id) && text_source_ ? text_source_(row.id) : row.text;
 }
 
 bool GroupListModel::update_count(int index, int count) {
@@ -56,7 +71,7 @@ void GroupListModel::sync_rows(std::vector<GroupRow> rows) {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const auto found = place.find(rows_[i].id);
         if (found == place.end() || static_cast<std::ptrdiff_t>(found->second) <= last) continue;
-        if (rows[found->second].text != rows_[i].text) continue;
+        if (rows[found->second].text != text_at(static_cast<int>(i))) continue;
         stays[i] = true;
         last = static_cast<std::ptrdiff_t>(found->second);
         ++kept;
@@ -108,7 +123,7 @@ QVariant GroupListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case name_role:
         case Qt::DisplayRole: return row.name;
-        case text_role: return row.text;
+        case text_role: return text_at(index.row());
         case color_role: return row.color;
         case count_role: return row.count;
         case id_role: return row.id;

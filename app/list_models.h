@@ -5,6 +5,8 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <functional>
+#include <unordered_set>
 #include <vector>
 
 namespace tvl {
@@ -51,6 +53,14 @@ public:
     void reset_rows(std::vector<GroupRow> rows);
     // Replaces one row when it differs; returns whether it did (and notified).
     bool update_row(int index, const GroupRow& row);
+    // The row's card holds a newer text than the row (typed into it): the row lets go of its
+    // copy, and its text is asked of the text source when a card is made or the rows are
+    // compared. Nothing is notified: the card shows its own text.
+    void text_moved_on(int index);
+    // Where such a row's text comes from, by the row's id.
+    void set_text_source(std::function<QString(int id)> source) { text_source_ = std::move(source); }
+    // A row's text, from the text source when its card holds a newer one.
+    QString text_at(int index) const;
     // Sets the keyword count of one row when it differs; returns whether it did (and notified).
     bool update_count(int index, int count);
     // Brings the rows to `rows` with the fewest changes: a row whose group (by id, in order) is
@@ -68,6 +78,8 @@ signals:
 
 private:
     std::vector<GroupRow> rows_;
+    std::unordered_set<int> moved_on_;  // ids of the rows whose text is asked of the source
+    std::function<QString(int id)> text_source_;
 };
 
 // The chips of one pattern row. Read-only: a pattern's chips change only by rebuilding its row.

@@ -249,6 +249,10 @@ void MainWindow::clear_group(int group_id) { handlers_.clear_group.invoke(group_
 void MainWindow::delete_group(int group_id) { handlers_.delete_group.invoke(group_id); }
 void MainWindow::rename_group(int group_id, const QString& name) { handlers_.rename_group.invoke(group_id, name); }
 void MainWindow::group_text_edited(int group_id, const QString& text) { handlers_.group_text_edited.invoke(group_id, text); }
+void MainWindow::group_text_changed(int group_id, int position, int removed, const QString& inserted,
+                                    int utf8_position, int utf8_removed) {
+    handlers_.group_text_changed.invoke(group_id, GroupTextEdit{position, removed, inserted, utf8_position, utf8_removed});
+}
 void MainWindow::tidy_group(int group_id) { handlers_.tidy_group.invoke(group_id); }
 void MainWindow::toggle_group_optional(int group_id) { handlers_.toggle_group_optional.invoke(group_id); }
 void MainWindow::import_keyword_file() { handlers_.import_keyword_file.invoke(); }

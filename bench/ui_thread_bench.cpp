@@ -178,16 +178,25 @@ void BM_KeyInKeywordArea(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyInKeywordArea)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(qEnvironmentVariableIntValue("TVL_BENCH_KEYS") > 0 ? qEnvironmentVariableIntValue("TVL_BENCH_KEYS") : 8)->Unit(benchmark::kMillisecond);
 
-// The controller alone: the window's callback with the whole new text, as the area reports it.
+// The controller alone: the window's callback with one typed edit at the end, as the editor
+// reports it, typing and taking back a character in turn.
 void BM_KeyControllerOnly(benchmark::State& state) {
     Program program(static_cast<int>(state.range(0)));
     const int id = program.app().groups().rows()[1].id;
-    const QString base = QString::fromStdString(program.controller().work().groups[1].text);
+    const std::string& base = program.controller().work().groups[1].text;
+    const int units = static_cast<int>(QString::fromStdString(base).size());
+    const int bytes = static_cast<int>(base.size());
     double dispatch = 0, cpu = 0;
     int round = 0;
     for (auto _ : state) {
-        const QString text = base + (++round % 2 ? QStringLiteral("x") : QString());
-        program.measure(state, [&] { program.app().group_text_edited(id, text); }, dispatch, cpu);
+        const bool add = ++round % 2 != 0;
+        program.measure(
+            state,
+            [&] {
+                if (add) program.app().group_text_changed(id, units, 0, QStringLiteral("x"), bytes, 0);
+                else program.app().group_text_changed(id, units, 1, QString(), bytes, 1);
+            },
+            dispatch, cpu);
     }
     report(state, dispatch, cpu, program.stretch_total);
 }

@@ -108,6 +108,7 @@ private slots:
             "open_example(int)", "restore_excluded()", "copy_results(int)", "copy_keyword(int)",
             "exclude_keyword(int)", "export_results_as(int)", "append_group()", "clear_group(int)",
             "delete_group(int)", "rename_group(int,QString)", "group_text_edited(int,QString)",
+            "group_text_changed(int,int,int,QString,int,int)",
             "tidy_group(int)", "toggle_group_optional(int)", "import_keyword_file()", "start_new_work()",
             "open_url(QString)", "open_work()", "options_changed()", "paste_as_new_group()", "add_pattern()",
             "add_group_to_pattern(int,int)", "add_text_to_pattern(int,QString)", "make_all_orders()",

@@ -117,26 +117,38 @@ private slots:
         QVERIFY(!h.app().busy());
     }
 
-    void a_text_converted_into_a_used_buffer_is_the_plain_conversion() {
-        // The conversion goes piece by piece: a pair of surrogates across a piece's end, lone
-        // surrogates (which become '?'), a buffer holding a longer text before.
-        const qsizetype piece = 16 * 1024;
-        const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two units
-        const QString high(QChar(0xD83D)), low(QChar(0xDE00));
-        const QString fill(piece - 1, u'a');
-        const QStringList texts{
-            QString(), QStringLiteral("plumber\nnear me"), QString::fromUtf8("서울\n강남 \xE2\x80\x94 é"),
-            fill + pair + QStringLiteral("b"), fill + QStringLiteral("b") + pair, fill + high + QStringLiteral("b"),
-            fill + high, fill + QStringLiteral("b") + low + QStringLiteral("c"), low + fill + high + high + low,
-            QString(3 * piece + 7, u'\n') + QString::fromUtf8("끝"),
+    // Typed edits travel alone: queued behind a computation that is still running, they reach
+    // the worker's own copy of the work in order and at their UTF-8 places, and a card made
+    // afterwards gets the text as typed.
+    void typed_edits_reach_the_work_and_the_worker_in_order() {
+        HarnessOptions options;
+        options.gated_engine = true;
+        Harness h(options);
+        const int first = h.app().groups().rows()[0].id;
+        const int second = h.app().groups().rows()[1].id;
+        h.app().group_text_edited(first, QStringLiteral("서울\nb"));
+        h.app().group_text_edited(second, QStringLiteral("x"));
+        h.app().toggle_group_optional(h.app().groups().rows()[2].id);
+        // "서울\nb" -> "서울 강남\nb" -> "서울 강남\nbc" -> "서 강남\nbc"
+        h.app().group_text_changed(first, 2, 0, QStringLiteral(" 강남"), 6, 0);
+        h.app().group_text_changed(first, 7, 0, QStringLiteral("c"), 15, 0);
+        h.app().group_text_changed(first, 1, 1, QString(), 3, 3);
+        const QString typed = QStringLiteral("서 강남\nbc");
+        QCOMPARE(QString::fromStdString(h.controller().work().groups[0].text), typed);
+        QCOMPARE(h.group_texts().first(), typed);
+        QVERIFY2(h.app().groups().rows()[0].text.isEmpty(), "the row lets go of its copy");
+        h.gate->open();
+        QVERIFY(h.settle());
+        const auto sorted = [](QStringList list) {
+            list.sort();
+            return list;
         };
-        std::string buffer(5 * piece, 'z');
-        for (const QString& text : texts) {
-            for (const char wanted : {'\t', 'b', '\n'}) {
-                QCOMPARE(to_utf8_into(text, buffer, wanted), text.contains(QLatin1Char(wanted)));
-                QCOMPARE(buffer, to_utf8(text));
-            }
-        }
+        QCOMPARE(sorted(h.results()), sorted({"bc x", "서 강남 x"}));
+        // An edit whose places lie past the text's end is clamped, never out of bounds.
+        h.app().group_text_changed(first, 100, 5, QStringLiteral("!"), 100, 5);
+        QVERIFY(h.settle());
+        QCOMPARE(h.group_texts().first(), typed + u'!');
+        QCOMPARE(sorted(h.results()), sorted({"bc! x", "서 강남 x"}));
     }
 
     void a_big_group_follows_every_key_and_its_results_the_newest_text() {

@@ -88,7 +88,7 @@ bool Harness::settle() {
 
 QStringList Harness::group_texts() {
     QStringList out;
-    for (const GroupRow& row : app().groups().rows()) out.append(row.text);
+    for (int i = 0; i < app().groups().count(); ++i) out.append(app().groups().text_at(i));
     return out;
 }
 

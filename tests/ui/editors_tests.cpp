@@ -757,22 +757,25 @@ private slots:
         save_scene(QStringLiteral("editors_column_smallest_ko"));
     }
 
-    // The card reports each change of its keywords once, with the whole text; never the text it
-    // was given, and never a key the window takes as its shortcut.
+    // The card reports each change of its keywords once, as the edit alone, and the group's text
+    // follows; never the text it was given, and never a key the window takes as its shortcut.
     void keywords_report_each_change_once() {
         QQuickItem* c = card(0);
         QQuickItem* area = card_part(0, "groupKeywordsArea");
-        QSignalSpy reports(c, SIGNAL(text_edited(int,QString)));
+        QSignalSpy reports(c, SIGNAL(text_edited(int,int,int,QString,int,int)));
         const QString before = text_of(area);
         click(area);
         key(Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(reports.count(), 0);
         type(QStringLiteral("q"));
         QCOMPARE(reports.count(), 1);
-        QCOMPARE(reports.last().at(1).toString(), before + QStringLiteral("q"));
+        QCOMPARE(reports.last().at(1).toInt(), int(before.size()));
+        QCOMPARE(reports.last().at(3).toString(), QStringLiteral("q"));
+        QTRY_COMPARE(role_text(app().groups().index(0), "text"), before + QStringLiteral("q"));
         key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(reports.count(), 2);
-        QCOMPARE(reports.last().at(1).toString(), before);
+        QCOMPARE(reports.last().at(2).toInt(), 1);
+        QCOMPARE(reports.last().at(3).toString(), QString());
         // Ctrl+D is the window's: the text stays as it is and nothing is reported.
         key(Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(text_of(area), before);
@@ -787,7 +790,7 @@ private slots:
     // What assistive tools read from and do to the keywords editor, through Qt's accessibility.
     void keywords_through_accessibility() {
         QQuickItem* area = card_part(0, "groupKeywordsArea");
-        QSignalSpy reports(card(0), SIGNAL(text_edited(int,QString)));
+        QSignalSpy reports(card(0), SIGNAL(text_edited(int,int,int,QString,int,int)));
         QAccessibleInterface* a = access(area);
         QVERIFY(a);
         QCOMPARE(a->role(), QAccessible::EditableText);

@@ -11,6 +11,7 @@
 #include <QStyleHints>
 #include <QtTest>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "ui/editors/keyword_editor.h"
@@ -344,26 +345,45 @@ private slots:
         QCOMPARE(board->text(), QStringLiteral("ab"));
     }
 
-    // Setting the text reports nothing; every change by the user reports once with the whole text.
+    // Setting the text reports nothing; every change by the user reports once, as the edit alone:
+    // applied to copies of the text by its character and its UTF-8 places, each edit keeps them
+    // equal to the editor's text.
     void reports_each_change_once() {
-        QSignalSpy edits(editor_, &KeywordEditor::textEdited);
         QSignalSpy changes(editor_, &KeywordEditor::textChanged);
-        editor_->setText(QStringLiteral("one\ntwo"));
-        QCOMPARE(edits.count(), 0);
+        editor_->setText(QStringLiteral("one\n\U0001F600 두\ntwo"));
+        QString copy = editor_->text();
+        std::string utf8 = copy.toStdString();
+        int edits = 0;
+        const auto connection = connect(editor_, &KeywordEditor::textEdited, this,
+                                        [&](int position, int removed, const QString& inserted, int at, int bytes) {
+                                            ++edits;
+                                            copy.replace(position, removed, inserted);
+                                            utf8.replace(std::size_t(at), std::size_t(bytes), inserted.toStdString());
+                                        });
+        const auto same = [&] {
+            QCOMPARE(copy, editor_->text());
+            QCOMPARE(QString::fromStdString(utf8), editor_->text());
+        };
         QCOMPARE(changes.count(), 1);
         press("C+End Left S+Left S+Home Right Up");  // moves only
-        QCOMPARE(edits.count(), 0);
+        QCOMPARE(edits, 0);
         press("z");
-        QCOMPARE(edits.count(), 1);
-        QCOMPARE(edits.last().at(0).toString(), editor_->text());
-        QGuiApplication::clipboard()->setText(QStringLiteral("p\nq"));
-        press("C+V");
-        QCOMPARE(edits.count(), 2);
+        QCOMPARE(edits, 1);
+        same();
+        QGuiApplication::clipboard()->setText(QStringLiteral("p\nq한"));
+        press("C+Home Down End C+V");
+        QCOMPARE(edits, 2);
+        same();
+        press("Left Left S+Up Backspace C+Z C+Y C+Z");
+        QCOMPARE(edits, 6);
+        same();
         press("C+A Backspace");
-        QCOMPARE(edits.count(), 3);
-        QCOMPARE(edits.last().at(0).toString(), QString());
+        QCOMPARE(edits, 7);
+        same();
+        QCOMPARE(copy, QString());
         press("Backspace");  // nothing left to delete
-        QCOMPARE(edits.count(), 3);
+        QCOMPARE(edits, 7);
+        disconnect(connection);
     }
 
     // An input method's unfinished text shows at the cursor without entering the text; its

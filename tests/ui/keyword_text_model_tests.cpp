@@ -33,10 +33,12 @@ void expect_same_lines(const TextBlocks& blocks, const QString& text) {
     }
 }
 
+// Letters of one to four UTF-8 bytes (the last a surrogate pair) and line feeds.
 QString random_text(std::mt19937& random, int length, int line_feed_in) {
+    static const QString letters[] = {u"a"_qs, u"z"_qs, u"\u00e9"_qs, u"\ud55c"_qs, u"\U0001F600"_qs};
     QString out;
     for (int i = 0; i < length; ++i)
-        out += random() % unsigned(line_feed_in) == 0 ? QChar(u'\n') : QChar(char16_t(u'a' + random() % 26));
+        out += random() % unsigned(line_feed_in) == 0 ? u"\n"_qs : letters[random() % 5];
     return out;
 }
 
@@ -73,6 +75,9 @@ TEST(TextBlocks, RandomEditsKeepTheLinesOfAPlainString) {
             blocks.replace(start, start + removed, inserted);
             ASSERT_NO_FATAL_FAILURE(expect_same_lines(blocks, reference)) << "after edit " << i;
             ASSERT_EQ(blocks.mid(start, inserted.size() + 5), reference.mid(start, inserted.size() + 5));
+            const qsizetype probe = reference.isEmpty() ? 0 : qsizetype(random() % unsigned(reference.size() + 1));
+            for (const qsizetype at : {start, probe, reference.size()})
+                ASSERT_EQ(blocks.utf8_offset(at), reference.left(at).toUtf8().size()) << "at " << at;
         }
     }
 }
@@ -150,6 +155,23 @@ TEST(KeywordTextModel, UndoPutsBackTheSelectionAndANewEditDropsTheRedo) {
     EXPECT_TRUE(model.can_redo());
     model.replace(0, 0, u"x"_qs, EditKind::other);
     EXPECT_FALSE(model.can_redo());
+}
+
+// The history keeps the newest steps within its byte limit, and always the newest one.
+TEST(KeywordTextModel, HistoryIsBoundedBySize) {
+    KeywordTextModel model;
+    model.set_history_limit(1000);
+    const QString hundred(100, u'x');  // 200 bytes a step
+    for (int i = 0; i < 20; ++i) model.replace(0, 0, hundred, EditKind::other);
+    EXPECT_LE(model.history_size(), 1000);
+    int undone = 0;
+    while (model.undo()) ++undone;
+    EXPECT_EQ(undone, 5);
+    EXPECT_EQ(model.size(), 15 * 100);
+    model.replace(0, model.size(), QString(3000, u'y'), EditKind::other);
+    EXPECT_TRUE(model.can_undo()) << "the newest step stays whatever its size";
+    ASSERT_TRUE(model.undo());
+    EXPECT_EQ(model.size(), 15 * 100);
 }
 
 TEST(KeywordTextModel, PositionsNeverSplitASurrogatePair) {

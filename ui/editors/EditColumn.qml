@@ -134,7 +134,8 @@ Item {
                     height: strip.height - 10
                     onShow_menu: root.open_group_menu(card)
                     onRename_committed: (group_id, name) => App.rename_group(group_id, name)
-                    onText_edited: (group_id, text) => App.group_text_edited(group_id, text)
+                    onText_edited: (group_id, position, removed, inserted, utf8_position, utf8_removed) =>
+                        App.group_text_changed(group_id, position, removed, inserted, utf8_position, utf8_removed)
                     onClear_requested: (group_id) => App.clear_group(group_id)
                     onDelete_requested: (group_id) => App.delete_group(group_id)
                     onTidy_requested: (group_id) => App.tidy_group(group_id)

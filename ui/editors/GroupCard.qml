@@ -27,7 +27,7 @@ Rectangle {
 
     signal show_menu()
     signal rename_committed(int group_id, string name)
-    signal text_edited(int group_id, string text)
+    signal text_edited(int group_id, int position, int removed, string inserted, int utf8_position, int utf8_removed)
     signal clear_requested(int group_id)
     signal delete_requested(int group_id)
     signal tidy_requested(int group_id)
@@ -194,8 +194,11 @@ Rectangle {
             Accessible.focusable: true
 
             // The editor owns its text from creation on; it reports every change after the first
-            // load (typing, paste, cut, undo, an input method, an assistive tool setting the value).
-            onTextEdited: (text) => { if (loaded) card.text_edited(card.groupId, text) }
+            // load (typing, paste, cut, undo, an input method, an assistive tool setting the value)
+            // as the edit alone, so a key costs the same in a group of ten lines and of a million.
+            onTextEdited: (position, removed, inserted, utf8Position, utf8Removed) => {
+                if (loaded) card.text_edited(card.groupId, position, removed, inserted, utf8Position, utf8Removed)
+            }
 
             onContextMenuRequested: (position) => keywordsMenu.openAt(position.x, position.y)
             TextInputContextMenu { id: keywordsMenu; target: keywordsArea }

@@ -50,12 +50,22 @@ KeywordEditor::~KeywordEditor() = default;
 
 // ---- text
 
+QString KeywordEditor::text() const {
+    if (!joined_current_) {
+        joined_ = lines().text();
+        joined_current_ = true;
+    }
+    return joined_;
+}
+
 void KeywordEditor::setText(const QString& text) {
     if (!model_.can_undo() && lines().equals(text)) return;
     preedit_.clear();
     const bool tell = QAccessible::isActive() && !(model_.size() == 0 && text.isEmpty());
     const QString old = tell ? lines().text() : QString();
     model_.set_text(text);
+    joined_ = text;
+    joined_current_ = true;
     widest_ = widest_line_width(text, font_);
     goal_x_ = -1;
     clamp_content();
@@ -99,6 +109,8 @@ void KeywordEditor::replace(qsizetype start, qsizetype end, const QString& inser
 }
 
 void KeywordEditor::edited(const TextChange& change) {
+    joined_ = QString();
+    joined_current_ = false;
     // The edited lines can only have grown wider than what was measured.
     const qsizetype first = line_of(change.position);
     const qsizetype last = change.inserted.contains(u'\n') ? line_of(change.position + change.inserted.size()) : first;
@@ -124,7 +136,8 @@ void KeywordEditor::edited(const TextChange& change) {
         }
     }
     caret_moved();
-    emit textEdited(text());
+    emit textEdited(int(change.position), int(change.removed.size()), change.inserted,
+                    int(lines().utf8_offset(change.position)), int(change.removed.toUtf8().size()));
 }
 
 void KeywordEditor::insert_typed(const QString& text, EditKind kind) {

@@ -10,7 +10,7 @@
 // The item is the viewport itself (the size of the card's text frame) and scrolls its content
 // through contentX/contentY. Lines never wrap; all lines share one height from the font. Edits
 // by the user (keys, mouse, clipboard, input method, undo, an assistive tool) raise `textEdited`
-// once each with the whole text; setting `text` does not.
+// once each with the edit alone, never the whole text; setting `text` does not.
 #pragma once
 
 #include <QColor>
@@ -74,7 +74,9 @@ public:
     explicit KeywordEditor(QQuickItem* parent = nullptr);
     ~KeywordEditor() override;
 
-    QString text() const { return model_.lines().text(); }
+    // The whole text, joined from the lines only when asked (by an assistive tool, say) and then
+    // kept until the next change.
+    QString text() const;
     // Replaces the text without reporting it; the undo history starts afresh.
     void setText(const QString& text);
     int length() const { return int(model_.size()); }
@@ -151,8 +153,10 @@ public:
 
 signals:
     void textChanged();
-    // A change by the user or an assistive tool, with the whole new text.
-    void textEdited(const QString& text);
+    // A change by the user or an assistive tool: `removed` characters at `position` replaced by
+    // `inserted`; the same place and length in bytes of the text's UTF-8 form, which the program
+    // keeps, so that the edit is applied there without reading the rest of the text.
+    void textEdited(int position, int removed, const QString& inserted, int utf8Position, int utf8Removed);
     void cursorPositionChanged();
     void selectionChanged();
     void preeditTextChanged();
@@ -242,6 +246,8 @@ private:
     void clamp_content();
 
     KeywordTextModel model_;
+    mutable QString joined_;
+    mutable bool joined_current_ = false;
     qreal goal_x_ = -1;  // the x that up/down moves keep, -1 when none
     QString preedit_;
     int preedit_cursor_ = 0;

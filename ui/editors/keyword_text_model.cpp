@@ -13,8 +13,23 @@ void KeywordTextModel::set_text(QStringView text) {
     text_.assign(text);
     undo_.clear();
     redo_.clear();
+    held_ = 0;
     merge_open_ = false;
     cursor_ = anchor_ = 0;
+}
+
+void KeywordTextModel::push(std::vector<Step>& stack, Step step) {
+    held_ += bytes_of(step);
+    stack.push_back(std::move(step));
+}
+
+void KeywordTextModel::trim() {
+    // The redo steps go before the undo steps, the oldest of each first.
+    std::size_t drop_redo = 0, drop_undo = 0;
+    while (held_ > history_limit_ && drop_redo < redo_.size()) held_ -= bytes_of(redo_[drop_redo++]);
+    while (held_ > history_limit_ && drop_undo + 1 < undo_.size()) held_ -= bytes_of(undo_[drop_undo++]);
+    redo_.erase(redo_.begin(), redo_.begin() + std::ptrdiff_t(drop_redo));
+    undo_.erase(undo_.begin(), undo_.begin() + std::ptrdiff_t(drop_undo));
 }
 
 void KeywordTextModel::set_cursor_and_anchor(qsizetype cursor, qsizetype anchor) {
@@ -40,15 +55,18 @@ bool KeywordTextModel::merge_into_last(const Step& step) {
                 || last.position + last.inserted.size() != step.position || last.inserted.contains(u'\n'))
                 return false;
             last.inserted += step.inserted;
+            held_ += bytes_of(step);
             return true;
         case EditKind::backspace:
             if (!step.inserted.isEmpty() || step.position + step.removed.size() != last.position) return false;
             last.removed.prepend(step.removed);
             last.position = step.position;
+            held_ += bytes_of(step);
             return true;
         case EditKind::forward_delete:
             if (!step.inserted.isEmpty() || step.position != last.position) return false;
             last.removed += step.removed;
+            held_ += bytes_of(step);
             return true;
         case EditKind::other: break;
     }
@@ -63,9 +81,11 @@ TextChange KeywordTextModel::replace(qsizetype start, qsizetype end, const QStri
     change.inserted = inserted;
     Step step{start, change.removed, inserted, cursor_, anchor_, kind};
     const bool merged = merge_into_last(step);
-    if (!merged) undo_.push_back(std::move(step));
+    if (!merged) push(undo_, std::move(step));
     const bool had_redo = !redo_.empty();
+    for (const Step& dropped : redo_) held_ -= bytes_of(dropped);
     redo_.clear();
+    trim();
     merge_open_ = kind != EditKind::other;
     text_.replace(start, end, inserted);
     cursor_ = anchor_ = start + inserted.size();
@@ -82,7 +102,8 @@ std::optional<TextChange> KeywordTextModel::undo() {
     anchor_ = bounded(step.anchor_before);
     merge_open_ = false;
     TextChange change{step.position, step.inserted, step.removed, true};
-    redo_.push_back(std::move(step));
+    held_ -= bytes_of(step);
+    push(redo_, std::move(step));
     return change;
 }
 
@@ -94,7 +115,8 @@ std::optional<TextChange> KeywordTextModel::redo() {
     cursor_ = anchor_ = step.position + step.inserted.size();
     merge_open_ = false;
     TextChange change{step.position, step.removed, step.inserted, true};
-    undo_.push_back(std::move(step));
+    held_ -= bytes_of(step);
+    push(undo_, std::move(step));
     return change;
 }
 

@@ -57,6 +57,12 @@ public:
     // The next edit starts an undo step of its own.
     void close_merge() { merge_open_ = false; }
 
+    // The undo and redo steps together keep at most this many bytes of text: the oldest steps
+    // go first, the newest always stays (a paste of a whole list can still be undone).
+    static constexpr qsizetype history_bytes = 64 * 1024 * 1024;
+    void set_history_limit(qsizetype bytes) { history_limit_ = bytes; }
+    qsizetype history_size() const { return held_; }
+
 private:
     struct Step {
         qsizetype position = 0;
@@ -67,6 +73,9 @@ private:
         EditKind kind = EditKind::other;
     };
     bool merge_into_last(const Step& step);
+    static qsizetype bytes_of(const Step& step) { return (step.removed.size() + step.inserted.size()) * qsizetype(sizeof(QChar)); }
+    void push(std::vector<Step>& stack, Step step);
+    void trim();
 
     TextBlocks text_;
     qsizetype cursor_ = 0;
@@ -74,6 +83,8 @@ private:
     std::vector<Step> undo_;
     std::vector<Step> redo_;
     bool merge_open_ = false;
+    qsizetype held_ = 0;  // bytes of text in the undo and redo steps
+    qsizetype history_limit_ = history_bytes;
 };
 
 }  // namespace tvl

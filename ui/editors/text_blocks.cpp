@@ -21,6 +21,9 @@ TextBlocks::Block TextBlocks::make_block(QStringView text) {
     const char16_t* data = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i)
         if (data[i] == u'\n') block.breaks.push_back(i);
+    // A block ends after a line feed, so it never cuts a surrogate pair and its UTF-8 form is
+    // that part of the whole text's.
+    block.utf8_size = text.toUtf8().size();
     return block;
 }
 
@@ -45,14 +48,17 @@ void TextBlocks::assign(QStringView text) {
 void TextBlocks::recount_from(std::size_t block) {
     char_base_.resize(blocks_.size());
     line_base_.resize(blocks_.size());
+    utf8_base_.resize(blocks_.size());
     if (block == 0 && !blocks_.empty()) {
         char_base_[0] = 0;
         line_base_[0] = 0;
+        utf8_base_[0] = 0;
         block = 1;
     }
     for (std::size_t b = block; b < blocks_.size(); ++b) {
         char_base_[b] = char_base_[b - 1] + blocks_[b - 1].text.size();
         line_base_[b] = line_base_[b - 1] + qsizetype(blocks_[b - 1].breaks.size());
+        utf8_base_[b] = utf8_base_[b - 1] + blocks_[b - 1].utf8_size;
     }
     size_ = char_base_.back() + blocks_.back().text.size();
 }
@@ -126,6 +132,12 @@ QChar TextBlocks::at(qsizetype position) const {
     if (position < 0 || position >= size_) return QChar();
     const std::size_t b = block_at(position);
     return blocks_[b].text.at(position - char_base_[b]);
+}
+
+qsizetype TextBlocks::utf8_offset(qsizetype position) const {
+    position = std::clamp<qsizetype>(position, 0, size_);
+    const std::size_t b = block_at(position);
+    return utf8_base_[b] + QStringView(blocks_[b].text).left(position - char_base_[b]).toUtf8().size();
 }
 
 QString TextBlocks::mid(qsizetype position, qsizetype length) const {

@@ -39,6 +39,9 @@ public:
     // Replaces [start, end) with `inserted`; the range is clamped to the text.
     void replace(qsizetype start, qsizetype end, QStringView inserted);
 
+    // The offset of `position` in the text's UTF-8 form, as the program stores it.
+    qsizetype utf8_offset(qsizetype position) const;
+
     // The blocks' texts in order (shared, not copied): their concatenation is the text.
     std::vector<QString> pieces() const;
     qsizetype block_count() const { return qsizetype(blocks_.size()); }
@@ -47,6 +50,7 @@ private:
     struct Block {
         QString text;
         std::vector<qsizetype> breaks;  // offsets of the line feeds in `text`
+        qsizetype utf8_size = 0;
     };
 
     static Block make_block(QStringView text);
@@ -59,6 +63,7 @@ private:
     std::vector<Block> blocks_;
     std::vector<qsizetype> char_base_;  // position of each block's first character
     std::vector<qsizetype> line_base_;  // line number of each block's first line
+    std::vector<qsizetype> utf8_base_;  // UTF-8 offset of each block's first character
     qsizetype size_ = 0;
 };
 
