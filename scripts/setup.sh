@@ -17,6 +17,7 @@ packages=(
   fonts-noto-cjk
   unzip time dbus
   xvfb xauth xdotool x11-xkb-utils python3-pyatspi at-spi2-core gir1.2-atspi-2.0
+  ibus ibus-hangul
   g++-mingw-w64-x86-64-posix
 )
 

@@ -164,14 +164,11 @@ class Mouse(Base):
         # A double click on a word's last letter takes the word; a third press the line.
         x, y = at(11, right_half=True)
         self.s.xdo("mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
-        time.sleep(0.3)
-        self.assertEqual(self.selection(text), (9, 12))
-        # Three presses within the double-click time: sent as one burst, as reading the state
-        # between the second and the third may outlast that time on a busy machine.
-        time.sleep(0.8)
+        self.assertTrue(live.wait_until(lambda: self.selection(text) == (9, 12), 5), self.selection(text))
+        # The three presses in one go: a third press counts only within the double-click time.
+        self.s.click(*at(2))  # a press elsewhere ends the series
         self.s.xdo("mousemove", str(x), str(y), "click", "--repeat", "3", "--delay", "80", "1")
-        time.sleep(0.3)
-        self.assertEqual(self.selection(text), (9, 21))
+        self.assertTrue(live.wait_until(lambda: self.selection(text) == (9, 21), 5), self.selection(text))
         time.sleep(0.8)
         # A drag from "York" over into the next line; Shift+click extends.
         (x1, y1), (x2, y2) = at(4), at(13)
@@ -296,6 +293,147 @@ class RightToLeft(Base):
         self.assertTrue(live.wait_until(lambda: area.text().split("\n")[2] == "abcا xyz", 2), area.text())
 
 
+class LikeQtsTextArea(Base):
+    """Where the editor follows Qt's own text area on the same steps."""
+
+    def menu_open(self):
+        # The native menu is a window of its own, beside the main window and Qt's 1x1 helpers.
+        windows = self.s.xdo("search", "--onlyvisible", "--classname", ".", check=False).split()
+        return any(w != self.s.wid and "Geometry: 1x1" not in self.s.xdo("getwindowgeometry", w, check=False)
+                   and "Geometry: 3x3" not in self.s.xdo("getwindowgeometry", w, check=False) for w in windows)
+
+    def test_selections_keys_menu_and_names(self):
+        import pyatspi
+        area, text = self.cities()
+        self.assertEqual(area.name, "City")  # the group's name tells the editors apart
+        services = self.areas()[1]
+        services.acc.queryEditableText().setTextContents("s")
+        sx, sy, sw, sh = services.extents()
+
+        def middle_click_into_services():
+            self.s.click(sx + sw // 2, sy + sh - 30, button=2)
+
+        # Keyboard selections become the primary selection, which the middle button pastes.
+        self.s.click_node(area)
+        self.s.key("ctrl+Home", "shift+End")
+        self.assertEqual(self.selection(text), (0, 8))
+        middle_click_into_services()
+        self.assertTrue(live.wait_until(lambda: services.text() == "sNew York", 5), services.text())
+        self.s.click_node(area)
+        self.s.key("ctrl+a")
+        middle_click_into_services()
+        self.assertTrue(live.wait_until(lambda: services.text() == "sNew York" + CITIES, 5), services.text())
+        # Shift+Down on the last line selects to its end; after Ctrl+A, Down leaves the selection.
+        self.s.click_node(area)
+        self.s.key("ctrl+End", "Left", "Left", "shift+Down")
+        self.assertEqual(self.selection(text), (len(CITIES) - 2, len(CITIES)))
+        self.s.key("ctrl+a", "Down")
+        self.assertEqual(self.selection(text), (0, len(CITIES)))
+        # Ctrl+U deletes nothing.
+        self.s.key("ctrl+End", "ctrl+u")
+        self.assertEqual(area.text(), CITIES)
+        # The Menu key and Shift+F10 open the context menu (Cut, Copy, Paste, Select All).
+        self.s.key("Menu")
+        self.assertTrue(live.wait_until(self.menu_open, 5))
+        self.s.key("Down", "Down", "Down", "Down", "Return")
+        self.assertTrue(live.wait_until(lambda: self.selection(text) == (0, len(CITIES)), 5))
+        self.assertTrue(live.wait_until(lambda: not self.menu_open(), 5))
+        self.s.key("shift+F10")
+        self.assertTrue(live.wait_until(self.menu_open, 5))
+        self.s.key("Down", "Return")  # Cut
+        self.assertTrue(live.wait_until(lambda: area.text() == "", 5), area.text())
+        self.s.key("ctrl+z")
+        self.assertEqual(area.text(), CITIES)
+        # Text an assistive tool sets takes line breaks for CR, as a paste does.
+        editable = area.acc.queryEditableText()
+        self.assertTrue(editable.setTextContents("keyword.com\r\u6771\u4eac \u30e9\u30fc\u30e1\u30f3\r\nx"))
+        self.assertTrue(live.wait_until(lambda: area.text() == "keyword.com\n\u6771\u4eac \u30e9\u30fc\u30e1\u30f3\nx", 5),
+                        area.text())
+
+        # A double click takes "." alone, and an ideograph's run without the space.
+        def double_click(offset):
+            x, y, w, h = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+            self.s.xdo("mousemove", str(x + w // 2), str(y + h // 2), "click", "--repeat", "2", "--delay", "80", "1")
+
+        double_click(7)
+        self.assertTrue(live.wait_until(lambda: self.selection(text) == (7, 8), 5), self.selection(text))
+        self.s.click_node(services)  # a press elsewhere: the next two presses are a double click again
+        double_click(13)
+        self.assertTrue(live.wait_until(lambda: self.selection(text) == (12, 14), 5), self.selection(text))
+        self.s.type("z")
+        self.assertEqual(area.text(), "keyword.com\nz \u30e9\u30fc\u30e1\u30f3\nx")
+
+
+class KoreanInputMethod(Base):
+    """Hangul through the real ibus daemon and its Hangul engine (two-set layout: g k s types 한);
+    Shift+Space switches between Latin and Hangul."""
+    input_method = "ibus"
+
+    def released(self, key):
+        # The input method hands back the release of each key it has dealt with, after what the
+        # key made (the preedit, a commit) has reached the program.
+        return any(line.startswith("Released") and 'Character("%s")' % key in line for line in self.s.keylog())
+
+    def through_input_method(self, keys):
+        self.s.clear_keylog()
+        self.s.xdo("type", "--delay", "100", keys)
+        self.assertTrue(live.wait_until(lambda: self.released(keys[-1]), 10), self.s.keylog())
+
+    def switch(self):
+        self.s.clear_keylog()
+        self.s.key("shift+space")
+        self.assertTrue(live.wait_until(lambda: any("Named(Space)" in line for line in self.s.keylog()), 10))
+
+    def start_of(self, text, offset=0):
+        import pyatspi
+        x, y, w, h = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+        return x + 1, y + h // 2
+
+    def test_a_click_ends_the_syllable_once_where_it_was_composed(self):
+        area, text = self.cities()
+        services = self.areas()[1]
+        other = services.acc.queryText()
+        before = services.text()
+        self.s.click_node(area)
+        self.s.engine("hangul")
+        self.s.key("ctrl+a", "BackSpace")
+        self.through_input_method("ab")
+        self.switch()
+        self.through_input_method("gks")
+        # A click in the same line: the syllable stays after "ab", once.
+        self.s.click(*self.start_of(text))
+        self.switch()
+        # A Latin key after the click reaches the program after anything the input method still
+        # sends for the syllable.
+        self.through_input_method("x")
+        self.assertTrue(live.wait_until(lambda: "x" in area.text(), 5), area.text())
+        self.assertEqual(area.text(), "xab\ud55c")
+        # A click in another group's editor: the syllable stays in the first group only.
+        self.switch()
+        self.through_input_method("gks")
+        self.s.click(*self.start_of(other))
+        self.switch()
+        self.through_input_method("y")
+        self.assertTrue(live.wait_until(lambda: services.text().startswith("y"), 5), services.text())
+        self.assertEqual(services.text(), "y" + before)
+        self.assertEqual(area.text(), "x\ud55cab\ud55c")
+
+    def test_a_composed_run_undoes_as_one_step(self):
+        area, text = self.cities()
+        self.s.click_node(area)
+        self.s.engine("hangul")
+        self.s.key("ctrl+End", "Return")
+        self.switch()
+        self.through_input_method("gksrmf dlqfur")  # 한글 입력
+        self.s.key("Return")
+        self.assertTrue(live.wait_until(lambda: area.text() == CITIES + "\n\ud55c\uae00 \uc785\ub825\n", 5),
+                        area.text())
+        self.s.key("ctrl+z")
+        self.assertTrue(live.wait_until(lambda: area.text() == CITIES + "\n\ud55c\uae00 \uc785\ub825", 5))
+        self.s.key("ctrl+z")
+        self.assertTrue(live.wait_until(lambda: area.text() == CITIES + "\n", 5), area.text())
+
+
 class HugeGroup(Base):
     def test_hundred_thousand_lines_edit_and_round_trip(self):
         area, text = self.cities()
@@ -305,12 +443,12 @@ class HugeGroup(Base):
         self.s.click_node(area)
         self.s.key("ctrl+End")
         self.s.type("끝")
-        self.assertEqual(text.getText(text.characterCount - 10, -1), "키워드 99999끝")
+        self.assertTrue(live.wait_until(lambda: text.getText(text.characterCount - 10, -1) == "키워드 99999끝", 10))
         self.s.key("ctrl+a", "Delete")
-        self.assertEqual(text.characterCount, 0)
+        self.assertTrue(live.wait_until(lambda: text.characterCount == 0, 10), text.characterCount)
         self.assertTrue(live.wait_until(lambda: self.counts()[0] == "0", 5))
         self.s.key("ctrl+z")
-        self.assertTrue(area.text().endswith("99999끝"))
+        self.assertTrue(live.wait_until(lambda: area.text().endswith("99999끝"), 10))
         self.assertTrue(live.wait_until(lambda: self.counts()[0] == "100000", 10))
         # Saved and read back whole.
         path = os.path.join(self.s.dir, "huge.json")

@@ -46,6 +46,12 @@ def available():
 PATIENCE = float(os.environ.get("TVL_LIVE_PATIENCE", "10"))
 
 
+def ibus_available(engine="hangul"):
+    """Whether ibus and the given engine are installed (scripts/setup.sh installs ibus-hangul)."""
+    return (shutil.which("ibus-daemon") is not None and shutil.which("ibus") is not None
+            and os.path.exists("/usr/share/ibus/component/%s.xml" % engine))
+
+
 def wait_until(predicate, timeout=5.0, interval=0.05):
     """Polls until predicate() is truthy; returns its last value (falsy on timeout). The timeout is
     at least PATIENCE seconds."""
@@ -185,7 +191,8 @@ class Session:
             os.makedirs(os.path.join(self.dir, d), exist_ok=True)
         os.chmod(os.path.join(self.dir, "runtime"), 0o700)
         env = dict(os.environ)
-        for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "TVL_KEYLOG"):
+        for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "TVL_KEYLOG",
+                  "QT_IM_MODULE", "IBUS_ADDRESS", "XMODIFIERS"):
             env.pop(k, None)
         env.update({
             "DISPLAY": self.display,
@@ -204,6 +211,37 @@ class Session:
 
     def _start_dbus(self):
         self.env["DBUS_SESSION_BUS_ADDRESS"] = _private_bus(self.env)
+
+    def start_ibus(self):
+        """Starts an ibus daemon of this session's own, on a D-Bus session bus and socket of its own
+        with its settings in memory; a program started after it types through it. Call before
+        start(); then engine() picks the engine once the program's window has the focus."""
+        env = dict(self.env, GSETTINGS_BACKEND="memory")
+        bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
+        env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+        bus.stdout.close()
+        address = "unix:path=" + os.path.join(self.dir, "runtime", "ibus")
+        env["IBUS_ADDRESS"] = address
+        self._spawn(["ibus-daemon", "--panel=disable", "--emoji-extension=disable", "--address=" + address],
+                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.ibus_env = env
+        # Until the daemon listens, the client fails an assertion instead of answering.
+        if not wait_until(lambda: "IBUS_IS_BUS" not in self._ibus("engine").stderr, 20):
+            raise RuntimeError("ibus-daemon did not start")
+        self.env["IBUS_ADDRESS"] = address
+        self.env["QT_IM_MODULE"] = "ibus"
+
+    def _ibus(self, *args):
+        return subprocess.run(["ibus", *args], env=self.ibus_env, capture_output=True, text=True)
+
+    def engine(self, name):
+        """Makes `name` (e.g. "hangul") the input method engine of the focused window."""
+        r = self._ibus("engine", name)
+        if r.returncode != 0:
+            raise RuntimeError("ibus engine %s: %s" % (name, r.stderr))
+        if not wait_until(lambda: self._ibus("engine").stdout.strip() == name, 10):
+            raise RuntimeError("ibus did not switch to " + name)
 
     def start(self, args=(), keylog=True, language=None):
         """Starts the program and waits until its window is focused and its AT-SPI tree is readable."""
@@ -440,12 +478,18 @@ class LiveTestCase(unittest.TestCase):
     # a fresh server or program now and then fails to come up (a display taken in between, a
     # window that does not appear in time). Only the set-up is tried again, never a test's checks.
     setup_attempts = 3
+    # "ibus": the program types through an ibus daemon of the session's own (skipped without ibus).
+    input_method = None
 
     def setUp(self):
+        if self.input_method == "ibus" and not ibus_available():
+            self.skipTest("ibus or ibus-hangul is not installed")
         for attempt in range(self.setup_attempts):
             session = Session()
             try:
                 session.__enter__()
+                if self.input_method == "ibus":
+                    session.start_ibus()
                 session.start(self.start_args)
             except RuntimeError as error:
                 session.close()

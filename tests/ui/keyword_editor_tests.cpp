@@ -90,7 +90,7 @@ class KeywordEditorTest : public QObject {
                 {"Tab", Qt::Key_Tab},       {"PgDown", Qt::Key_PageDown},   {"PgUp", Qt::Key_PageUp},
                 {"Insert", Qt::Key_Insert}, {"A", Qt::Key_A},               {"Z", Qt::Key_Z},
                 {"Y", Qt::Key_Y},           {"V", Qt::Key_V},               {"C", Qt::Key_C},
-                {"X", Qt::Key_X},
+                {"X", Qt::Key_X},           {"Menu", Qt::Key_Menu},         {"F10", Qt::Key_F10},
             };
             if (named.contains(name)) QTest::keyClick(window_.get(), named.value(name), mods);
             else for (const QChar c : name) QTest::keyClick(window_.get(), c.toLatin1(), mods);
@@ -167,6 +167,11 @@ private slots:
         QTest::newRow("shift+down") << "a|bc\ndef" << "S+Down" << "a[bc\nd|ef";
         QTest::newRow("ctrl+a") << "ab|c\nd" << "C+A" << "[abc\nd|";
         QTest::newRow("ctrl+a then typing") << "ab|c\nd" << "C+A z" << "z|";
+        QTest::newRow("shift+down on the last line selects to its end") << "ab\nc|de" << "S+Down" << "ab\nc[de|";
+        QTest::newRow("shift+up on the first line selects to its start") << "ab|c\nd" << "S+Up" << "|ab[c\nd";
+        QTest::newRow("down on the last line keeps the selection") << "ab|c\nd" << "C+A Down" << "[abc\nd|";
+        QTest::newRow("up on the first line keeps the selection") << "a[b|c\nd" << "Up" << "a[b|c\nd";
+        QTest::newRow("down from a selection goes on from the cursor") << "a|b[c\ndef" << "Down" << "abc\nd|ef";
         QTest::newRow("page down") << "|1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12" << "PgDown" << "1\n2\n3\n4\n5\n|6\n7\n8\n9\n10\n11\n12";
     }
     void keys() {
@@ -176,6 +181,96 @@ private slots:
         set(before);
         press(keys);
         QCOMPARE(marked(*editor_), after);
+    }
+
+    // The Menu key and Shift+F10 ask for the context menu below the caret; they type nothing.
+    void menu_keys() {
+        QSignalSpy asked(editor_, &KeywordEditor::contextMenuRequested);
+        set("ab\nc|d");
+        press("Menu");
+        QCOMPARE(asked.count(), 1);
+        const QRectF caret = editor_->cursorRectangle();
+        QCOMPARE(asked.last().at(0).toPointF(), QPointF(caret.x(), caret.bottom()));
+        press("S+F10");
+        QCOMPARE(asked.count(), 2);
+        QCOMPARE(marked(*editor_), QStringLiteral("ab\nc|d"));
+    }
+
+    // A double click takes the word, the run of ideographs or kana, or the run of punctuation
+    // under the pointer; on whitespace the unit on the nearer side; never the space itself.
+    void double_click_takes_a_unit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("character");
+        QTest::addColumn<bool>("right_half");
+        QTest::addColumn<QString>("selected");
+        const QString tokyo = QString::fromUtf8("東京 ラーメン 屋");
+        QTest::newRow("an ideograph takes its run") << tokyo << 1 << true << QString::fromUtf8("東京");
+        QTest::newRow("the first ideograph too") << tokyo << 0 << false << QString::fromUtf8("東京");
+        QTest::newRow("katakana word") << tokyo << 4 << false << QString::fromUtf8("ラーメン");
+        QTest::newRow("a lone ideograph") << tokyo << 8 << true << QString::fromUtf8("屋");
+        QTest::newRow("space, left half: the word before") << tokyo << 2 << false << QString::fromUtf8("東京");
+        QTest::newRow("space, right half: the word after") << tokyo << 2 << true << QString::fromUtf8("ラーメン");
+        QTest::newRow("chinese run") << QString::fromUtf8("中文关键词 ok") << 2 << false << QString::fromUtf8("中文关键词");
+        QTest::newRow("a dot takes itself") << "keyword.com" << 7 << false << ".";
+        QTest::newRow("its right half too") << "keyword.com" << 7 << true << ".";
+        QTest::newRow("last letter before the dot") << "keyword.com" << 6 << true << "keyword";
+        QTest::newRow("a comma takes itself") << "a, b" << 1 << true << ",";
+        QTest::newRow("a run of dots") << "x...y" << 2 << false << "...";
+        QTest::newRow("a bracket") << "(abc)" << 0 << true << "(";
+        QTest::newRow("an apostrophe inside a word") << "it's ok" << 1 << true << "it's";
+        QTest::newRow("hangul word") << QString::fromUtf8("서울 맛집") << 4 << false << QString::fromUtf8("맛집");
+        QTest::newRow("among spaces") << "a   b" << 2 << false << "a";
+        QTest::newRow("past the line's end") << "apple banana  " << 13 << true << "banana";
+    }
+    void double_click_takes_a_unit() {
+        QFETCH(QString, text);
+        QFETCH(int, character);
+        QFETCH(bool, right_half);
+        QFETCH(QString, selected);
+        set(text + u'|');
+        const qreal width = editor_->positionToRectangle(character + 1).x() - editor_->positionToRectangle(character).x();
+        QTest::mouseDClick(window_.get(), Qt::LeftButton, {}, at_position(character, width * (right_half ? 0.75 : 0.25)));
+        QCOMPARE(editor_->selectedText(), selected);
+    }
+
+    // Typing over a double-clicked word keeps the spaces around it.
+    void typing_over_a_double_click() {
+        for (const auto& [text, character, after] : {std::tuple{"apple banana", 8, "apple x|"},
+                                                     std::tuple{"東京 ラーメン 屋", 1, "x| ラーメン 屋"},
+                                                     std::tuple{"one two three", 5, "one x| three"}}) {
+            set(QString::fromUtf8(text) + u'|');
+            const qreal width = editor_->positionToRectangle(character + 1).x() - editor_->positionToRectangle(character).x();
+            QTest::mouseDClick(window_.get(), Qt::LeftButton, {}, at_position(character, width * 0.75));
+            press("x");
+            QCOMPARE(marked(*editor_), QString::fromUtf8(after));
+            QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;  // no third press
+        }
+    }
+
+    // Scrolled text and its selection stay inside the rounded frame the editor fills.
+    void corners_stay_clear() {
+        editor_->setLeftPadding(0);
+        editor_->setTopPadding(0);
+        editor_->setCornerRadius(8);
+        editor_->setSelectionColor(Qt::red);
+        QStringList lines(60, QString(80, u'w'));
+        editor_->setText(lines.join(u'\n'));
+        editor_->selectAll();
+        editor_->setContentY(5 * editor_->lineHeight() + 3);
+        editor_->setContentX(40);
+        const QImage shot = window_->grabWindow();
+        const QPoint corner = editor_->mapToScene(QPointF(1, 1)).toPoint();
+        const QPoint inside = editor_->mapToScene(QPointF(12, 12)).toPoint();
+        QCOMPARE(QColor(shot.pixel(inside)), QColor(Qt::red));
+        QVERIFY(QColor(shot.pixel(corner)) != QColor(Qt::red));
+    }
+
+    // Text an assistive tool sets turns CR LF and lone CR into line breaks, as a paste does.
+    void assistant_text_line_ends() {
+        set("x|");
+        editor_->replaceByAssistant(0, 1, QStringLiteral("a\r\nb\rc"));
+        QCOMPARE(editor_->text(), QStringLiteral("a\nb\nc"));
+        QCOMPARE(editor_->lineCount(), 3);
     }
 
     // Characters a keyboard layout types that are not plain letters: a zero-width non-joiner (also
@@ -346,6 +441,50 @@ private slots:
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, at_position(1));
         QCOMPARE(editor_->preeditText(), QString());
         QCOMPARE(marked(*editor_), QStringLiteral("a|bc"));
+    }
+
+    // Qt's platform plugin commits the composition itself when the focus moves and the input
+    // method then sends the same text again to the new focus: that copy is dropped, once.
+    void input_method_copy_after_a_focus_change() {
+        auto* other = new KeywordEditor(window_->contentItem());
+        other->setPosition(QPointF(10, 140));
+        other->setSize(QSizeF(200, 60));
+        other->setText(QStringLiteral("other"));
+        set("ab|");
+        QInputMethodEvent composing(QStringLiteral("한"), {});
+        send_input_method(composing);
+        QInputMethodEvent plugin_commit;
+        plugin_commit.setCommitString(QStringLiteral("한"));
+        send_input_method(plugin_commit);
+        other->forceActiveFocus(Qt::MouseFocusReason);
+        QInputMethodEvent echo;
+        echo.setCommitString(QStringLiteral("한"));
+        send_input_method(echo);
+        QCOMPARE(editor_->text(), QStringLiteral("ab한"));
+        QCOMPARE(other->text(), QStringLiteral("other"));
+        // Typed again, the syllable enters.
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("한"));
+        send_input_method(typed);
+        QCOMPARE(other->text(), QStringLiteral("한other"));
+        // A commit made while typing (the next syllable starts) is no cause to wait for a copy.
+        editor_->forceActiveFocus(Qt::MouseFocusReason);
+        set("|");
+        QInputMethodEvent syllable(QStringLiteral("가"), {});
+        send_input_method(syllable);
+        QInputMethodEvent next(QStringLiteral("ㄴ"), {});
+        next.setCommitString(QStringLiteral("가"));
+        send_input_method(next);
+        QInputMethodEvent done;
+        done.setCommitString(QStringLiteral("ㄴ"));
+        send_input_method(done);
+        QCoreApplication::sendPostedEvents();  // the event loop runs before the user clicks
+        other->forceActiveFocus(Qt::MouseFocusReason);
+        QInputMethodEvent more;
+        more.setCommitString(QStringLiteral("ㄴ"));
+        send_input_method(more);
+        QCOMPARE(editor_->text(), QStringLiteral("가ㄴ"));
+        QCOMPARE(other->text(), QStringLiteral("한ㄴother"));
     }
 
     // Offsets from outside never split a surrogate pair.

@@ -186,8 +186,10 @@ Rectangle {
             placeholderText: qsTr("한 줄에 하나씩 입력")
             placeholderTextColor: Theme.text_faint
             leftPadding: 8; rightPadding: 8; topPadding: 6; bottomPadding: 6
+            cornerRadius: keywordsFrame.radius - anchors.margins
             activeFocusOnTab: true
             Accessible.role: Accessible.EditableText
+            Accessible.name: card.group ? card.group.name : ""
             Accessible.description: placeholderText
             Accessible.editable: true
             Accessible.multiLine: true
@@ -200,7 +202,8 @@ Rectangle {
                 if (loaded) card.text_edited(card.groupId, position, removed, inserted, utf8Position, utf8Removed)
             }
 
-            TextInputContextMenu { target: keywordsArea }
+            onContextMenuRequested: (position) => keywordsMenu.openAt(position.x, position.y)
+            TextInputContextMenu { id: keywordsMenu; target: keywordsArea }
         }
 
         ScrollBar {

@@ -189,7 +189,8 @@ void KeywordEditor::replaceByAssistant(int start, int end, const QString& text) 
     qsizetype a = boundary(start), b = boundary(end);
     if (b < a) std::swap(a, b);
     close_merge();
-    replace(a, b, text, EditKind::other);
+    // As a paste: CR LF and lone CR become line breaks.
+    replace(a, b, normalised_line_ends(text), EditKind::other);
     close_merge();
 }
 
@@ -201,7 +202,10 @@ void KeywordEditor::select(int start, int end) { set_cursor_and_anchor(bounded(e
 
 void KeywordEditor::moveCursorSelection(int position) { set_cursor_and_anchor(bounded(position), anchor()); }
 
-void KeywordEditor::selectAll() { set_cursor_and_anchor(model_.size(), 0); }
+void KeywordEditor::selectAll() {
+    set_cursor_and_anchor(model_.size(), 0);
+    offer_primary_selection();
+}
 
 void KeywordEditor::deselect() { set_cursor_and_anchor(cursor(), cursor()); }
 

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
+#include <utility>
 #include <vector>
 
 #include "keyword_text_model.h"
@@ -57,6 +58,8 @@ class KeywordEditor : public QQuickPaintedItem {
     Q_PROPERTY(qreal rightPadding READ rightPadding WRITE setRightPadding NOTIFY paddingChanged)
     Q_PROPERTY(qreal topPadding READ topPadding WRITE setTopPadding NOTIFY paddingChanged)
     Q_PROPERTY(qreal bottomPadding READ bottomPadding WRITE setBottomPadding NOTIFY paddingChanged)
+    // The radius of the rounded frame the item fills: scrolled text is cut off at its corners.
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY paddingChanged)
 
     // Scrolling, in content pixels; the content is the padded text, at least the item's size.
     Q_PROPERTY(qreal contentX READ contentX WRITE setContentX NOTIFY contentXChanged)
@@ -112,6 +115,8 @@ public:
     void setTopPadding(qreal v);
     qreal bottomPadding() const { return bottom_; }
     void setBottomPadding(qreal v);
+    qreal cornerRadius() const { return corner_radius_; }
+    void setCornerRadius(qreal v);
 
     qreal contentX() const { return content_x_; }
     void setContentX(qreal x);
@@ -169,6 +174,8 @@ signals:
     void contentWidthChanged();
     void contentHeightChanged();
     void movingChanged();
+    // The Menu key or Shift+F10: the context menu opens at `position` in the item (below the caret).
+    void contextMenuRequested(QPointF position);
 
 protected:
     bool event(QEvent* event) override;
@@ -219,6 +226,9 @@ private:
     bool handles_shortcut(QKeyEvent* event) const;
     void update_input_method();
     void commit_preedit();
+    // The user chose a selection: it becomes the X11 primary selection, as in Qt's text inputs.
+    void offer_primary_selection();
+    std::pair<qsizetype, qsizetype> double_click_unit(qreal x, qreal y) const;
     void auto_scroll();
 
     // ---- layout, scrolling and painting (keyword_editor_view.cpp)
@@ -248,6 +258,9 @@ private:
     qreal goal_x_ = -1;  // the x that up/down moves keep, -1 when none
     QString preedit_;
     int preedit_cursor_ = 0;
+    // The composition the last input method event committed whole, until the event loop runs on:
+    // committed just as the focus leaves, it was Qt's own commit, and the input method's copy follows.
+    QString ended_composition_;
     bool read_only_ = false;
 
     QFont font_;
@@ -265,6 +278,7 @@ private:
     QString placeholder_;
     QColor placeholder_color_{Qt::gray};
     qreal left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
+    qreal corner_radius_ = 0;
     qreal content_x_ = 0;
     qreal content_y_ = 0;
     bool moving_ = false;

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <algorithm>
 
+#include "input_method_echo.h"
 #include "keyword_editor.h"
 
 namespace tvl {
@@ -81,6 +82,9 @@ void KeywordEditor::focusInEvent(QFocusEvent* event) {
 void KeywordEditor::focusOutEvent(QFocusEvent* event) {
     QQuickPaintedItem::focusOutEvent(event);
     blink_.stop();
+    // Qt committed the composition just before the focus left; the input method sends it again.
+    if (!ended_composition_.isEmpty()) expect_input_method_echo(ended_composition_);
+    ended_composition_.clear();
     // The input method's unfinished text is given up with the focus.
     if (!preedit_.isEmpty()) {
         preedit_.clear();
@@ -105,13 +109,15 @@ bool KeywordEditor::handles_shortcut(QKeyEvent* event) const {
             case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Delete: case Qt::Key_Home: case Qt::Key_End:
             case Qt::Key_Backspace: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
             case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Tab: case Qt::Key_Backtab:
+            case Qt::Key_Menu:
                 return true;
+            case Qt::Key_F10: return mods == Qt::ShiftModifier;
             default: break;
         }
     }
     using K = QKeySequence;
     for (K::StandardKey key : {K::Copy, K::Paste, K::Cut, K::Redo, K::Undo, K::SelectAll, K::Delete,
-                               K::DeleteStartOfWord, K::DeleteEndOfWord, K::DeleteEndOfLine, K::DeleteCompleteLine,
+                               K::DeleteStartOfWord, K::DeleteEndOfWord, K::DeleteEndOfLine,
                                K::MoveToNextWord, K::MoveToPreviousWord, K::MoveToStartOfDocument,
                                K::MoveToEndOfDocument, K::SelectNextWord, K::SelectPreviousWord,
                                K::SelectStartOfLine, K::SelectEndOfLine, K::SelectStartOfBlock, K::SelectEndOfBlock,
@@ -183,6 +189,16 @@ bool KeywordEditor::move_key(QKeyEvent* event) {
             }
             case 3: target = m.direction > 0 ? model_.size() : 0; break;
             case 4:
+                if (const qsizetype line = line_of(cursor()); m.direction < 0 ? line == 0 : line + 1 == lines().line_count()) {
+                    // No line to go to: Shift selects to the text's start or end; without it
+                    // nothing moves and the selection stays, as in Qt's text area.
+                    if (select) {
+                        move_cursor(m.direction < 0 ? 0 : model_.size(), true);
+                        offer_primary_selection();
+                    }
+                    return true;
+                }
+                [[fallthrough]];
             case 5: {
                 if (goal_x_ < 0) goal_x_ = x_in_line(cursor());
                 const qsizetype step = m.kind == 4 ? 1 : std::max<qsizetype>(1, qsizetype((height() - top_ - bottom_) / line_height_) - 1);
@@ -194,6 +210,7 @@ bool KeywordEditor::move_key(QKeyEvent* event) {
         const qreal kept = goal_x_;
         move_cursor(target, select);
         goal_x_ = (m.kind == 4 || m.kind == 5) ? kept : -1;
+        if (select) offer_primary_selection();
         return true;
     }
     return false;
@@ -230,12 +247,6 @@ bool KeywordEditor::edit_key(QKeyEvent* event) {
     if (event->matches(K::DeleteStartOfWord)) { delete_to(previous_position(cursor(), true)); return true; }
     if (event->matches(K::DeleteEndOfWord)) { delete_to(next_position(cursor(), true)); return true; }
     if (event->matches(K::DeleteEndOfLine)) { delete_to(line_end(line_of(cursor()))); return true; }
-    if (event->matches(K::DeleteCompleteLine)) {
-        const qsizetype line = line_of(cursor());
-        set_cursor_and_anchor(line_end(line), line_start(line));
-        remove_selection(EditKind::other);
-        return true;
-    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (mods & ~Qt::ShiftModifier) return false;
         close_merge();
@@ -257,6 +268,7 @@ bool KeywordEditor::edit_key(QKeyEvent* event) {
 }
 
 void KeywordEditor::keyPressEvent(QKeyEvent* event) {
+    ended_composition_.clear();
     // Tab moves on instead of typing a TAB: a TAB makes the controller split the group into
     // columns, which must only happen for a pasted table.
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
@@ -266,7 +278,11 @@ void KeywordEditor::keyPressEvent(QKeyEvent* event) {
             next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return;
     }
-    if (event->matches(QKeySequence::SelectAll)) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && mods == Qt::NoModifier) || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        const QRectF caret = cursorRectangle();
+        emit contextMenuRequested(QPointF(std::clamp(caret.x(), 0.0, width()), std::clamp(caret.bottom(), 0.0, height())));
+    } else if (event->matches(QKeySequence::SelectAll)) {
         selectAll();
     } else if (event->matches(QKeySequence::Copy)) {
         copy();
@@ -279,6 +295,11 @@ void KeywordEditor::keyPressEvent(QKeyEvent* event) {
 
 // ---- input method
 
+void KeywordEditor::offer_primary_selection() {
+    QClipboard* board = clipboard();
+    if (board && board->supportsSelection() && model_.has_selection()) board->setText(selectedText(), QClipboard::Selection);
+}
+
 void KeywordEditor::update_input_method() {
     if (hasActiveFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
 }
@@ -287,7 +308,12 @@ void KeywordEditor::update_input_method() {
 // there; without one the unfinished text is given up, as in Qt's text items.
 void KeywordEditor::commit_preedit() {
     if (preedit_.isEmpty()) return;
+    ended_composition_.clear();
     QGuiApplication::inputMethod()->commit();
+    if (!ended_composition_.isEmpty()) {
+        expect_input_method_echo(ended_composition_);
+        ended_composition_.clear();
+    }
     if (preedit_.isEmpty()) return;
     QInputMethodEvent given_up;
     inputMethodEvent(&given_up);
@@ -301,17 +327,24 @@ void KeywordEditor::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = normalised_line_ends(event->commitString());
     const bool had_preedit = !preedit_.isEmpty();
     const QString new_preedit = event->preeditString();
+    const bool replacing = event->replacementLength() > 0 || event->replacementStart() != 0;
+    ended_composition_ = had_preedit && new_preedit.isEmpty() && !replacing && commit == preedit_ ? commit : QString();
+    // Qt's own commit is followed by the focus change in the same call; a commit the input method
+    // sent by itself is past once the event loop runs again.
+    if (!ended_composition_.isEmpty())
+        QMetaObject::invokeMethod(this, [this] { ended_composition_.clear(); }, Qt::QueuedConnection);
     preedit_.clear();  // laid out without it from here on
-    if (!commit.isEmpty() || event->replacementLength() > 0) {
-        // The commit replaces the selection, or the range the input method names around the cursor.
-        qsizetype a = selectionStart(), b = selectionEnd();
-        if (event->replacementLength() > 0 || event->replacementStart() != 0) {
-            a = bounded(cursor() + event->replacementStart());
-            b = bounded(a + event->replacementLength());
-        }
+    if (replacing) {
+        // The commit replaces the range the input method names around the cursor.
+        const qsizetype a = bounded(cursor() + event->replacementStart());
+        const qsizetype b = bounded(a + event->replacementLength());
         close_merge();
         replace(a, b, commit, EditKind::other);
         close_merge();
+    } else if (!commit.isEmpty()) {
+        // Composed text joins the typing run, so that a run typed through an input method undoes
+        // as one step as Latin typing does.
+        insert_typed(commit, EditKind::typing);
     } else if (!new_preedit.isEmpty() && model_.has_selection()) {
         remove_selection(EditKind::other);
     }
@@ -428,30 +461,7 @@ void KeywordEditor::mouseDoubleClickEvent(QMouseEvent* event) {
     last_double_click_ = QDateTime::currentMSecsSinceEpoch();
     last_press_ = event->position();
     pointer_ = event->position();
-    const qsizetype at = positionAt(event->position().x(), event->position().y());
-    // The word under the pointer: from the word start before it to the word end after it.
-    const qsizetype line = line_of(at);
-    const qsizetype start = line_start(line), end = line_end(line);
-    const QString text = lines().mid(start, end - start);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
-    const int local = int(at - start);
-    finder.setPosition(local);
-    int a = local, b = local;
-    const QTextBoundaryFinder::BoundaryReasons reasons = finder.isAtBoundary() ? finder.boundaryReasons() : QTextBoundaryFinder::BoundaryReasons();
-    if (reasons & QTextBoundaryFinder::StartOfItem) {
-        b = int(finder.toNextBoundary());
-    } else if (reasons & QTextBoundaryFinder::EndOfItem) {
-        // Pressed just after a word (its last letter's right half): that word, not the gap after it.
-        a = int(finder.toPreviousBoundary());
-    } else {
-        a = int(finder.toPreviousBoundary());
-        finder.setPosition(local);
-        b = int(finder.toNextBoundary());
-    }
-    if (a < 0) a = 0;
-    if (b < 0) b = int(text.size());
-    select_origin_start_ = start + a;
-    select_origin_end_ = start + b;
+    std::tie(select_origin_start_, select_origin_end_) = double_click_unit(event->position().x(), event->position().y());
     click_count_ = 2;
     selecting_ = true;
     set_cursor_and_anchor(select_origin_end_, select_origin_start_);
@@ -489,6 +499,80 @@ qsizetype KeywordEditor::word_end(qsizetype position) const {
     return end < 0 ? position : start + end;
 }
 
+namespace {
+
+// What a double click takes around a character of a line, by the kind of the pieces the
+// platform's word boundaries cut the line into. A word is taken whole; ideographs and kana,
+// which the boundaries cut letter by letter for want of a dictionary, are taken as the run of
+// them; punctuation and symbols as their run ("." in "keyword.com" is taken alone). Whitespace
+// is never taken: a word typed over a double click keeps the space beside it.
+enum class Piece { word, letters, punctuation, space };
+
+struct Cut {
+    std::vector<int> bounds;  // piece i is [bounds[i], bounds[i + 1])
+    std::vector<Piece> kinds;
+};
+
+Cut cut_into_pieces(const QString& text) {
+    Cut cut;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    for (int at = 0; at >= 0 && at < text.size();) {
+        const bool word = finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem;
+        const QChar c = text.at(at);
+        const uint code = c.isHighSurrogate() && at + 1 < text.size() ? QChar::surrogateToUcs4(c, text.at(at + 1)) : c.unicode();
+        cut.bounds.push_back(at);
+        cut.kinds.push_back(word                    ? Piece::word
+                            : QChar::isSpace(code)  ? Piece::space
+                            : QChar::isLetterOrNumber(code) ? Piece::letters
+                                                    : Piece::punctuation);
+        at = int(finder.toNextBoundary());
+    }
+    cut.bounds.push_back(int(text.size()));
+    return cut;
+}
+
+// The piece or run of pieces around piece `i`.
+std::pair<int, int> unit_of(const Cut& cut, int i) {
+    int first = i, last = i;
+    if (cut.kinds[size_t(i)] != Piece::word) {
+        while (first > 0 && cut.kinds[size_t(first - 1)] == cut.kinds[size_t(i)]) --first;
+        while (last + 1 < int(cut.kinds.size()) && cut.kinds[size_t(last + 1)] == cut.kinds[size_t(i)]) ++last;
+    }
+    return {cut.bounds[size_t(first)], cut.bounds[size_t(last + 1)]};
+}
+
+}  // namespace
+
+std::pair<qsizetype, qsizetype> KeywordEditor::double_click_unit(qreal x, qreal y) const {
+    const qsizetype position = positionAt(x, y);
+    const qsizetype line = line_of(position);
+    const qsizetype start = line_start(line), end = line_end(line);
+    if (start == end) return {position, position};
+    // The pieces near the pointer only: a word is never thousands of letters long, a line can be.
+    constexpr qsizetype reach = 4096;
+    qsizetype from = std::max(start, position - reach), to = std::min(end, position + reach);
+    if (from > start && lines().at(from).isLowSurrogate()) ++from;
+    if (to < end && lines().at(to).isLowSurrogate()) ++to;
+    const Cut cut = cut_into_pieces(lines().mid(from, to - from));
+    const int under = int(std::clamp<qsizetype>(characterAt(x, y), from, to - 1) - from);
+    const int pieces = int(cut.kinds.size());
+    int i = int(std::upper_bound(cut.bounds.begin(), cut.bounds.end() - 1, under) - cut.bounds.begin()) - 1;
+    if (cut.kinds[size_t(i)] == Piece::space) {
+        // On whitespace: the unit before it, or after it when the pointer is nearer the next
+        // character (its last space's right half), as Qt's text area does.
+        int first = i, last = i;
+        while (first > 0 && cut.kinds[size_t(first - 1)] == Piece::space) --first;
+        while (last + 1 < pieces && cut.kinds[size_t(last + 1)] == Piece::space) ++last;
+        const bool after = position - from >= cut.bounds[size_t(last + 1)] && last + 1 < pieces;
+        if (after) i = last + 1;
+        else if (first > 0) i = first - 1;
+        else if (last + 1 < pieces) i = last + 1;
+        else return {position, position};
+    }
+    const auto [a, b] = unit_of(cut, i);
+    return {from + a, from + b};
+}
+
 void KeywordEditor::auto_scroll() {
     if (!selecting_) {
         scroll_timer_.stop();
@@ -513,8 +597,7 @@ void KeywordEditor::mouseReleaseEvent(QMouseEvent* event) {
     setKeepMouseGrab(false);
     mouse_start_ = selectionStart();
     mouse_end_ = selectionEnd();
-    QClipboard* board = clipboard();
-    if (board && board->supportsSelection() && model_.has_selection()) board->setText(selectedText(), QClipboard::Selection);
+    offer_primary_selection();
     event->accept();
 }
 

@@ -2,6 +2,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleHints>
 #include <QTextLayout>
 #include <algorithm>
@@ -271,10 +272,24 @@ TVL_PADDING_SETTER(setTopPadding, top_)
 TVL_PADDING_SETTER(setBottomPadding, bottom_)
 #undef TVL_PADDING_SETTER
 
+void KeywordEditor::setCornerRadius(qreal v) {
+    if (qFuzzyCompare(v + 1, corner_radius_ + 1)) return;
+    corner_radius_ = v;
+    emit paddingChanged();
+    update();
+}
+
 void KeywordEditor::paint(QPainter* painter) {
     const qreal w = width(), h = height();
-    // Only what was marked for repainting: a blink marks the caret alone.
-    painter->setClipRect(QRectF(0, 0, w, h), Qt::IntersectClip);
+    // Only what was marked for repainting (a blink marks the caret alone), and never over the
+    // frame's rounded corners.
+    if (corner_radius_ > 0) {
+        QPainterPath frame;
+        frame.addRoundedRect(QRectF(0, 0, w, h), corner_radius_, corner_radius_);
+        painter->setClipPath(frame, Qt::IntersectClip);
+    } else {
+        painter->setClipRect(QRectF(0, 0, w, h), Qt::IntersectClip);
+    }
     const QRectF dirty = painter->clipBoundingRect();
     if (lines().empty() && preedit_.isEmpty() && !placeholder_.isEmpty()) {
         painter->setFont(font_);

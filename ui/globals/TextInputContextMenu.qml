@@ -19,6 +19,16 @@ Item {
         menu.open()
     }
 
+    // Opens below the point (x, y) of the target instead of at the pointer: for the Menu key.
+    function openAt(x, y) {
+        if (!root.target) return
+        spot.x = x
+        spot.y = y
+        menu.open(spot)
+    }
+
+    Item { id: spot; width: 1; height: 0 }
+
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.RightButton
