@@ -398,7 +398,13 @@ private slots:
         QQuickItem* unit = item(QStringLiteral("keptCountUnit"));
         QQuickItem* group = item(QStringLiteral("keptCountGroup"));
         QTRY_COMPARE(number->property("text").toString(), count);
-        UiHarness::settle(0);
+        // The size is fitted after the text and the language land, in passes of its own: wait
+        // until the number and its unit stand apart as they will be drawn.
+        const auto gap_now = [&] {
+            return unit->x() - (number->x() + number->property("contentWidth").toReal());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(gap_now() >= 5 && gap_now() <= 7.5,
+                                  qPrintable(QStringLiteral("gap %1").arg(gap_now())), 10000);
         const qreal drawn = number->property("contentWidth").toReal();
         const qreal natural = number->property("natural_width").toReal();
         const qreal room = group->width() - 6 - unit->width();
