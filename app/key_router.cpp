@@ -1,5 +1,6 @@
 #include "app/key_router.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -215,6 +216,10 @@ bool KeyRouter::menu_key(QKeyEvent& event) {
             return true;
     }
     for (int i = 0; i < count; ++i) entries[size_t(i)]->setProperty("key_current", i == current);
+    // The menu never holds the keyboard focus, so a screen reader would follow nothing: the
+    // highlighted entry is announced as the focus moving to it.
+    QAccessibleEvent moved(entries[size_t(current)], QAccessible::Focus);
+    QAccessible::updateAccessibility(&moved);
     return true;
 }
 

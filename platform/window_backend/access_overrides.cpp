@@ -1,5 +1,7 @@
 #include "platform/window_backend/access_overrides.h"
 
+#include "platform/window_backend/visible_part.h"
+
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QPointer>
@@ -51,6 +53,7 @@ bool is_text_input(QObject* object) {
     return object->inherits("QQuickTextInput") || object->inherits("QQuickTextEdit") || is_keyword_editor(object);
 }
 bool is_combo(QObject* object) { return object->inherits("QQuickComboBox"); }
+bool is_line_input(QObject* object) { return object && object->inherits("QQuickTextInput"); }
 
 // A position in a text: clamped to the text, and moved forward off the second half of a
 // surrogate pair.
@@ -152,13 +155,28 @@ public:
         }
         qt_->setText(t, text);
     }
-    QRect rect() const override { return to_native(qt_->rect(), window()); }
+    // The part left visible by the strips, lists and cards that clip the item.
+    QRect rect() const override {
+        auto* item = qobject_cast<QQuickItem*>(object_);
+        if (!item || !item->window() || item->width() <= 0 || item->height() <= 0)
+            return to_native(qt_->rect(), window());
+        const QRectF part = visible_scene_part(item);
+        if (part.isEmpty()) return QRect();
+        const QPoint global = item->window()->mapToGlobal(part.topLeft().toPoint());
+        return to_native(QRect(global, part.size().toSize()), window());
+    }
     QAccessible::Role role() const override { return qt_->role(); }
     QAccessible::State state() const override {
         QAccessible::State s = qt_->state();
-        if (auto* item = qobject_cast<QQuickItem*>(object_); item && !item->isEnabled()) {
-            s.disabled = true;
-            s.focusable = false;
+        if (auto* item = qobject_cast<QQuickItem*>(object_)) {
+            if (!item->isEnabled()) {
+                s.disabled = true;
+                s.focusable = false;
+            }
+            if (clipped_out(item)) {
+                s.invisible = true;
+                s.offscreen = true;
+            }
         }
         if (editor()) {
             s.editable = !object_->property("readOnly").toBool();
@@ -266,9 +284,14 @@ public:
         return text_() ? text_()->characterCount() : 0;
     }
     QRect characterRect(int offset) const override {
-        if (!editor()) return to_native(text_()->characterRect(offset), window());
         QRectF box;
-        QMetaObject::invokeMethod(object_, "characterRectangle", Q_RETURN_ARG(QRectF, box), Q_ARG(int, offset));
+        if (editor()) {
+            QMetaObject::invokeMethod(object_, "characterRectangle", Q_RETURN_ARG(QRectF, box), Q_ARG(int, offset));
+        } else if (is_line_input(object_)) {
+            box = line_input_character_box(offset);
+        } else {
+            return to_native(text_()->characterRect(offset), window());
+        }
         auto* item = qobject_cast<QQuickItem*>(object_);
         if (box.isEmpty() || !item || !item->window()) return QRect();
         const QRectF scene = item->mapRectToScene(box);
@@ -276,15 +299,25 @@ public:
         return to_native(QRect(global, scene.size().toSize()), window());
     }
     int offsetAtPoint(const QPoint& point) const override {
-        if (!editor()) return text_()->offsetAtPoint(to_logical(point, window()));
+        if (!editor() && !is_line_input(object_)) return text_()->offsetAtPoint(to_logical(point, window()));
         auto* item = qobject_cast<QQuickItem*>(object_);
         if (!item || !item->window()) return -1;
         const QPointF local = item->mapFromScene(QPointF(item->window()->mapFromGlobal(to_logical(point, window()))));
         if (!QRectF(0, 0, item->width(), item->height()).contains(local)) return -1;
-        int offset = -1;
-        QMetaObject::invokeMethod(object_, "characterAt", Q_RETURN_ARG(int, offset), Q_ARG(qreal, local.x()),
-                                  Q_ARG(qreal, local.y()));
-        return offset;
+        if (editor()) {
+            int offset = -1;
+            QMetaObject::invokeMethod(object_, "characterAt", Q_RETURN_ARG(int, offset), Q_ARG(qreal, local.x()),
+                                      Q_ARG(qreal, local.y()));
+            return offset;
+        }
+        // The character whose box holds the point. A one-line field's text is short, and its
+        // boxes need not grow from left to right (right-to-left runs), so each is looked at.
+        const int count = characterCount();
+        for (int i = 0; i < count; ++i) {
+            const QRectF box = line_input_character_box(i);
+            if (!box.isEmpty() && local.x() >= box.left() && local.x() < box.right()) return i;
+        }
+        return -1;
     }
     void scrollToSubstring(int start, int end) override {
         if (!editor()) return text_()->scrollToSubstring(start, end);
@@ -321,7 +354,11 @@ public:
     // ---- actions: Qt's, and for the separator selector opening its list ----
     QStringList actionNames() const override {
         if (is_combo(object_)) return {pressAction(), showMenuAction()};
-        return qt_->actionInterface() ? qt_->actionInterface()->actionNames() : QStringList();
+        if (!qt_->actionInterface()) return {};
+        // Qt lists a button's press once for its role and once more for its press handler.
+        QStringList names = qt_->actionInterface()->actionNames();
+        names.removeDuplicates();
+        return names;
     }
     void doAction(const QString& name) override {
         if (is_combo(object_)) {
@@ -338,6 +375,21 @@ public:
 
 private:
     QAccessibleTextInterface* text_() const { return qt_->textInterface(); }
+    // A one-line field's character box, in the field's own coordinates: from its caret place to
+    // the next one (Qt's interface answers an empty box for every character of a text input).
+    QRectF line_input_character_box(int offset) const {
+        const int count = characterCount();
+        if (offset < 0 || offset >= count) return QRectF();
+        int next = offset + 1;
+        const QString all = object_->property("text").toString();
+        if (next < count && all.at(offset).isHighSurrogate() && all.at(next).isLowSurrogate()) ++next;
+        QRectF from, to;
+        QMetaObject::invokeMethod(object_, "positionToRectangle", Q_RETURN_ARG(QRectF, from), Q_ARG(int, offset));
+        QMetaObject::invokeMethod(object_, "positionToRectangle", Q_RETURN_ARG(QRectF, to), Q_ARG(int, next));
+        const qreal left = std::min(from.x(), to.x());
+        const qreal right = std::max(from.x(), to.x());
+        return QRectF(left, from.y(), std::max<qreal>(1.0, right - left), from.height());
+    }
     bool editor() const { return object_ && is_keyword_editor(object_); }
     QString editor_text() const { return object_->property("text").toString(); }
     bool editable() const {

@@ -9,6 +9,8 @@ Rectangle {
 
     property alias text: input.text
     property string placeholder
+    // What assistive tools call the field: its visible label where it has one, else its hint.
+    property string accessible_name: placeholder
     // The editable text itself, for hosts that move focus into it or select its text.
     readonly property alias input: input
     readonly property bool hovered: boxArea.containsMouse
@@ -85,6 +87,7 @@ Rectangle {
             activeFocusOnTab: true
             persistentSelection: false
             Accessible.role: Accessible.EditableText
+            Accessible.name: root.accessible_name
             Accessible.editable: true
             Accessible.readOnly: false
 

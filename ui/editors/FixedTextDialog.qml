@@ -64,6 +64,7 @@ Item {
         spacing: 8
 
         Text {
+            id: fieldLabel
             width: parent.width
             text: qsTr("고정 문구")
             font.family: Theme.font_family
@@ -79,6 +80,7 @@ Item {
             objectName: "fixedTextField"
             width: parent.width
             placeholder: qsTr("예: 잘하는 곳")
+            accessible_name: fieldLabel.text
             onAccepted: (text) => form.insert(text)
         }
 

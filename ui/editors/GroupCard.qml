@@ -82,6 +82,7 @@ Rectangle {
             activeFocusOnTab: true
             text: card.group ? card.group.name : ""
             Accessible.role: Accessible.EditableText
+            Accessible.name: text
             Accessible.editable: true
             Accessible.readOnly: false
             // Whether the user has changed the name here; from then on the field keeps what was

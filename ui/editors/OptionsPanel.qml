@@ -95,6 +95,7 @@ Item {
             text: App.custom_separator
             source: () => App.custom_separator
             placeholder: qsTr("예: +")
+            accessible_name: qsTr("직접 입력")
             onEdited: (text) => {
                 App.custom_separator = text
                 App.options_changed()
@@ -114,6 +115,7 @@ Item {
         text: App.prefix
         source: () => App.prefix
         placeholder: qsTr("모든 결과 앞에")
+        accessible_name: prefixLabel.text
         onEdited: (text) => {
             App.prefix = text
             App.options_changed()
@@ -132,6 +134,7 @@ Item {
         text: App.suffix
         source: () => App.suffix
         placeholder: qsTr("모든 결과 뒤에")
+        accessible_name: suffixLabel.text
         onEdited: (text) => {
             App.suffix = text
             App.options_changed()

@@ -36,6 +36,15 @@ ComboBox {
         App.options_changed()
     }
 
+    // Alt+Down and Alt+Up open the list, as drop-downs do everywhere; the box itself would take
+    // them as plain arrows and change the choice.
+    Keys.onPressed: (event) => {
+        if ((event.key === Qt.Key_Down || event.key === Qt.Key_Up) && (event.modifiers & Qt.AltModifier)) {
+            if (!box.popup.visible) box.popup.open()
+            event.accepted = true
+        }
+    }
+
     Accessible.role: Accessible.ComboBox
     Accessible.name: displayText
 

@@ -54,6 +54,9 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: root.title
     Accessible.focusable: true
+    // The arrows move the highlight, not the focus: assistive tools read it as both.
+    Accessible.focused: root.key_current
+    Accessible.selected: root.key_current
     Accessible.onPressAction: root.clicked()
     // Menus take no focus and a click gives none, so a row has the focus only when the user
     // reached it with the keyboard (Tab): it is then the keyboard's row.

@@ -174,6 +174,7 @@ Window {
                     selectedTextColor: Theme.text
                     selectionColor: Theme.alpha(Theme.accent, 0.3)
                     Accessible.role: Accessible.EditableText
+                    Accessible.name: text
                     // A one-line field keeps one line, as FilterTextField does: pasted line
                     // breaks become spaces, so the title stays one line too.
                     property bool mending: false

@@ -57,6 +57,7 @@ T.Popup {
             spacing: 10
 
             Text {
+                id: includeLabel
                 width: 312
                 text: qsTr("이 단어가 하나라도 들어간 것만")
                 font.pointSize: Theme.pt(12.5)
@@ -71,6 +72,7 @@ T.Popup {
                 objectName: "includeWordsField"
                 width: 312
                 placeholder: qsTr("쉼표로 구분 · 예: 추천, 업체")
+                accessible_name: includeLabel.text
                 line_break_text: ", "
                 source: () => App.include_words
                 onEdited: (text) => {
@@ -79,6 +81,7 @@ T.Popup {
                 }
             }
             Text {
+                id: excludeLabel
                 width: 312
                 text: qsTr("이 단어가 들어간 것은 빼기")
                 font.pointSize: Theme.pt(12.5)
@@ -93,6 +96,7 @@ T.Popup {
                 objectName: "excludeWordsField"
                 width: 312
                 placeholder: qsTr("쉼표로 구분 · 예: 무료, 중고")
+                accessible_name: excludeLabel.text
                 line_break_text: ", "
                 source: () => App.exclude_words
                 onEdited: (text) => {

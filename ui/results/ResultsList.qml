@@ -55,6 +55,14 @@ FocusScope {
         current_row = Math.max(0, Math.min(total - 1, row))
         show_row(current_row)
     }
+    // Once no row item shows the current row (scrolled away with the wheel), the list holds the
+    // focus itself rather than an item showing another keyword.
+    function drop_stale_row_focus() {
+        for (let i = 0; i < rows.count; ++i)
+            if (rows.itemAt(i) && rows.itemAt(i).is_current) return
+        for (let j = 0; j < rows.count; ++j)
+            if (rows.itemAt(j) && rows.itemAt(j).focus) rows.itemAt(j).focus = false
+    }
     // The first row whose top is in view: where the keys start when nothing is current yet.
     function first_visible_row() {
         return Math.min(total - 1, Math.ceil(position / row_height))
@@ -133,8 +141,16 @@ FocusScope {
             y: (model.row - list.first_row) * list.row_height - list.offset
             visible: model.row < list.total
             current: list.activeFocus && model.row === list.current_row
-            // The current row's item holds the focus inside the list (not a stop of its own).
-            focus: model.row === list.current_row
+            // The current row's item holds the focus inside the list (not a stop of its own). The
+            // new row takes it from the old one in one step: were the old one to let go first, the
+            // list itself would hold the focus in between and a screen reader would read the
+            // list's name before every row.
+            readonly property bool is_current: model.row === list.current_row
+            onIs_currentChanged: {
+                if (is_current) focus = true
+                else if (focus) Qt.callLater(list.drop_stale_row_focus)
+            }
+            Component.onCompleted: if (is_current) focus = true
             onPressed: {
                 list.current_row = model.row
                 list.forceActiveFocus(Qt.MouseFocusReason)

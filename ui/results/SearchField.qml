@@ -77,6 +77,7 @@ Rectangle {
             selectByMouse: true
             activeFocusOnTab: true
             Accessible.role: Accessible.EditableText
+            Accessible.name: qsTr("결과에서 찾기")
             Accessible.editable: true
             Accessible.readOnly: false
             // A one-line field keeps one line, as FilterTextField does: pasted line breaks
