@@ -21,6 +21,7 @@ list(APPEND TAVOLIN_QML_SOURCES
   editors/keyword_text.h editors/keyword_text.cpp
   editors/keyword_editor.h editors/keyword_editor.cpp editors/keyword_editor_input.cpp
   editors/keyword_editor_view.cpp
+  editors/keyword_editor_accessible.h editors/keyword_editor_accessible.cpp
 )
 # The keywords editor's text model: Qt Core only, so that it is tested without a window.
 set(TAVOLIN_EDITOR_MODEL_SOURCES
