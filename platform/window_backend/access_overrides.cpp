@@ -1,6 +1,7 @@
 #include "platform/window_backend/access_overrides.h"
 
 #include "platform/window_backend/access_rules.h"
+#include "platform/window_backend/wrapped_interface.h"
 
 #include <QAccessible>
 #include <QPointer>
@@ -11,10 +12,6 @@
 namespace tvl {
 
 namespace {
-
-// Set while the factory asks Qt for the interface it wraps, so that the nested question goes to
-// Qt's own factory.
-bool asking_qt = false;
 
 bool is_text_input(QObject* object) {
     return object->inherits("QQuickTextInput") || object->inherits("QQuickTextEdit");
@@ -33,55 +30,19 @@ int text_boundary(const QString& text, int position) {
 }
 
 // Qt's interface of the object with what it lacks added; everything else is passed through.
-class Overrides final : public QAccessibleInterface,
+class Overrides final : public WrappedInterface,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface,
                         public QAccessibleActionInterface {
 public:
-    Overrides(QAccessibleInterface* qt, QObject* object)
-        : qt_(qt), qt_id_(QAccessible::uniqueId(qt)), object_(object) {}
-    ~Overrides() override {
-        // Qt's interface stays registered under its own id; it goes with this one.
-        if (QAccessible::accessibleInterface(qt_id_) == qt_) QAccessible::deleteAccessibleInterface(qt_id_);
-    }
-
-    bool isValid() const override { return object_ && qt_->isValid(); }
-    QObject* object() const override { return object_; }
-    QWindow* window() const override { return qt_->window(); }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-        QAccessible::Relation match) const override {
-        return qt_->relations(match);
-    }
-    QAccessibleInterface* focusChild() const override { return qt_->focusChild(); }
-    QAccessibleInterface* parent() const override { return qt_->parent(); }
-    QAccessibleInterface* child(int index) const override { return qt_->child(index); }
-    int childCount() const override { return qt_->childCount(); }
-    int indexOfChild(const QAccessibleInterface* child) const override { return qt_->indexOfChild(child); }
-
-    // Hit testing in the same pixels as the rectangles: the deepest child under the point.
-    QAccessibleInterface* childAt(int x, int y) const override {
-        for (int i = childCount() - 1; i >= 0; --i) {
-            QAccessibleInterface* c = child(i);
-            if (!c || c->state().invisible || !c->rect().contains(x, y)) continue;
-            QAccessibleInterface* deeper = c->childAt(x, y);
-            return deeper ? deeper : c;
-        }
-        return nullptr;
-    }
+    Overrides(QAccessibleInterface* qt, QObject* object) : WrappedInterface(qt, object) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value && is_combo(object_)) return object_->property("displayText").toString();
         return qt_->text(t);
     }
-    void setText(QAccessible::Text t, const QString& text) override {
-        qt_->setText(t, text);
-    }
-    // The part left visible by the strips, lists and cards that clip the item.
-    QRect rect() const override { return item_screen_rect(object_, qt_->rect(), window()); }
-    QAccessible::Role role() const override { return qt_->role(); }
     QAccessible::State state() const override {
-        QAccessible::State s = qt_->state();
-        apply_item_state(s, object_);
+        QAccessible::State s = WrappedInterface::state();
         if (is_combo(object_)) {
             s.expandable = true;
             const bool open = popup() && popup()->property("visible").toBool();
@@ -90,9 +51,6 @@ public:
         }
         return s;
     }
-    QColor foregroundColor() const override { return qt_->foregroundColor(); }
-    QColor backgroundColor() const override { return qt_->backgroundColor(); }
-
     void* interface_cast(QAccessible::InterfaceType type) override {
         switch (type) {
             case QAccessible::TextInterface:
@@ -226,10 +184,6 @@ private:
                && !object_->property("readOnly").toBool();
     }
     QObject* popup() const { return object_ ? object_->property("popup").value<QObject*>() : nullptr; }
-
-    QAccessibleInterface* qt_;
-    QAccessible::Id qt_id_;
-    QPointer<QObject> object_;
 };
 
 bool wanted_for(QObject* object) {
@@ -237,13 +191,9 @@ bool wanted_for(QObject* object) {
 }
 
 QAccessibleInterface* factory(const QString& class_name, QObject* object) {
-    // Asked once per class of the object, most derived first: answer the first question only.
-    if (asking_qt || !object || class_name != QLatin1String(object->metaObject()->className())) return nullptr;
     // An item with an interface of its own answers through its own factory.
-    if (!wanted_for(object) || has_own_accessible(object)) return nullptr;
-    asking_qt = true;
-    QAccessibleInterface* qt = QAccessible::queryAccessibleInterface(object);
-    asking_qt = false;
+    if (!first_question(class_name, object) || !wanted_for(object) || has_own_accessible(object)) return nullptr;
+    QAccessibleInterface* qt = qt_interface_of(object);
     return qt ? new Overrides(qt, object) : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/editors/keyword_editor_accessible.h"
 
 #include "platform/window_backend/access_rules.h"
+#include "platform/window_backend/wrapped_interface.h"
 #include "ui/editors/keyword_editor.h"
 
 #include <QAccessible>
@@ -11,9 +12,6 @@
 namespace tvl {
 
 namespace {
-
-// Set while the factory asks Qt for the item's own interface, which this one wraps.
-bool asking_qt = false;
 
 // The piece of one kind that holds `offset`, as [start, end). Words and characters are looked for
 // within the offset's line only: a line is read in place from its block.
@@ -56,30 +54,12 @@ void unit_at(const TextBlocks& text, qsizetype offset, QAccessible::TextBoundary
     *end = line_start + b;
 }
 
-class KeywordEditorAccessible final : public QAccessibleInterface,
+class KeywordEditorAccessible final : public WrappedInterface,
                                       public QAccessibleTextInterface,
                                       public QAccessibleEditableTextInterface {
 public:
     KeywordEditorAccessible(QAccessibleInterface* qt, KeywordEditor* editor)
-        : qt_(qt), qt_id_(QAccessible::uniqueId(qt)), editor_(editor) {}
-    ~KeywordEditorAccessible() override {
-        // Qt's interface stays registered under its own id; it goes with this one.
-        if (QAccessible::accessibleInterface(qt_id_) == qt_) QAccessible::deleteAccessibleInterface(qt_id_);
-    }
-
-    bool isValid() const override { return editor_ && qt_->isValid(); }
-    QObject* object() const override { return editor_; }
-    QWindow* window() const override { return qt_->window(); }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-        QAccessible::Relation match) const override {
-        return qt_->relations(match);
-    }
-    QAccessibleInterface* focusChild() const override { return qt_->focusChild(); }
-    QAccessibleInterface* parent() const override { return qt_->parent(); }
-    QAccessibleInterface* child(int index) const override { return qt_->child(index); }
-    int childCount() const override { return qt_->childCount(); }
-    int indexOfChild(const QAccessibleInterface* child) const override { return qt_->indexOfChild(child); }
-    QAccessibleInterface* childAt(int x, int y) const override { return qt_->childAt(x, y); }
+        : WrappedInterface(qt, editor), editor_(editor) {}
 
     // The whole text only when the whole text is asked for: the editor keeps it joined until
     // the next change, so asking again costs nothing.
@@ -94,22 +74,17 @@ public:
         }
         qt_->setText(t, text);
     }
-    QRect rect() const override { return item_screen_rect(editor_, qt_->rect(), window()); }
-    QAccessible::Role role() const override { return qt_->role(); }
     QAccessible::State state() const override {
-        QAccessible::State s = qt_->state();
+        QAccessible::State s = WrappedInterface::state();
         if (editor_) {
             s.editable = !editor_->readOnly();
             s.readOnly = editor_->readOnly();
             s.multiLine = true;
             s.selectableText = true;
-            s.focusable = true;
+            s.focusable = !s.disabled;
         }
-        apply_item_state(s, editor_);
         return s;
     }
-    QColor foregroundColor() const override { return qt_->foregroundColor(); }
-    QColor backgroundColor() const override { return qt_->backgroundColor(); }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         switch (type) {
@@ -215,19 +190,13 @@ private:
         return lines().mid(a, b - a);
     }
 
-    QAccessibleInterface* qt_;
-    QAccessible::Id qt_id_;
     QPointer<KeywordEditor> editor_;
 };
 
 QAccessibleInterface* factory(const QString& class_name, QObject* object) {
-    // Asked once per class of the object, most derived first: answer the first question only.
-    if (asking_qt || !object || class_name != QLatin1String(object->metaObject()->className())) return nullptr;
     auto* editor = qobject_cast<KeywordEditor*>(object);
-    if (!editor) return nullptr;
-    asking_qt = true;
-    QAccessibleInterface* qt = QAccessible::queryAccessibleInterface(object);
-    asking_qt = false;
+    if (!editor || !first_question(class_name, object)) return nullptr;
+    QAccessibleInterface* qt = qt_interface_of(object);
     return qt ? new KeywordEditorAccessible(qt, editor) : nullptr;
 }
 
