@@ -74,6 +74,8 @@ public:
         }
         qt_->setText(t, text);
     }
+    // Inside the editor, Qt's own hit test of the item (it has no accessible children of ours).
+    QAccessibleInterface* childAt(int x, int y) const override { return qt_->childAt(x, y); }
     QAccessible::State state() const override {
         QAccessible::State s = WrappedInterface::state();
         if (editor_) {
