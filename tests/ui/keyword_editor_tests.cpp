@@ -1,5 +1,6 @@
 // The group cards' keywords editor on its own, offscreen: real key, mouse and input-method events
 // sent through a window, checked against its text, cursor, selection and what it reports.
+#include <QAccessible>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -16,6 +17,8 @@
 #include <string>
 #include <tuple>
 
+#include "platform/window_backend/access_overrides.h"
+#include "platform/window_backend/access_rules.h"
 #include "ui/editors/keyword_editor.h"
 
 using tvl::KeywordEditor;
@@ -66,6 +69,7 @@ class KeywordEditorTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QQuickWindow> window_;
+    std::unique_ptr<QQmlEngine> engine_;
     KeywordEditor* editor_ = nullptr;
 
     void set(const QString& marked_text) {
@@ -99,6 +103,26 @@ class KeywordEditorTest : public QObject {
     void send_input_method(QInputMethodEvent& event) {
         QGuiApplication::sendEvent(window_.get(), &event);
     }
+    // The editor as the program's QML makes it: Qt Quick gives an item an accessible interface
+    // (which the editor's wraps) only once the item has an Accessible role or name.
+    void use_editor_from_qml() {
+        qmlRegisterType<KeywordEditor>("EditorTest", 1, 0, "KeywordEditor");
+        engine_ = std::make_unique<QQmlEngine>();
+        QQmlComponent component(engine_.get());
+        component.setData("import QtQuick\nimport EditorTest\nKeywordEditor {\n"
+                          "  Accessible.role: Accessible.EditableText\n  Accessible.name: \"Keywords\"\n}",
+                          QUrl());
+        auto* editor = qobject_cast<KeywordEditor*>(component.create());
+        QVERIFY2(editor, qPrintable(component.errorString()));
+        QQmlEngine::setObjectOwnership(editor, QQmlEngine::CppOwnership);
+        editor->setParent(window_->contentItem());
+        editor->setParentItem(window_->contentItem());
+        editor->setPosition(QPointF(10, 10));
+        editor->setSize(QSizeF(200, 120));
+        delete editor_;
+        editor_ = editor;
+        editor_->forceActiveFocus();
+    }
     QPoint at_position(int position, qreal dx = 0) {
         const QRectF r = editor_->positionToRectangle(position);
         return editor_->mapToScene(QPointF(r.x() + dx, r.center().y())).toPoint();
@@ -125,6 +149,7 @@ private slots:
     }
     void cleanup() {
         window_.reset();
+        engine_.reset();
         editor_ = nullptr;
         QGuiApplication::clipboard()->clear();
     }
@@ -754,6 +779,121 @@ private slots:
     }
 
     // The caret blinks only while the editor has the focus; unfocused, the selection goes.
+    // What an assistive tool reads through the editor's own interface, with the program's general
+    // overrides installed beside it, on a text of many lines.
+    void accessible_text_on_a_large_text() {
+        tvl::install_access_overrides();
+        use_editor_from_qml();
+        if (QTest::currentTestFailed()) return;
+        const int line_count = 200000;
+        QStringList lines;
+        lines.reserve(line_count);
+        for (int i = 0; i < line_count; ++i) lines << QStringLiteral("line %1 alpha beta").arg(i);
+        const QString all = lines.join(u'\n');
+        editor_->setText(all);
+
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(editor_);
+        QVERIFY(a);
+        QCOMPARE(a->object(), editor_);
+        QCOMPARE(a->role(), QAccessible::EditableText);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Keywords"));
+        QVERIFY(tvl::has_own_accessible(editor_));
+        QAccessibleTextInterface* t = a->textInterface();
+        QVERIFY(t);
+        QCOMPARE(t->characterCount(), int(all.size()));
+        QCOMPARE(a->text(QAccessible::Value), all);
+        const QAccessible::State state = a->state();
+        QVERIFY(state.editable && state.multiLine && state.selectableText && state.focusable);
+        QVERIFY(!state.readOnly);
+
+        // A range across two lines deep in the text, and one running past the end.
+        const int deep = int(all.indexOf(QStringLiteral("line 150000 ")));
+        QCOMPARE(t->text(deep + 5, deep + 30), all.mid(deep + 5, 25));
+        QCOMPARE(t->text(int(all.size()) - 4, int(all.size()) + 100), all.right(4));
+        QCOMPARE(t->text(-5, 3), all.left(3));
+
+        struct Case {
+            const char* name;
+            int offset;
+            QAccessible::TextBoundaryType type;
+            QString at, before, after;
+        };
+        const Case cases[] = {
+            {"line", deep + 3, QAccessible::LineBoundary, lines[150000] + u'\n', lines[149999] + u'\n',
+             lines[150001] + u'\n'},
+            {"word", deep + 14, QAccessible::WordBoundary, QStringLiteral("alpha"), QStringLiteral(" "),
+             QStringLiteral(" ")},
+            {"character", deep + 1, QAccessible::CharBoundary, QStringLiteral("i"), QStringLiteral("l"),
+             QStringLiteral("n")},
+            {"last line", int(all.size()), QAccessible::LineBoundary, lines.last(), lines[line_count - 2] + u'\n',
+             QString()},
+        };
+        for (const Case& c : cases) {
+            int start = -2, end = -2;
+            QCOMPARE(t->textAtOffset(c.offset, c.type, &start, &end), c.at);
+            QCOMPARE(all.mid(start, end - start), c.at);
+            QCOMPARE(t->textBeforeOffset(c.offset, c.type, &start, &end), c.before);
+            if (!c.before.isEmpty()) QCOMPARE(all.mid(start, end - start), c.before);
+            QCOMPARE(t->textAfterOffset(c.offset, c.type, &start, &end), c.after);
+            if (c.after.isEmpty()) QCOMPARE(start, -1);
+            else QCOMPARE(all.mid(start, end - start), c.after);
+        }
+
+        t->setSelection(0, deep, deep + 4);
+        QCOMPARE(editor_->selectedText(), QStringLiteral("line"));
+        int start = 0, end = 0;
+        t->selection(0, &start, &end);
+        QCOMPARE(start, deep);
+        QCOMPARE(end, deep + 4);
+        QCOMPARE(t->cursorPosition(), deep + 4);
+    }
+
+    // Each edit through the editable interface is one edit of the editor's own, reported once and
+    // undone as one step; a read-only editor offers no editing.
+    void accessible_edits_on_a_large_text() {
+        use_editor_from_qml();
+        if (QTest::currentTestFailed()) return;
+        const int line_count = 200000;
+        QString all;
+        for (int i = 0; i < line_count; ++i) all += QStringLiteral("kw%1\n").arg(i);
+        editor_->setText(all);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(editor_);
+        QVERIFY(a && a->editableTextInterface());
+        QAccessibleEditableTextInterface* e = a->editableTextInterface();
+        QSignalSpy edits(editor_, &KeywordEditor::textEdited);
+
+        const int at = int(all.indexOf(QStringLiteral("kw123456\n")));
+        e->insertText(at, QStringLiteral("new "));
+        all.insert(at, QStringLiteral("new "));
+        QCOMPARE(edits.size(), 1);
+        QCOMPARE(edits.at(0).at(0).toInt(), at);
+        QCOMPARE(edits.at(0).at(1).toInt(), 0);
+        QCOMPARE(edits.at(0).at(2).toString(), QStringLiteral("new "));
+        int start = 0, end = 0;
+        QCOMPARE(a->textInterface()->textAtOffset(at, QAccessible::LineBoundary, &start, &end),
+                 QStringLiteral("new kw123456\n"));
+
+        e->replaceText(at, at + 3, QStringLiteral("old"));
+        all.replace(at, 3, QStringLiteral("old"));
+        e->deleteText(at + 3, at + 4);
+        all.remove(at + 3, 1);
+        QCOMPARE(edits.size(), 3);
+        QCOMPARE(a->textInterface()->text(at - 2, at + 12), all.mid(at - 2, 14));
+        QCOMPARE(editor_->text(), all);
+
+        editor_->undo();
+        QCOMPARE(a->textInterface()->text(at, at + 6), QStringLiteral("old kw"));
+
+        a->setText(QAccessible::Value, QStringLiteral("short"));
+        QCOMPARE(editor_->text(), QStringLiteral("short"));
+        QCOMPARE(edits.size(), 5);  // the undo and the whole-text set each once
+
+        editor_->setReadOnly(true);
+        QVERIFY(!a->editableTextInterface());
+        QVERIFY(a->state().readOnly);
+        QVERIFY(!a->state().editable);
+    }
+
     void caret_only_while_focused() {
         set("a[b|c");
         QVERIFY(editor_->cursorVisible());

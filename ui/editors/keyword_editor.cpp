@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <algorithm>
 
+#include "keyword_editor_accessible.h"
 
 namespace tvl {
 
@@ -17,6 +18,7 @@ QClipboard* clipboard() { return QGuiApplication::clipboard(); }
 }  // namespace
 
 KeywordEditor::KeywordEditor(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    install_keyword_editor_access();
     setFlag(ItemAcceptsInputMethod, true);
     setFlag(ItemIsFocusScope, false);
     setActiveFocusOnTab(true);

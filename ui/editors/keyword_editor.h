@@ -32,6 +32,8 @@ namespace tvl {
 class KeywordEditor : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
+    // Answers assistive tools through keyword_editor_accessible.cpp, not the general overrides.
+    Q_CLASSINFO("tvlOwnAccessible", "")
 
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(int length READ length NOTIFY textChanged)
@@ -73,6 +75,9 @@ class KeywordEditor : public QQuickPaintedItem {
 public:
     explicit KeywordEditor(QQuickItem* parent = nullptr);
     ~KeywordEditor() override;
+
+    // The text, cursor, selection and undo steps, for reading without a copy.
+    const KeywordTextModel& model() const { return model_; }
 
     // The whole text, joined from the lines only when asked (by an assistive tool, say) and then
     // kept until the next change.
@@ -140,13 +145,13 @@ public:
     Q_INVOKABLE int positionAt(qreal x, qreal y) const;
     Q_INVOKABLE QRectF positionToRectangle(int position) const;
     // The character under a point of the item (past a line's end: its end).
-    Q_INVOKABLE int characterAt(qreal x, qreal y) const;
+    int characterAt(qreal x, qreal y) const;
     // For assistive tools: the box of the character at `position` in the item, empty if none.
-    Q_INVOKABLE QRectF characterRectangle(int position) const;
+    QRectF characterRectangle(int position) const;
     // An edit by an assistive tool: replaces [start, end) and reports it like a user edit.
-    Q_INVOKABLE void replaceByAssistant(int start, int end, const QString& text);
+    void replaceByAssistant(int start, int end, const QString& text);
     // Scrolls so that the text from `start` to `end` shows, as far as it fits.
-    Q_INVOKABLE void scrollToRange(int start, int end);
+    void scrollToRange(int start, int end);
 
     void paint(QPainter* painter) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
