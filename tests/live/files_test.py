@@ -32,8 +32,8 @@ class Base(live.LiveTestCase):
         time.sleep(0.5)
 
     def group_texts(self):
-        areas = [n for n in self.s.all(role="text", where=lambda n: "showing" in n.states()) if n.extents()[3] > 100]
-        return [n.text() for n in sorted(areas, key=lambda n: n.extents()[0])]
+        # The keywords editors in the cards' order, also those scrolled out of the groups' strip.
+        return [n.text() for n in self.s.all(role="text", where=lambda n: "multi line" in n.states())]
 
     def open_example(self):
         self.s.click_node(self.s.find(name=EXAMPLE, role="push button"))
