@@ -37,8 +37,13 @@ class Base(live.LiveTestCase):
                 return False
             return name is None or (name(stop[1]) if callable(name) else stop[1] == name)
         for _ in range(limit):
+            before = self.focused()
             self.s.key("Tab", settle=0.05)
-            if live.wait_until(lambda: matches(self.focused()), 0.5):
+            # Judge the stop once the focus has left the previous one (two stops alike in role and
+            # name only cost a wait); a wait for the wanted stop itself would last the whole
+            # patience at every stop on the way.
+            live.wait_until(lambda: self.focused() != before)
+            if matches(self.focused()):
                 return
         self.fail("Tab never reached %s %r" % (role, name))
 
