@@ -1,11 +1,11 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QLibraryInfo>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
-#include <QEvent>
 #include <QQuickWindow>
-#include <QLibraryInfo>
 #include <QTranslator>
 #include <QUrl>
 
@@ -29,12 +29,10 @@ MainWindow* current_app = nullptr;
 
 void register_app_singleton() {
     static const bool registered = [] {
-        qmlRegisterSingletonType<MainWindow>("Tavolin.Backend", 1, 0, "App",
-                                             [](QQmlEngine*, QJSEngine*) -> QObject* {
-                                                 QQmlEngine::setObjectOwnership(current_app,
-                                                                                QQmlEngine::CppOwnership);
-                                                 return current_app;
-                                             });
+        qmlRegisterSingletonType<MainWindow>("Tavolin.Backend", 1, 0, "App", [](QQmlEngine*, QJSEngine*) -> QObject* {
+            QQmlEngine::setObjectOwnership(current_app, QQmlEngine::CppOwnership);
+            return current_app;
+        });
         return true;
     }();
     (void)registered;
@@ -106,7 +104,8 @@ bool Application::start() {
     Parts& parts = *parts_;
     parts.services = make_system_services(options_.services);
     QCoreApplication::installTranslator(&parts.translator);
-    const bool self_test = options_.read_environment && options_.make_self_test && qEnvironmentVariableIsSet("TVL_SELFTEST");
+    const bool self_test =
+        options_.read_environment && options_.make_self_test && qEnvironmentVariableIsSet("TVL_SELFTEST");
 
     ControllerOptions controller_options;
     controller_options.keep_user_files = self_test;
@@ -148,8 +147,8 @@ bool Application::start() {
     parts.controller->start();
 
     if (self_test)
-        parts.self_test = options_.make_self_test(SelfTestContext{parts.app, *parts.controller, parts.window,
-                                                                  parts.services, qEnvironmentVariable("TVL_SELFTEST")});
+        parts.self_test = options_.make_self_test(SelfTestContext{
+            parts.app, *parts.controller, parts.window, parts.services, qEnvironmentVariable("TVL_SELFTEST")});
     if (options_.read_environment) {
         const QByteArray report = qgetenv("TVL_TIMING");
         if (qEnvironmentVariableIsSet("TVL_TIMING")) {

@@ -58,7 +58,7 @@ public:
     bool start();
     const QString& error() const { return error_; }
 
-    MainWindow& app();                // the interface object QML knows as `App`
+    MainWindow& app();  // the interface object QML knows as `App`
     Controller& controller();
     QQmlApplicationEngine* engine();  // null when the window is not loaded
     QQuickWindow* window();           // the root window; null when not loaded

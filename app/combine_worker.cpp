@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <system_error>
 #include <new>
+#include <system_error>
 
 #include "app/qt_text.h"
 #include "app/text_hash.h"
@@ -67,13 +67,12 @@ void RequestChannel::close() {
 
 CombineWorker::CombineWorker(std::shared_ptr<std::atomic<std::uint64_t>> latest_generation, Deliver deliver,
                              DeliverCounts deliver_counts, Engine engine)
-    : latest_(std::move(latest_generation)),
-      deliver_(std::move(deliver)),
-      deliver_counts_(std::move(deliver_counts)),
+    : latest_(std::move(latest_generation)), deliver_(std::move(deliver)), deliver_counts_(std::move(deliver_counts)),
       engine_(std::move(engine)) {
-    if (!engine_) engine_ = [](const CombineRequest& request, const std::atomic<std::uint64_t>& latest) {
-        return generate_combinations(request, latest);
-    };
+    if (!engine_)
+        engine_ = [](const CombineRequest& request, const std::atomic<std::uint64_t>& latest) {
+            return generate_combinations(request, latest);
+        };
     try {
         thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {

@@ -81,8 +81,8 @@ public:
                                        std::uint64_t generation)>;
     // The keyword count of every group of the order's work, before the engine starts.
     using DeliverCounts = std::function<void(std::shared_ptr<const OrderWordCounts> counts, std::uint64_t generation)>;
-    using Engine = std::function<std::optional<CombineResult>(const CombineRequest&,
-                                                              const std::atomic<std::uint64_t>&)>;
+    using Engine =
+        std::function<std::optional<CombineResult>(const CombineRequest&, const std::atomic<std::uint64_t>&)>;
 
     // Starts the thread. `engine` defaults to generate_combinations (tests may slow it down).
     CombineWorker(std::shared_ptr<std::atomic<std::uint64_t>> latest_generation, Deliver deliver,

@@ -25,7 +25,6 @@
 #include "files/atomic_file.h"
 #include "files/autosave.h"
 #include "files/autosave_writer.h"
-#include "files/atomic_file.h"
 #include "files/replaced_works.h"
 
 namespace tvl {
@@ -47,7 +46,6 @@ constexpr std::size_t counted_here_bytes = 64 * 1024;
 int to_window_int(std::uint64_t value) {
     return static_cast<int>(std::min<std::uint64_t>(value, std::numeric_limits<int>::max()));
 }
-
 
 // The family of the UI text per language: the embedded Latin/Korean font, and the system's CJK
 // UI fonts for Japanese and Chinese.
@@ -107,9 +105,7 @@ std::string action_label(PendingAction::Kind kind) {
 }  // namespace
 
 Controller::Controller(MainWindow& window, ControllerOptions options, QObject* parent)
-    : QObject(parent),
-      window_(window),
-      options_(std::move(options)),
+    : QObject(parent), window_(window), options_(std::move(options)),
       latest_generation_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
     // Named children, so a test can see which timers run and for how long.
     for (auto [timer, name] : {std::pair{&toast_timer_, "toast_timer"}, std::pair{&autosave_timer_, "autosave_timer"},
@@ -141,7 +137,9 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
     autosave_writer_ = std::make_unique<AutosaveWriter>([this](std::uint64_t ticket, const FileResult& result) {
         QMetaObject::invokeMethod(
             this,
-            [this, ticket, ok = result.ok()] { with_state_or_later([this, ticket, ok] { on_autosave_written(ticket, ok); }); },
+            [this, ticket, ok = result.ok()] {
+                with_state_or_later([this, ticket, ok] { on_autosave_written(ticket, ok); });
+            },
             Qt::QueuedConnection);
     });
     opener_ = std::make_unique<TaskLane>("open");
@@ -202,7 +200,8 @@ void Controller::start() {
         restoring_autosave_ = true;
     }
     // A damaged automatic save is set aside, unless the user's files are only to be read.
-    else if (options_.keep_user_files) work_ = read_autosave(settings_folder_).value_or(new_work());
+    else if (options_.keep_user_files)
+        work_ = read_autosave(settings_folder_).value_or(new_work());
     else work_ = restore_autosave(settings_folder_);
     if (options_.keep_user_files) users_work_ = work_;
 
@@ -236,9 +235,8 @@ void Controller::start() {
         QMetaObject::invokeMethod(
             this,
             [this, ticket, text = std::move(text)]() mutable {
-                with_state_or_later([this, ticket, text = std::move(text)]() mutable {
-                    on_copy_text_built(ticket, std::move(text));
-                });
+                with_state_or_later(
+                    [this, ticket, text = std::move(text)]() mutable { on_copy_text_built(ticket, std::move(text)); });
             },
             Qt::QueuedConnection);
     });
@@ -281,7 +279,9 @@ void Controller::restore_big_autosave() {
         }
         QMetaObject::invokeMethod(
             this,
-            [this, opened, edits] { with_state_or_later([this, opened, edits] { on_autosave_restored(opened, edits); }); },
+            [this, opened, edits] {
+                with_state_or_later([this, opened, edits] { on_autosave_restored(opened, edits); });
+            },
             Qt::QueuedConnection);
     });
 }
@@ -310,9 +310,7 @@ void Controller::on_autosave_restored(const std::shared_ptr<OpenedWork>& opened,
     show_toast(std::string(tvl::tr("자동 저장된 작업을 불러왔어요")), std::move(undo));
 }
 
-void Controller::theme_poll_tick() {
-    apply_theme();
-}
+void Controller::theme_poll_tick() { apply_theme(); }
 
 // ---- replaced works
 
@@ -323,10 +321,11 @@ void Controller::keep_if_unfiled(const Work& work) {
     if (work == new_work()) return;
     for (const Example& example : examples_of(current_language()))
         if (work == work_from_example(example)) return;
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-    last_keep_stamp_ = std::max<std::uint64_t>(last_keep_stamp_ + 1, static_cast<std::uint64_t>(std::max<long long>(now, 0)));
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    last_keep_stamp_ =
+        std::max<std::uint64_t>(last_keep_stamp_ + 1, static_cast<std::uint64_t>(std::max<long long>(now, 0)));
     autosave_writer_->keep(settings_folder_, std::make_shared<const Work>(work), last_keep_stamp_);
 }
 
@@ -343,7 +342,8 @@ void Controller::offer_kept_works() {
         (void)write_file_atomically(note, newest);
         PendingAction action;
         action.kind = PendingAction::Kind::open_kept;
-        show_toast(fill_placeholders(tvl::tr("저장하지 않고 바꾼 이전 작업을 보관해 두었어요 ({}개)"), {std::to_string(kept.size())}),
+        show_toast(fill_placeholders(tvl::tr("저장하지 않고 바꾼 이전 작업을 보관해 두었어요 ({}개)"),
+                                     {std::to_string(kept.size())}),
                    std::move(action));
     }
 }
@@ -486,14 +486,16 @@ void Controller::on_word_counts(std::shared_ptr<const OrderWordCounts> counts, s
         if (found == counts->words.end()) continue;
         const bool big = group.text.size() > counted_here_bytes;
         const auto hash = counts->text_hashes.find(group.id);
-        const std::size_t counted_hash =
-            !big ? 0 : hash != counts->text_hashes.end() ? hash->second : keyword_text_hash(group.text);
+        const std::size_t counted_hash = !big                                ? 0
+                                         : hash != counts->text_hashes.end() ? hash->second
+                                                                             : keyword_text_hash(group.text);
         word_counts_[group.id] = WordCountEntry{found->second, group.text.size(), counted_hash};
     }
     GroupListModel& rows = window_.groups();
     for (std::size_t i = 0; i < work_.groups.size() && i < static_cast<std::size_t>(rows.count()); ++i)
-        rows.update_count(static_cast<int>(i), static_cast<int>(std::min<std::size_t>(
-                                                   word_counts_[work_.groups[i].id].words, std::numeric_limits<int>::max())));
+        rows.update_count(static_cast<int>(i),
+                          static_cast<int>(std::min<std::size_t>(word_counts_[work_.groups[i].id].words,
+                                                                 std::numeric_limits<int>::max())));
     update_pattern_rows(window_.patterns(), work_, known_word_counts());
     emit word_counts_applied(generation);
 }
@@ -622,7 +624,8 @@ void Controller::undo_own_change(UndoAction& undo) {
                                           [&](const Group& g) { return g.id == scope.group_id; });
             if (old == before.groups.end()) break;
             const auto place = static_cast<std::size_t>(old - before.groups.begin());
-            work_.groups.insert(work_.groups.begin() + static_cast<std::ptrdiff_t>(std::min(place, work_.groups.size())), *old);
+            work_.groups.insert(
+                work_.groups.begin() + static_cast<std::ptrdiff_t>(std::min(place, work_.groups.size())), *old);
             if (work_.patterns == scope.patterns_after) {
                 work_.patterns = before.patterns;
             } else {
@@ -646,9 +649,9 @@ void Controller::undo_own_change(UndoAction& undo) {
             if (scope.index >= before.patterns.size()) break;
             Pattern pattern = before.patterns[scope.index];
             drop_missing_group_tokens(work_, pattern);
-            work_.patterns.insert(work_.patterns.begin() +
-                                      static_cast<std::ptrdiff_t>(std::min(scope.index, work_.patterns.size())),
-                                  std::move(pattern));
+            work_.patterns.insert(
+                work_.patterns.begin() + static_cast<std::ptrdiff_t>(std::min(scope.index, work_.patterns.size())),
+                std::move(pattern));
             break;
         }
         case UndoScope::Kind::excluded: {
@@ -681,7 +684,8 @@ std::vector<KnownWordCount> Controller::known_big_counts(const Work& work) const
         if (group.text.size() <= counted_here_bytes) continue;
         const auto found = word_counts_.find(group.id);
         if (found == word_counts_.end()) continue;
-        counts.push_back(KnownWordCount{group.id, found->second.words, found->second.text_size, found->second.text_hash});
+        counts.push_back(
+            KnownWordCount{group.id, found->second.words, found->second.text_size, found->second.text_hash});
     }
     return counts;
 }
@@ -779,7 +783,8 @@ bool Controller::run_pending_action_now() {
 // ---- settings, theme, language
 
 void Controller::apply_theme() {
-    const bool dark = theme_is_dark(settings_.theme, [this] { return options_.services.system->system_prefers_dark(); });
+    const bool dark =
+        theme_is_dark(settings_.theme, [this] { return options_.services.system->system_prefers_dark(); });
     if (applied_dark_ && *applied_dark_ == dark) return;
     applied_dark_ = dark;
     window_.set_color_scheme(dark ? 1 : 2);

@@ -83,8 +83,9 @@ void Controller::on_copy_results(int format) {
             show_toast(std::string(tvl::tr("복사할 결과가 없어요")));
             return;
         }
-        const CopyFormat copy_format =
-            format == 1 ? CopyFormat::comma_joined : format == 2 ? CopyFormat::table : CopyFormat::lines;
+        const CopyFormat copy_format = format == 1   ? CopyFormat::comma_joined
+                                       : format == 2 ? CopyFormat::table
+                                                     : CopyFormat::lines;
         // Refused from the sizes the worker measured with the result, before any text is built.
         const std::uint64_t size = clipboard_text_size(copy_sizes_, copy_format, settings_.crlf);
         if (size > clipboard_limit_bytes) {
@@ -168,7 +169,8 @@ void Controller::on_import_keyword_file() {
         }
         // A big one is read, decoded, split and made ready for the window on the opening thread;
         // the window stays live meanwhile.
-        show_progress(fill_placeholders(tvl::tr("'{}' 읽는 중…"), {truncate_chars(to_utf8(path_to_qt(path.filename())), 24)}));
+        show_progress(
+            fill_placeholders(tvl::tr("'{}' 읽는 중…"), {truncate_chars(to_utf8(path_to_qt(path.filename())), 24)}));
         const Language language = current_language();
         opener_->post([this, path, language] {
             auto table = std::make_shared<ImportedTable>();
@@ -207,7 +209,8 @@ void Controller::apply_imported_table(const std::filesystem::path& path, Importe
         // made anew, from the texts made there.
         for (std::size_t c = 0; c < split.filled.size(); ++c)
             if (const Group* group = find_group(work_, split.filled[c]))
-                word_counts_[group->id] = WordCountEntry{prepared->word_counts[c], group->text.size(), prepared->text_hashes[c]};
+                word_counts_[group->id] =
+                    WordCountEntry{prepared->word_counts[c], group->text.size(), prepared->text_hashes[c]};
         std::vector<std::size_t> counts;
         std::vector<QString> texts;
         const auto& rows = window_.groups().rows();
@@ -338,8 +341,8 @@ void Controller::open_kept_work() {
 void Controller::on_toast_action_clicked() {
     if (!started_ || in_use_) return;
     // The actions that ask for a file run their dialog before the state is taken.
-    if (pending_ && (pending_->kind == PendingAction::Kind::save_as_json ||
-                     pending_->kind == PendingAction::Kind::open_kept)) {
+    if (pending_ &&
+        (pending_->kind == PendingAction::Kind::save_as_json || pending_->kind == PendingAction::Kind::open_kept)) {
         const PendingAction::Kind kind = pending_->kind;
         with_state([&] {
             toast_timer_.stop();
@@ -368,7 +371,8 @@ void Controller::save_work_to(const std::filesystem::path& target) {
             unfiled_changes_ = true;
             PendingAction action;
             action.kind = PendingAction::Kind::save_as_json;
-            show_toast(fill_placeholders(tvl::tr_counted("텍스트 형식에 담을 수 없는 {}개('{}' 등)를 빼고 저장했어요. 모두 남기려면 JSON으로 저장해 주세요.",
+            show_toast(fill_placeholders(tvl::tr_counted("텍스트 형식에 담을 수 없는 {}개('{}' 등)를 빼고 저장했어요. "
+                                                         "모두 남기려면 JSON으로 저장해 주세요.",
                                                          {loss.count}),
                                          {std::to_string(loss.count), truncate_chars(loss.first, 20)}),
                        std::move(action));

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <climits>
-#include <algorithm>
 
 #include "app/controller.h"
 #include "app/display_format.h"
@@ -133,7 +132,9 @@ void Controller::on_restore_excluded() {
         const std::size_t restored = work_.excluded.size();
         work_.excluded.clear();
         after_edit();
-        show_toast(fill_placeholders(tvl::tr_counted("제외했던 {}개를 되살렸어요", {restored}), {std::to_string(restored)}), std::move(undo));
+        show_toast(
+            fill_placeholders(tvl::tr_counted("제외했던 {}개를 되살렸어요", {restored}), {std::to_string(restored)}),
+            std::move(undo));
     });
 }
 
@@ -158,7 +159,8 @@ void Controller::on_tidy_group(int group_id) {
         }
         refresh_all_rows();
         after_edit();
-        show_toast(removed > 0 ? fill_placeholders(tvl::tr_counted("빈 줄·중복 {}줄을 지우고 정렬했어요", {removed}), {std::to_string(removed)})
+        show_toast(removed > 0 ? fill_placeholders(tvl::tr_counted("빈 줄·중복 {}줄을 지우고 정렬했어요", {removed}),
+                                                   {std::to_string(removed)})
                                : std::string(tvl::tr("가나다순으로 정렬했어요")),
                    std::move(undo));
     });
@@ -184,7 +186,8 @@ void Controller::on_delete_group(int group_id) {
         if (const Group* group = find_group(work_, id)) name = group->name;
         std::erase_if(work_.groups, [id](const Group& group) { return group.id == id; });
         for (Pattern& pattern : work_.patterns)
-            std::erase_if(pattern.tokens, [id](const Token& token) { return token.is_group() && token.group_id == id; });
+            std::erase_if(pattern.tokens,
+                          [id](const Token& token) { return token.is_group() && token.group_id == id; });
         sync_auto_patterns(work_);
         undo.undo.scope.patterns_after = work_.patterns;
         refresh_all_rows(true);
@@ -209,8 +212,8 @@ void Controller::on_group_text_edited(int group_id, const QString& text) {
     // The whole text replaced: one edit from its start over all of it.
     const Group* group = find_group(work_, work_group_id(group_id));
     const std::string_view old = group ? std::string_view(group->text) : std::string_view();
-    on_group_text_changed(group_id, GroupTextEdit{0, static_cast<int>(to_qt(old).size()), text, 0,
-                                                  static_cast<int>(old.size())});
+    on_group_text_changed(group_id,
+                          GroupTextEdit{0, static_cast<int>(to_qt(old).size()), text, 0, static_cast<int>(old.size())});
 }
 
 void Controller::on_group_text_changed(int group_id, const GroupTextEdit& edit) {
@@ -264,7 +267,9 @@ void Controller::split_table_into_groups(std::uint32_t group_id, const std::stri
     PendingAction action;
     action.kind = PendingAction::Kind::first_line_to_names;
     action.first_line.group_ids = split.filled;
-    show_toast(fill_placeholders(tvl::tr_counted("표를 {}개 그룹으로 나눴어요", {split.columns}), {std::to_string(split.columns)}), std::move(action));
+    show_toast(fill_placeholders(tvl::tr_counted("표를 {}개 그룹으로 나눴어요", {split.columns}),
+                                 {std::to_string(split.columns)}),
+               std::move(action));
 }
 
 void Controller::on_toggle_group_optional(int group_id) {

@@ -19,8 +19,7 @@ namespace tvl {
 namespace {
 
 // The dialog loaders of the window, the topmost last.
-constexpr std::array<const char*, 3> dialog_loaders{"examplePickerLoader", "settingsDialogLoader",
-                                                    "aboutDialogLoader"};
+constexpr std::array<const char*, 3> dialog_loaders{"examplePickerLoader", "settingsDialogLoader", "aboutDialogLoader"};
 
 bool is_menu_key(int key) {
     switch (key) {
@@ -30,10 +29,8 @@ bool is_menu_key(int key) {
         case Qt::Key_End:
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Space:
-            return true;
-        default:
-            return false;
+        case Qt::Key_Space: return true;
+        default: return false;
     }
 }
 
@@ -125,8 +122,7 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
             QQuickItem* dialog = open_dialog();
             return dialog != nullptr && !dialog->isAncestorOf(static_cast<QQuickItem*>(watched));
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -55,7 +55,7 @@ private:
 
     QQuickWindow& window_;
     std::vector<QPointer<QQuickItem>> loaders_;  // the dialogs' loaders, found once
-    QPointer<QQuickItem> last_focus_;  // the last focused control outside the popups and dialogs
+    QPointer<QQuickItem> last_focus_;            // the last focused control outside the popups and dialogs
     // Its neighbours in the Tab order when it took the focus: where the focus goes when it vanishes.
     QPointer<QQuickItem> last_before_;
     QPointer<QQuickItem> last_after_;

@@ -88,7 +88,8 @@ void GroupListModel::sync_rows(std::vector<GroupRow> rows) {
         std::size_t first = i;
         while (first > 0 && !stays[first - 1]) --first;
         beginRemoveRows({}, static_cast<int>(first), static_cast<int>(i));
-        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(first), rows_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(first),
+                    rows_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         endRemoveRows();
         i = first;
     }
@@ -104,7 +105,8 @@ void GroupListModel::sync_rows(std::vector<GroupRow> rows) {
         std::size_t end = j;
         while (end < rows.size() && !(at < rows_.size() && rows_[at].id == rows[end].id)) ++end;
         beginInsertRows({}, static_cast<int>(at), static_cast<int>(at + (end - j) - 1));
-        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(j)),
+        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at),
+                     std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(j)),
                      std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(end)));
         endInsertRows();
         at += end - j;
@@ -113,9 +115,7 @@ void GroupListModel::sync_rows(std::vector<GroupRow> rows) {
     if (rows_.size() != count_before) emit count_changed();
 }
 
-int GroupListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
-}
+int GroupListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant GroupListModel::data(const QModelIndex& index, int role) const {
     if (!valid_row(index, rows_.size())) return {};
@@ -133,8 +133,8 @@ QVariant GroupListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> GroupListModel::roleNames() const {
-    return {{name_role, "name"}, {text_role, "text"},   {color_role, "color"},
-            {count_role, "count"}, {id_role, "id"}, {optional_role, "optional"}};
+    return {{name_role, "name"},   {text_role, "text"}, {color_role, "color"},
+            {count_role, "count"}, {id_role, "id"},     {optional_role, "optional"}};
 }
 
 // ---- chips
@@ -142,9 +142,7 @@ QHash<int, QByteArray> GroupListModel::roleNames() const {
 ChipListModel::ChipListModel(std::vector<ChipItem> chips, QObject* parent)
     : QAbstractListModel(parent), chips_(std::move(chips)) {}
 
-int ChipListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
-}
+int ChipListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant ChipListModel::data(const QModelIndex& index, int role) const {
     if (!valid_row(index, chips_.size())) return {};
@@ -182,8 +180,8 @@ void PatternListModel::reset_rows(std::vector<Row> rows) {
     rows_.clear();
     rows_.reserve(rows.size());
     for (Row& row : rows) {
-        rows_.push_back(PatternRowData{std::move(row.count_text),
-                                       new ChipListModel(std::move(row.chips), this), row.auto_});
+        rows_.push_back(
+            PatternRowData{std::move(row.count_text), new ChipListModel(std::move(row.chips), this), row.auto_});
     }
     endResetModel();
     if (count_differs) emit count_changed();
@@ -199,9 +197,7 @@ bool PatternListModel::update_count_text(int index, const QString& count_text) {
     return true;
 }
 
-int PatternListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
-}
+int PatternListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant PatternListModel::data(const QModelIndex& index, int role) const {
     if (!valid_row(index, rows_.size())) return {};
@@ -231,9 +227,7 @@ void ExampleListModel::reset_rows(std::vector<ExampleItem> rows) {
     if (count_differs) emit count_changed();
 }
 
-int ExampleListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
-}
+int ExampleListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant ExampleListModel::data(const QModelIndex& index, int role) const {
     if (!valid_row(index, rows_.size())) return {};

@@ -3,9 +3,9 @@
 // row fields' names, so a QML delegate reads `name`, `count_text`, `is_group` and so on.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <unordered_set>
 #include <vector>
@@ -44,8 +44,14 @@ class GroupListModel : public QAbstractListModel {
     QML_ANONYMOUS  // reached through App; described for the QML tools
     Q_PROPERTY(int count READ count NOTIFY count_changed)
 
-public:
-    enum Role { name_role = Qt::UserRole + 1, text_role, color_role, count_role, id_role, optional_role };
+        public : enum Role {
+            name_role = Qt::UserRole + 1,
+            text_role,
+            color_role,
+            count_role,
+            id_role,
+            optional_role
+        };
 
     explicit GroupListModel(QObject* parent = nullptr);
 
@@ -90,8 +96,11 @@ class ChipListModel : public QAbstractListModel {
     QML_ANONYMOUS  // reached through App; described for the QML tools
     Q_PROPERTY(int count READ count CONSTANT)
 
-public:
-    enum Role { label_role = Qt::UserRole + 1, color_role, is_group_role };
+        public : enum Role {
+            label_role = Qt::UserRole + 1,
+            color_role,
+            is_group_role
+        };
 
     explicit ChipListModel(std::vector<ChipItem> chips, QObject* parent = nullptr);
 
@@ -117,8 +126,11 @@ class PatternListModel : public QAbstractListModel {
     QML_ANONYMOUS  // reached through App; described for the QML tools
     Q_PROPERTY(int count READ count NOTIFY count_changed)
 
-public:
-    enum Role { count_text_role = Qt::UserRole + 1, chips_role, auto_role };
+        public : enum Role {
+            count_text_role = Qt::UserRole + 1,
+            chips_role,
+            auto_role
+        };
 
     // One row as the controller builds it: the chips are turned into the row's own chips model.
     struct Row {
@@ -156,8 +168,11 @@ class ExampleListModel : public QAbstractListModel {
     QML_ANONYMOUS  // reached through App; described for the QML tools
     Q_PROPERTY(int count READ count NOTIFY count_changed)
 
-public:
-    enum Role { name_role = Qt::UserRole + 1, subtitle_role, preview_role };
+        public : enum Role {
+            name_role = Qt::UserRole + 1,
+            subtitle_role,
+            preview_role
+        };
 
     explicit ExampleListModel(QObject* parent = nullptr);
 

@@ -17,9 +17,7 @@ MainWindow::MainWindow(QObject* parent) : QObject(parent) {}
 
 MainWindow::~MainWindow() = default;
 
-QString MainWindow::work_name() const {
-    return work_name_written_ ? work_name_ : translated_new_work_name();
-}
+QString MainWindow::work_name() const { return work_name_written_ ? work_name_ : translated_new_work_name(); }
 
 void MainWindow::set_work_name(const QString& value) {
     const bool was_written = work_name_written_;
@@ -248,10 +246,13 @@ void MainWindow::append_group() { handlers_.append_group.invoke(); }
 void MainWindow::clear_group(int group_id) { handlers_.clear_group.invoke(group_id); }
 void MainWindow::delete_group(int group_id) { handlers_.delete_group.invoke(group_id); }
 void MainWindow::rename_group(int group_id, const QString& name) { handlers_.rename_group.invoke(group_id, name); }
-void MainWindow::group_text_edited(int group_id, const QString& text) { handlers_.group_text_edited.invoke(group_id, text); }
-void MainWindow::group_text_changed(int group_id, int position, int removed, const QString& inserted,
-                                    int utf8_position, int utf8_removed) {
-    handlers_.group_text_changed.invoke(group_id, GroupTextEdit{position, removed, inserted, utf8_position, utf8_removed});
+void MainWindow::group_text_edited(int group_id, const QString& text) {
+    handlers_.group_text_edited.invoke(group_id, text);
+}
+void MainWindow::group_text_changed(int group_id, int position, int removed, const QString& inserted, int utf8_position,
+                                    int utf8_removed) {
+    handlers_.group_text_changed.invoke(group_id,
+                                        GroupTextEdit{position, removed, inserted, utf8_position, utf8_removed});
 }
 void MainWindow::tidy_group(int group_id) { handlers_.tidy_group.invoke(group_id); }
 void MainWindow::toggle_group_optional(int group_id) { handlers_.toggle_group_optional.invoke(group_id); }
@@ -262,11 +263,17 @@ void MainWindow::open_work() { handlers_.open_work.invoke(); }
 void MainWindow::options_changed() { handlers_.options_changed.invoke(); }
 void MainWindow::paste_as_new_group() { handlers_.paste_as_new_group.invoke(); }
 void MainWindow::add_pattern() { handlers_.add_pattern.invoke(); }
-void MainWindow::add_group_to_pattern(int pattern, int group_id) { handlers_.add_group_to_pattern.invoke(pattern, group_id); }
-void MainWindow::add_text_to_pattern(int pattern, const QString& text) { handlers_.add_text_to_pattern.invoke(pattern, text); }
+void MainWindow::add_group_to_pattern(int pattern, int group_id) {
+    handlers_.add_group_to_pattern.invoke(pattern, group_id);
+}
+void MainWindow::add_text_to_pattern(int pattern, const QString& text) {
+    handlers_.add_text_to_pattern.invoke(pattern, text);
+}
 void MainWindow::make_all_orders() { handlers_.make_all_orders.invoke(); }
 void MainWindow::delete_pattern(int pattern) { handlers_.delete_pattern.invoke(pattern); }
-void MainWindow::edit_pattern_token(int pattern, int token, int action) { handlers_.edit_pattern_token.invoke(pattern, token, action); }
+void MainWindow::edit_pattern_token(int pattern, int token, int action) {
+    handlers_.edit_pattern_token.invoke(pattern, token, action);
+}
 void MainWindow::recompute() { handlers_.recompute.invoke(); }
 void MainWindow::save_results() { handlers_.save_results.invoke(); }
 void MainWindow::save_work() { handlers_.save_work.invoke(); }
@@ -274,8 +281,12 @@ void MainWindow::search_changed(const QString& text) { handlers_.search_changed.
 void MainWindow::settings_changed() { handlers_.settings_changed.invoke(); }
 void MainWindow::toast_action_clicked() { handlers_.toast_action_clicked.invoke(); }
 void MainWindow::work_name_edited(const QString& name) { handlers_.work_name_edited.invoke(name); }
-void MainWindow::copy_keyword_checked(int row, const QString& keyword) { handlers_.copy_keyword_checked.invoke(row, keyword); }
-void MainWindow::exclude_keyword_checked(int row, const QString& keyword) { handlers_.exclude_keyword_checked.invoke(row, keyword); }
+void MainWindow::copy_keyword_checked(int row, const QString& keyword) {
+    handlers_.copy_keyword_checked.invoke(row, keyword);
+}
+void MainWindow::exclude_keyword_checked(int row, const QString& keyword) {
+    handlers_.exclude_keyword_checked.invoke(row, keyword);
+}
 void MainWindow::close_requested() { handlers_.close_requested.invoke(); }
 
 }  // namespace tvl

@@ -6,9 +6,9 @@
 // Everything here is used on the UI thread only.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include "app/callback_slot.h"
 #include "app/group_text_edit.h"
@@ -68,7 +68,8 @@ class MainWindow : public QObject {
     Q_PROPERTY(QString work_name READ work_name WRITE set_work_name NOTIFY work_name_changed)
     Q_PROPERTY(bool modified READ modified WRITE set_modified NOTIFY modified_changed)
     Q_PROPERTY(int separator READ separator WRITE set_separator NOTIFY separator_changed)
-    Q_PROPERTY(QString custom_separator READ custom_separator WRITE set_custom_separator NOTIFY custom_separator_changed)
+    Q_PROPERTY(
+        QString custom_separator READ custom_separator WRITE set_custom_separator NOTIFY custom_separator_changed)
     Q_PROPERTY(QString prefix READ prefix WRITE set_prefix NOTIFY prefix_changed)
     Q_PROPERTY(QString suffix READ suffix WRITE set_suffix NOTIFY suffix_changed)
     Q_PROPERTY(bool dedup READ dedup WRITE set_dedup NOTIFY dedup_changed)
@@ -90,7 +91,8 @@ class MainWindow : public QObject {
     Q_PROPERTY(QString ui_font READ ui_font WRITE set_ui_font NOTIFY ui_font_changed)
     Q_PROPERTY(QString version READ version WRITE set_version NOTIFY version_changed)
     Q_PROPERTY(bool busy READ busy WRITE set_busy NOTIFY busy_changed)
-    Q_PROPERTY(QString result_count_text READ result_count_text WRITE set_result_count_text NOTIFY result_count_text_changed)
+    Q_PROPERTY(
+        QString result_count_text READ result_count_text WRITE set_result_count_text NOTIFY result_count_text_changed)
     Q_PROPERTY(QString summary_text READ summary_text WRITE set_summary_text NOTIFY summary_text_changed)
     Q_PROPERTY(QString stats_text READ stats_text WRITE set_stats_text NOTIFY stats_text_changed)
     Q_PROPERTY(QString error_text READ error_text WRITE set_error_text NOTIFY error_text_changed)
@@ -98,7 +100,8 @@ class MainWindow : public QObject {
     Q_PROPERTY(int excluded_count READ excluded_count WRITE set_excluded_count NOTIFY excluded_count_changed)
     Q_PROPERTY(QString autosave_text READ autosave_text WRITE set_autosave_text NOTIFY autosave_text_changed)
     Q_PROPERTY(QString toast_text READ toast_text WRITE set_toast_text NOTIFY toast_text_changed)
-    Q_PROPERTY(QString toast_action_text READ toast_action_text WRITE set_toast_action_text NOTIFY toast_action_text_changed)
+    Q_PROPERTY(
+        QString toast_action_text READ toast_action_text WRITE set_toast_action_text NOTIFY toast_action_text_changed)
     Q_PROPERTY(bool toast_visible READ toast_visible WRITE set_toast_visible NOTIFY toast_visible_changed)
     Q_PROPERTY(tvl::GroupListModel* groups READ groups_model CONSTANT)
     Q_PROPERTY(tvl::PatternListModel* patterns READ patterns_model CONSTANT)

@@ -45,10 +45,10 @@ std::string summary_text(const CombineResult& result, std::size_t pattern_count,
 }
 
 std::string stats_text(const CombineResult& result, std::size_t pattern_count) {
-    return fill_placeholders(tr("생성 {} · 패턴 {}개 · 조합 {} · 중복 제거 {} · 필터 {} · 제외 {}"),
-                             {elapsed_text(result.elapsed_ms), std::to_string(pattern_count),
-                              format_count(result.total), format_count(result.duplicates),
-                              format_count(result.filtered), format_count(result.excluded)});
+    return fill_placeholders(
+        tr("생성 {} · 패턴 {}개 · 조합 {} · 중복 제거 {} · 필터 {} · 제외 {}"),
+        {elapsed_text(result.elapsed_ms), std::to_string(pattern_count), format_count(result.total),
+         format_count(result.duplicates), format_count(result.filtered), format_count(result.excluded)});
 }
 
 bool has_no_keywords(const Work& work) {
@@ -60,7 +60,9 @@ std::string error_text(const Work& work, const CombineResult& result) {
     // Text past 4 GiB has its own cause. Running out of memory, and more patterns than a row can
     // number, are told like too many: fewer groups or patterns is what helps there.
     if (result.too_large && !result.out_of_memory && work.patterns.size() <= max_pattern_index + 1)
-        return fill_placeholders(tvl::tr("결과가 너무 커요 (조합 약 {}개)\n결과 글자가 4GB를 넘어요.\n키워드나 앞에 붙이기·뒤에 붙이기를 줄여 주세요."), {format_count(result.total)});
+        return fill_placeholders(tvl::tr("결과가 너무 커요 (조합 약 {}개)\n결과 글자가 4GB를 넘어요.\n키워드나 앞에 "
+                                         "붙이기·뒤에 붙이기를 줄여 주세요."),
+                                 {format_count(result.total)});
     if (refused(result)) {
         return fill_placeholders(
             tr("조합이 너무 많아요 (약 {}개)\n한 번에 최대 {}개까지 만들 수 있어요.\n그룹이나 패턴을 줄여 주세요."),
@@ -77,9 +79,9 @@ std::string error_text(const Work& work, const CombineResult& result) {
     names.erase(std::unique(names.begin(), names.end()), names.end());
     std::string joined;
     for (std::size_t i = 0; i < names.size(); ++i) joined += (i ? ", " : "") + names[i];
-    return fill_placeholders(
-        tr("비어 있는 그룹이 패턴에 들어 있어요: {}\n키워드를 넣거나, 카드 아래 '옵션 그룹'을 켜면\n그 그룹 없이도 조합돼요."),
-        {joined});
+    return fill_placeholders(tr("비어 있는 그룹이 패턴에 들어 있어요: {}\n키워드를 넣거나, 카드 아래 '옵션 그룹'을 "
+                                "켜면\n그 그룹 없이도 조합돼요."),
+                             {joined});
 }
 
 }  // namespace tvl

@@ -18,9 +18,8 @@ int ResultsModel::count() const {
     if (!rows_) return 0;
     // A result holds at most ten million rows; clamp anyway so a view's int never wraps.
     const std::size_t size = rows_->size();
-    return size > static_cast<std::size_t>(std::numeric_limits<int>::max())
-               ? std::numeric_limits<int>::max()
-               : static_cast<int>(size);
+    return size > static_cast<std::size_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                            : static_cast<int>(size);
 }
 
 bool ResultsModel::in_range(int row) const { return row >= 0 && row < count(); }
@@ -31,19 +30,14 @@ QString ResultsModel::keyword(int row) const {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-int ResultsModel::length(int row) const {
-    return in_range(row) ? rows_->length(static_cast<std::size_t>(row)) : 0;
-}
+int ResultsModel::length(int row) const { return in_range(row) ? rows_->length(static_cast<std::size_t>(row)) : 0; }
 
-int ResultsModel::pattern(int row) const {
-    return in_range(row) ? rows_->pattern(static_cast<std::size_t>(row)) : 0;
-}
+int ResultsModel::pattern(int row) const { return in_range(row) ? rows_->pattern(static_cast<std::size_t>(row)) : 0; }
 
 int ResultsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.parent().isValid() || index.column() != 0 || !in_range(index.row()))
-        return {};
+    if (!index.isValid() || index.parent().isValid() || index.column() != 0 || !in_range(index.row())) return {};
     switch (role) {
         case keyword_role:
         case Qt::DisplayRole: return keyword(index.row());

@@ -3,9 +3,9 @@
 // million rows cost nothing beyond the result itself.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -18,19 +18,21 @@ public:
     virtual ~ResultRows() = default;
     virtual std::size_t size() const = 0;
     virtual std::string_view keyword(std::size_t row) const = 0;  // whole UTF-8 characters
-    virtual int length(std::size_t row) const = 0;                 // characters, the true count
-    virtual int pattern(std::size_t row) const = 0;                // 0-based pattern index
+    virtual int length(std::size_t row) const = 0;                // characters, the true count
+    virtual int pattern(std::size_t row) const = 0;               // 0-based pattern index
 };
 
 class ResultsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS  // reached through App; described for the QML tools
     // Number of rows; changes (with `revision`) whenever a new result replaces the old one.
-    Q_PROPERTY(int count READ count NOTIFY result_changed)
-    Q_PROPERTY(int revision READ revision NOTIFY result_changed)
+    Q_PROPERTY(int count READ count NOTIFY result_changed) Q_PROPERTY(int revision READ revision NOTIFY result_changed)
 
-public:
-    enum Role { keyword_role = Qt::UserRole + 1, length_role, pattern_role };
+        public : enum Role {
+            keyword_role = Qt::UserRole + 1,
+            length_role,
+            pattern_role
+        };
 
     explicit ResultsModel(QObject* parent = nullptr);
 

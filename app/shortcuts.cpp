@@ -11,14 +11,21 @@ Shortcut match_shortcut(const QString& text, bool control, bool shift) {
     if (c == key_code_f1 + 4) return Shortcut::recompute;  // F5, whatever the modifiers
     if (!control) return Shortcut::none;
     switch (c) {
-        case u's': case u'S': return shift ? Shortcut::save_work : Shortcut::save_results;
-        case u'o': case u'O': return Shortcut::open_work;
-        case u'n': case u'N': return Shortcut::new_work;
-        case u'f': case u'F': return Shortcut::focus_search;
-        case u'd': case u'D': return Shortcut::toggle_dedup;
+        case u's':
+        case u'S': return shift ? Shortcut::save_work : Shortcut::save_results;
+        case u'o':
+        case u'O': return Shortcut::open_work;
+        case u'n':
+        case u'N': return Shortcut::new_work;
+        case u'f':
+        case u'F': return Shortcut::focus_search;
+        case u'd':
+        case u'D': return Shortcut::toggle_dedup;
         case u',': return Shortcut::open_settings;
-        case u'c': case u'C': return shift ? Shortcut::copy_results : Shortcut::none;
-        case u'v': case u'V': return shift ? Shortcut::paste_table : Shortcut::none;
+        case u'c':
+        case u'C': return shift ? Shortcut::copy_results : Shortcut::none;
+        case u'v':
+        case u'V': return shift ? Shortcut::paste_table : Shortcut::none;
         case key_code_return: return Shortcut::recompute;
         default: return Shortcut::none;
     }
@@ -32,10 +39,8 @@ bool acts_once(Shortcut shortcut) {
         case Shortcut::new_work:
         case Shortcut::open_settings:
         case Shortcut::copy_results:
-        case Shortcut::paste_table:
-            return true;
-        default:
-            return false;
+        case Shortcut::paste_table: return true;
+        default: return false;
     }
 }
 

@@ -82,9 +82,7 @@ public:
 class SystemDesktop final : public DesktopService {
 public:
     bool open_url(const QString& url) override { return QDesktopServices::openUrl(QUrl(url)); }
-    bool open_folder(const QString& path) override {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    }
+    bool open_folder(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 };
 
 class SystemFacts final : public SystemInfo {

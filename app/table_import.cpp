@@ -12,7 +12,6 @@ TableSplit split_table_text(Work& work, TableTarget target, std::string_view tex
 }
 
 std::vector<std::string> table_columns(std::string_view text) {
-
     // Each cell goes straight into its column's text: a table of millions of lines costs the
     // size of its text, not an allocation per line or cell. The lines and cells are those of
     // next_table_row: lines at LF (a CR before it dropped, no line after a final LF), cells at
@@ -29,8 +28,8 @@ std::vector<std::string> table_columns(std::string_view text) {
         std::size_t start = 0;
         for (std::size_t c = 0;; ++c) {
             const std::size_t tab = line.find('\t', start);
-            const std::string_view cell =
-                trim_white_space(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+            const std::string_view cell = trim_white_space(
+                line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
             if (c >= columns.size()) columns.resize(c + 1);
             if (!cell.empty()) {
                 std::string& column = columns[c];
@@ -80,9 +79,8 @@ TableSplit fill_table_columns(Work& work, TableTarget target, std::vector<std::s
 }
 
 TableTarget paste_target(const Work& work) {
-    if (!work.groups.empty() && std::all_of(work.groups.begin(), work.groups.end(), [](const Group& g) {
-            return trim_white_space(g.text).empty();
-        }))
+    if (!work.groups.empty() && std::all_of(work.groups.begin(), work.groups.end(),
+                                            [](const Group& g) { return trim_white_space(g.text).empty(); }))
         return TableTarget{work.groups.front().id};
     return TableTarget{};
 }

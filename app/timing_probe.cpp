@@ -24,7 +24,8 @@ QString TimingProbe::line(double new_ms, double setup_ms, const char* last, doub
 void TimingProbe::arm(QQuickWindow* window) {
     setup_ms_ = since(start_);
     if (window != nullptr) {
-        connect(window, &QQuickWindow::frameSwapped, this, [this] { write("paint"); }, Qt::DirectConnection);
+        connect(
+            window, &QQuickWindow::frameSwapped, this, [this] { write("paint"); }, Qt::DirectConnection);
     } else {
         QTimer::singleShot(0, this, [this] { write("loop"); });
     }

@@ -50,8 +50,8 @@ std::unordered_map<std::uint32_t, std::uint64_t> alternatives(const Work& work, 
 GroupRow group_row_from_group(const Group& group) { return group_row_from_group(group, unique_word_count(group.text)); }
 
 GroupRow group_row_from_group(const Group& group, std::size_t word_count, const QString* text) {
-    return GroupRow{to_qt(group.name), text ? *text : to_qt(group.text), clamp_to_int(group.color),
-                    clamp_to_int(word_count), window_group_id(group.id), group.optional};
+    return GroupRow{to_qt(group.name),        text ? *text : to_qt(group.text), clamp_to_int(group.color),
+                    clamp_to_int(word_count), window_group_id(group.id),        group.optional};
 }
 
 std::uint64_t pattern_count(const Work& work, const Pattern& pattern) {

@@ -109,8 +109,6 @@ BENCHMARK(BM_EditBlocksUiThread_10M)->UseManualTime()->Unit(benchmark::kMicrosec
 
 // ---- opening a big work
 
-
-
 QString numbered_lines(const char* stem, int count) {
     QString text;
     for (int i = 0; i < count; ++i) {
@@ -142,7 +140,8 @@ void BM_OpenWorkBlocksUiThread(benchmark::State& state) {
     work.groups[0].text = numbered_lines("서울 강남 ", 100).toStdString();
     work.groups[1].text = numbered_lines("plumber near me ", lines).toStdString();
     work.groups[2].optional = true;
-    dialogs->open_answer = QDir(files.path()).filePath(text_format ? QStringLiteral("big.txt") : QStringLiteral("big.json"));
+    dialogs->open_answer =
+        QDir(files.path()).filePath(text_format ? QStringLiteral("big.txt") : QStringLiteral("big.json"));
     if (!tvl::save_work(dialogs->open_answer.toStdString(), work, tvl::Language::english).ok()) {
         state.SkipWithError("could not write the work file");
         return;
@@ -170,7 +169,8 @@ void BM_OpenWorkBlocksUiThread(benchmark::State& state) {
         run_events_for(30);
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
         dispatch_ms += dispatch;
-        cpu_ms += static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) * 1e3 + static_cast<double>(cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;
+        cpu_ms += static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) * 1e3 +
+                  static_cast<double>(cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;
         state.SetIterationTime(std::max(dispatch, meter.longest()) / 1e3);
     }
     const double n = static_cast<double>(state.iterations());

@@ -91,7 +91,9 @@ void BM_GiveUpAfterNewerGeneration(benchmark::State& state) {
     const CombineRequest request = bench::keyword_request(10'000'000, true, true);
     time_giving_up(state, request.generation, [&] {
         // The result goes before the run returns: releasing its buffers is part of giving up.
-        return [&](const std::atomic<std::uint64_t>& latest) { return !generate_combinations(request, latest).has_value(); };
+        return [&](const std::atomic<std::uint64_t>& latest) {
+            return !generate_combinations(request, latest).has_value();
+        };
     });
 }
 BENCHMARK(BM_GiveUpAfterNewerGeneration)

@@ -99,6 +99,9 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "digest") == 0)
         return digest(argc >= 3 ? std::stoul(argv[2]) : 10'000'000, argc >= 4 ? argv[3] : "both",
                       argc >= 5 ? std::stoul(argv[4]) : 0);
-    std::fprintf(stderr, "usage: %s emit DIR [COMBINATIONS] | run [COMBINATIONS] | digest [COMBINATIONS] [dedup|sort|both] [LEAD_BYTES]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s emit DIR [COMBINATIONS] | run [COMBINATIONS] | digest [COMBINATIONS] [dedup|sort|both] "
+                 "[LEAD_BYTES]\n",
+                 argv[0]);
     return 2;
 }

@@ -24,8 +24,8 @@ using tvl::CombineResult;
 // Realistic keywords: prefix, Korean place, Korean service, Latin brand, a number.
 CombineResult make_keywords(std::size_t n) {
     static const char* places[] = {"서울", "부산", "대구", "인천", "광주", "대전", "울산", "수원", "성남", "고양"};
-    static const char* services[] = {"인테리어", "도배", "욕실 리모델링", "입주 청소", "이사", "방충망 교체",
-                                     "주방 리폼", "타일 시공", "바닥재", "조명 설치"};
+    static const char* services[] = {"인테리어",    "도배",      "욕실 리모델링", "입주 청소", "이사",
+                                     "방충망 교체", "주방 리폼", "타일 시공",     "바닥재",    "조명 설치"};
     static const char* brands[] = {"best", "premium", "cheap", "24h", "pro", "eco", "smart", "home"};
     CombineResult result;
     result.rows.reserve(n);
@@ -108,7 +108,8 @@ void export_case(benchmark::State& state, const char* extension) {
     state.counters["peak_MB"] = peak_mb;
     state.counters["extra_MB"] = extra_mb;
     state.counters["file_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
-    state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows_per_s"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
     std::filesystem::remove_all(folder);
 }
 
@@ -134,8 +135,10 @@ void BM_XlsxPieceOneThread(benchmark::State& state) {
         xml_bytes += xml.size();
         first = (first + rows) % (results.rows.size() - rows);
     }
-    state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["xml_MB_per_s"] = benchmark::Counter(static_cast<double>(xml_bytes) / (1024.0 * 1024.0), benchmark::Counter::kIsRate);
+    state.counters["rows_per_s"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["xml_MB_per_s"] =
+        benchmark::Counter(static_cast<double>(xml_bytes) / (1024.0 * 1024.0), benchmark::Counter::kIsRate);
 }
 
 void BM_ExportSplit1000(benchmark::State& state) {
@@ -155,6 +158,11 @@ BENCHMARK(BM_ExportTxt)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMilli
 BENCHMARK(BM_ExportCsv)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ExportXlsx)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_XlsxPieceOneThread)->ArgName("deflate")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportSplit1000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ExportSplit1000)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

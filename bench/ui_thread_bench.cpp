@@ -18,7 +18,6 @@
 // time while the caret blinks, and (the editor only) pasting a 10 MB line.
 #include <benchmark/benchmark.h>
 
-#include <QTimer>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -27,9 +26,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -62,8 +62,6 @@ double thread_cpu_ms() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
-
-
 
 QString numbered_lines(const char* stem, int count) {
     QString text;
@@ -176,9 +174,17 @@ void BM_KeyInKeywordArea(benchmark::State& state) {
     }
     report(state, dispatch, cpu, program.stretch_total);
     state.counters["rows"] = program.app().results().count();
-    state.counters["typed"] = area->property("length").toInt() - static_cast<int>(program.controller().work().groups[1].text.size());
+    state.counters["typed"] =
+        area->property("length").toInt() - static_cast<int>(program.controller().work().groups[1].text.size());
 }
-BENCHMARK(BM_KeyInKeywordArea)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(qEnvironmentVariableIntValue("TVL_BENCH_KEYS") > 0 ? qEnvironmentVariableIntValue("TVL_BENCH_KEYS") : 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyInKeywordArea)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(qEnvironmentVariableIntValue("TVL_BENCH_KEYS") > 0 ? qEnvironmentVariableIntValue("TVL_BENCH_KEYS")
+                                                                    : 8)
+    ->Unit(benchmark::kMillisecond);
 
 // The controller alone: the window's callback with one typed edit at the end, as the editor
 // reports it, typing and taking back a character in turn.
@@ -202,7 +208,13 @@ void BM_KeyControllerOnly(benchmark::State& state) {
     }
     report(state, dispatch, cpu, program.stretch_total);
 }
-BENCHMARK(BM_KeyControllerOnly)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyControllerOnly)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- whole-work actions at ten million results
 
@@ -212,7 +224,8 @@ void BM_AppendThenDeleteGroup(benchmark::State& state) {
     const bool append = state.range(0) == 0;
     for (auto _ : state) {
         if (append) {
-            program.measure(state, [&] { program.app().append_group(); }, dispatch, cpu);
+            program.measure(
+                state, [&] { program.app().append_group(); }, dispatch, cpu);
             state.PauseTiming();
             program.app().delete_group(program.app().groups().rows().back().id);
             program.idle();
@@ -223,12 +236,19 @@ void BM_AppendThenDeleteGroup(benchmark::State& state) {
             program.idle();
             state.ResumeTiming();
             const int id = program.app().groups().rows().back().id;
-            program.measure(state, [&] { program.app().delete_group(id); }, dispatch, cpu);
+            program.measure(
+                state, [&] { program.app().delete_group(id); }, dispatch, cpu);
         }
     }
     report(state, dispatch, cpu, program.stretch_total);
 }
-BENCHMARK(BM_AppendThenDeleteGroup)->ArgName("delete")->Arg(0)->Arg(1)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendThenDeleteGroup)
+    ->ArgName("delete")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RenameGroup(benchmark::State& state) {
     Program program(100'000);
@@ -237,7 +257,8 @@ void BM_RenameGroup(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         const QString name = QStringLiteral("group ") + QString::number(++round);
-        program.measure(state, [&] { program.app().rename_group(id, name); }, dispatch, cpu);
+        program.measure(
+            state, [&] { program.app().rename_group(id, name); }, dispatch, cpu);
     }
     report(state, dispatch, cpu, program.stretch_total);
 }
@@ -256,12 +277,14 @@ void BM_OpenWork(benchmark::State& state) {
         program.harness.dialogs().open_answers << path;
         program.app().set_toast_text(QString());
         // A big file is read on its own thread and lands later: its landing counts too.
-        program.measure(state, [&] { program.app().open_work(); }, dispatch, cpu, [&] {
-            QElapsedTimer waited;
-            waited.start();
-            while (program.app().toast_text().isEmpty() && waited.elapsed() < 60'000)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        });
+        program.measure(
+            state, [&] { program.app().open_work(); }, dispatch, cpu,
+            [&] {
+                QElapsedTimer waited;
+                waited.start();
+                while (program.app().toast_text().isEmpty() && waited.elapsed() < 60'000)
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            });
     }
     report(state, dispatch, cpu, program.stretch_total);
 }
@@ -285,9 +308,16 @@ void BM_CopyResults(benchmark::State& state) {
     }
     report(state, dispatch, cpu, program.stretch_total);
     state.counters["rows"] = program.app().results().count();
-    state.counters["copied_chars"] = program.harness.clipboard().content ? program.harness.clipboard().content->size() : 0;
+    state.counters["copied_chars"] =
+        program.harness.clipboard().content ? program.harness.clipboard().content->size() : 0;
 }
-BENCHMARK(BM_CopyResults)->ArgName("allowed")->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyResults)
+    ->ArgName("allowed")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- the bare keyword area: Qt's text layout without the program
 
@@ -301,7 +331,8 @@ struct BareArea {
         QQmlComponent component(&engine);
         const QByteArray variant = qgetenv("TVL_BARE_AREA_QML");
         if (!variant.isEmpty()) component.setData(variant, QUrl(QStringLiteral("bare_area.qml")));
-        else component.setData(R"(
+        else
+            component.setData(R"(
 import QtQuick
 import QtQuick.Controls.Basic
 Item {
@@ -324,7 +355,7 @@ Item {
         }
     }
 })",
-                          QUrl(QStringLiteral("bare_area.qml")));
+                              QUrl(QStringLiteral("bare_area.qml")));
         root = qobject_cast<QQuickItem*>(component.create());
         if (root == nullptr) std::abort();
         window = std::make_unique<QQuickWindow>();
@@ -490,23 +521,71 @@ void BM_BareEditorLongLinePaste(benchmark::State& state) {
 }
 
 void BM_BareAreaLongLineKey(benchmark::State& state) { bare_long_line<BareArea>(state, Qt::Key_X, Qt::Key_Backspace); }
-void BM_BareEditorLongLineKey(benchmark::State& state) { bare_long_line<BareEditor>(state, Qt::Key_X, Qt::Key_Backspace); }
+void BM_BareEditorLongLineKey(benchmark::State& state) {
+    bare_long_line<BareEditor>(state, Qt::Key_X, Qt::Key_Backspace);
+}
 void BM_BareAreaLongLineArrow(benchmark::State& state) { bare_long_line<BareArea>(state, Qt::Key_Right, Qt::Key_Left); }
-void BM_BareEditorLongLineArrow(benchmark::State& state) { bare_long_line<BareEditor>(state, Qt::Key_Right, Qt::Key_Left); }
+void BM_BareEditorLongLineArrow(benchmark::State& state) {
+    bare_long_line<BareEditor>(state, Qt::Key_Right, Qt::Key_Left);
+}
 void BM_BareAreaLongLineIdle(benchmark::State& state) { bare_long_line_idle<BareArea>(state); }
 void BM_BareEditorLongLineIdle(benchmark::State& state) { bare_long_line_idle<BareEditor>(state); }
-BENCHMARK(BM_BareAreaLongLineKey)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(bench_keys())->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareEditorLongLineKey)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(bench_keys())->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareAreaLongLineArrow)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(bench_keys())->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareEditorLongLineArrow)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(bench_keys())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareAreaLongLineKey)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(bench_keys())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEditorLongLineKey)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(bench_keys())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareAreaLongLineArrow)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(bench_keys())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEditorLongLineArrow)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(bench_keys())
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareAreaLongLineIdle)->Arg(1'000'000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEditorLongLineIdle)->Arg(1'000'000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEditorLongLinePaste)->Arg(10'000'000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_BareAreaLoad)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareAreaKey)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(bench_keys())->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareEditorLoad)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareEditorKey)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(bench_keys())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareAreaLoad)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareAreaKey)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(bench_keys())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEditorLoad)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEditorKey)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(bench_keys())
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

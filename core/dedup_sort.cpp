@@ -90,7 +90,8 @@ public:
                 entry = KeywordSlot{bits, 1, offset, len};
                 return true;
             }
-            if (entry.bits == bits && entry.len == len && std::memcmp(text_.data() + entry.offset, text_.data() + offset, len) == 0)
+            if (entry.bits == bits && entry.len == len &&
+                std::memcmp(text_.data() + entry.offset, text_.data() + offset, len) == 0)
                 return false;
         }
     }
@@ -184,7 +185,8 @@ std::vector<std::uint32_t> find_shard_duplicates(std::string_view text, std::spa
     std::vector<std::uint32_t> duplicates;
     shard_duplicates(
         text, rows, shard, [&](std::size_t i) { return bits[i]; }, [&](std::uint32_t r) { return rows[r].len; },
-        StopCheck{}, storage, [&](std::uint32_t r, bool kept) {
+        StopCheck{}, storage,
+        [&](std::uint32_t r, bool kept) {
             if (!kept) duplicates.push_back(r);
         });
     return duplicates;
@@ -215,7 +217,9 @@ struct BitsInLengths {
 
     void set(std::size_t i, std::uint32_t b) { rows[i].len = b; }
     std::uint32_t bits_of(std::size_t i) const { return rows[i].len; }
-    std::uint32_t len_of(std::size_t i) const { return (i + 1 < rows.size() ? rows[i + 1].offset : text_end) - rows[i].offset; }
+    std::uint32_t len_of(std::size_t i) const {
+        return (i + 1 < rows.size() ? rows[i + 1].offset : text_end) - rows[i].offset;
+    }
     void done_searching() {}
     // Where row i's keyword ends (the next row's offset, so it must still be in place), and row i
     // with its length back given that end.
@@ -264,7 +268,8 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
     // round never lists a searched row again.
     constexpr std::size_t rounds = 2, round_parts = parts / rounds;
     std::size_t room = 0;
-    for (std::size_t r = 0; r < rounds; ++r) room = std::max(room, start[(r + 1) * round_parts] - start[r * round_parts]);
+    for (std::size_t r = 0; r < rounds; ++r)
+        room = std::max(room, start[(r + 1) * round_parts] - start[r * round_parts]);
     auto lists = scratch_array<std::uint32_t>(room);
     tbb::enumerable_thread_specific<KeywordSlots> tables;  // one per thread, reused
     std::uint8_t* keep = shard_of.get();
@@ -276,7 +281,8 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
             std::size_t fill[round_parts];
             for (std::size_t s = 0; s < round_parts; ++s) fill[s] = at[b * parts + first + s] - base;
             for (std::size_t i = b * block, end = std::min(n, i + block); i < end; ++i)
-                if (const std::size_t s = part_of(i) - first; s < round_parts) lists[fill[s]++] = static_cast<std::uint32_t>(i);
+                if (const std::size_t s = part_of(i) - first; s < round_parts)
+                    lists[fill[s]++] = static_cast<std::uint32_t>(i);
         });
         check(stop);
 
@@ -332,10 +338,8 @@ bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopC
         return true;
     }
     try {
-        if (back_to_back)
-            dedup_sharded(text, rows, stop, BitsInLengths{rows});
-        else
-            dedup_sharded(text, rows, stop, BitsInArray{rows});
+        if (back_to_back) dedup_sharded(text, rows, stop, BitsInLengths{rows});
+        else dedup_sharded(text, rows, stop, BitsInArray{rows});
         return true;
     } catch (const Stale&) {
         return false;
@@ -419,7 +423,8 @@ inline std::size_t agreeing_bytes(const char* a, const char* b, std::size_t cap)
         if (x != y) {
             const std::uint64_t d = x ^ y;
             return i + static_cast<std::size_t>(std::endian::native == std::endian::little ? std::countr_zero(d)
-                                                                                            : std::countl_zero(d)) / 8;
+                                                                                           : std::countl_zero(d)) /
+                           8;
         }
     }
     while (i < cap && a[i] == b[i]) ++i;
@@ -481,7 +486,8 @@ struct RadixSort {
         auto tail_less = [this](const SortKey& a, const SortKey& b, std::size_t from) {
             const std::size_t la = a.row.len - std::min<std::size_t>(a.row.len, from);
             const std::size_t lb = b.row.len - std::min<std::size_t>(b.row.len, from);
-            const int c = std::memcmp(text.data() + a.row.offset + from, text.data() + b.row.offset + from, std::min(la, lb));
+            const int c =
+                std::memcmp(text.data() + a.row.offset + from, text.data() + b.row.offset + from, std::min(la, lb));
             // Equal so far: the shorter keyword is a prefix of the other (also when the padding
             // of the chunks hid where one of them ended).
             return c != 0 ? c < 0 : a.row.len < b.row.len;
@@ -531,8 +537,7 @@ struct RadixSort {
         if (keys.size() >= parallel_range)
             tbb::parallel_for(tbb::blocked_range<std::size_t>(0, keys.size(), 8192),
                               [&](const auto& r) { load(r.begin(), r.end()); });
-        else
-            load(0, keys.size());
+        else load(0, keys.size());
     }
 
     // Puts a finished range where the caller expects the result: the keys and the scratch swap
@@ -599,10 +604,8 @@ struct RadixSort {
                 }
                 (blocks > 1 ? seen_blocks[b] : seen_single) = s;
             };
-            if (blocks > 1)
-                tbb::parallel_for(std::size_t{0}, blocks, count);
-            else
-                count(0);
+            if (blocks > 1) tbb::parallel_for(std::size_t{0}, blocks, count);
+            else count(0);
             Seen seen = seen_single;
             for (const Seen& s : seen_blocks) seen.add(s);
             // The first and last bucket used: the loops over buckets below stay within them.
@@ -629,8 +632,9 @@ struct RadixSort {
                     // They agree to the end of their chunks and all go on: the run may be long,
                     // so measure it in the text and load the chunks where it ends.
                     const std::size_t from = pos + skip;
-                    depth = from + shared_run(text, std::span<const SortKey>(keys), [](const SortKey& k) { return k.row; },
-                                              from, stop);
+                    depth = from + shared_run(
+                                       text, std::span<const SortKey>(keys), [](const SortKey& k) { return k.row; },
+                                       from, stop);
                     digit = 0;
                     reload(keys, depth);
                 } else {
@@ -649,10 +653,8 @@ struct RadixSort {
                     other[next[bucket_of(keys[i], pos, shift)]++] = keys[i];
                 }
             };
-            if (blocks > 1)
-                tbb::parallel_for(std::size_t{0}, blocks, scatter);
-            else
-                scatter(0);
+            if (blocks > 1) tbb::parallel_for(std::size_t{0}, blocks, scatter);
+            else scatter(0);
 
             // Now the keys are in `other`. Bucket 0 holds keywords that end here (equal, in order)
             // and one-key buckets are done; the rest go on with the buffers' roles swapped.
@@ -666,13 +668,10 @@ struct RadixSort {
                 const std::size_t size = start[k + 1] - start[k];
                 if (size == 0 || k == largest) return;
                 auto moved = other.subspan(start[k], size), spare = keys.subspan(start[k], size);
-                if (k == 0 || size == 1)
-                    settle(moved, spare, !keys_are_result);
-                else
-                    sort(moved, spare, depth, digit + 1, nesting + 1, !keys_are_result);
+                if (k == 0 || size == 1) settle(moved, spare, !keys_are_result);
+                else sort(moved, spare, depth, digit + 1, nesting + 1, !keys_are_result);
             };
-            if (n >= parallel_range)
-                tbb::parallel_for(lo, hi + 1, sort_bucket);
+            if (n >= parallel_range) tbb::parallel_for(lo, hi + 1, sort_bucket);
             else
                 for (std::size_t k = lo; k <= hi; ++k) sort_bucket(k);
 
@@ -717,8 +716,8 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
         const std::size_t per_block = (n + blocks - 1) / blocks;
         // Keywords that all begin with one long run of bytes (a fixed text or prefix) are told
         // apart only after it: the run is measured once, and every split starts where it ends.
-        const std::size_t lead =
-            shared_run(text, std::span<const ResultRow>(rows), [](const ResultRow& r) { return r; }, 0, stop);
+        const std::size_t lead = shared_run(
+            text, std::span<const ResultRow>(rows), [](const ResultRow& r) { return r; }, 0, stop);
         // (first byte + 1) * 257 + (second byte + 1) after the lead, where a keyword that has
         // ended counts 0. With one byte, just first byte + 1.
         auto first_bucket = [text, wide, lead](const ResultRow& r) -> std::size_t {

@@ -120,9 +120,9 @@ struct Shared {
     const CombineRequest& request;
     const Prepared& prepared;
     StopCheck stop;
-    std::uint64_t fixed_chars;      // prefix and suffix
+    std::uint64_t fixed_chars;  // prefix and suffix
     std::uint64_t separator_chars;
-    bool text_tests;                // include, exclude, excluded or search: the keyword must be built
+    bool text_tests;  // include, exclude, excluded or search: the keyword must be built
 };
 
 bool occurs(std::string_view keyword, const std::vector<std::string>& words) {
@@ -242,9 +242,9 @@ private:
     const Shared& shared_;
     Odometer odo_;
     std::size_t last_;
-    std::string head_;  // the joined words before the last slot's, with the prefix
-    std::vector<std::size_t> head_at_;    // [i]: bytes of head_ the slots before i fill
-    std::vector<Measure> head_measure_;   // [i]: the measure of the slots before i, prefix and suffix included
+    std::string head_;                   // the joined words before the last slot's, with the prefix
+    std::vector<std::size_t> head_at_;   // [i]: bytes of head_ the slots before i fill
+    std::vector<Measure> head_measure_;  // [i]: the measure of the slots before i, prefix and suffix included
 };
 
 bool length_fails(const CombineRequest& r, const Measure& m) {
@@ -272,8 +272,10 @@ void plan_chunk(const Shared& shared, const ChunkTask& task, TaskPlan& plan) {
             continue;
         }
         if (shared.text_tests) {
-            const std::string_view keyword(scratch.data(), static_cast<std::size_t>(cursor.write(scratch.data()) - scratch.data()));
-            if ((!r.include.empty() && !occurs(keyword, r.include)) || (!r.exclude.empty() && occurs(keyword, r.exclude))) {
+            const std::string_view keyword(scratch.data(),
+                                           static_cast<std::size_t>(cursor.write(scratch.data()) - scratch.data()));
+            if ((!r.include.empty() && !occurs(keyword, r.include)) ||
+                (!r.exclude.empty() && occurs(keyword, r.exclude))) {
                 ++plan.filtered;
                 continue;
             }
@@ -293,8 +295,8 @@ void plan_chunk(const Shared& shared, const ChunkTask& task, TaskPlan& plan) {
 }
 
 // Second pass: write the kept keywords of the task at their final place. False when stale.
-bool generate_chunk(const Shared& shared, const ChunkTask& task, const TaskPlan& plan, char* text, std::uint64_t text_at,
-                ResultRow* rows) {
+bool generate_chunk(const Shared& shared, const ChunkTask& task, const TaskPlan& plan, char* text,
+                    std::uint64_t text_at, ResultRow* rows) {
     const PreparedPattern& pattern = shared.prepared.patterns[task.pattern];
     const std::uint64_t count = task.last - task.first;
     const auto pattern_number = static_cast<std::uint16_t>(task.pattern);
@@ -336,7 +338,8 @@ bool size_and_write(const Shared& shared, const std::vector<ChunkTask>& tasks, c
         }
     };
     tbb::task_group writers;
-    const std::size_t helpers = std::min<std::size_t>(tasks.size(), static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()));
+    const std::size_t helpers =
+        std::min<std::size_t>(tasks.size(), static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()));
     for (std::size_t w = 1; w < helpers; ++w) writers.run(write_tasks);
 
     constexpr std::size_t step_bytes = std::size_t{4} << 20;
@@ -450,13 +453,13 @@ std::optional<CombineResult> generate_combinations(const CombineRequest& request
         for (std::uint64_t first = 0; first < prepared.patterns[j].count; first += chunk_combinations)
             tasks.push_back(ChunkTask{j, first, std::min(first + chunk_combinations, prepared.patterns[j].count)});
 
-    const Shared shared{request,
-                        prepared,
-                        StopCheck{&latest_generation, request.generation},
-                        count_chars(request.prefix) + count_chars(request.suffix),
-                        count_chars(request.separator),
-                        !request.include.empty() || !request.exclude.empty() || !request.excluded.empty() ||
-                            !request.search.empty()};
+    const Shared shared{
+        request,
+        prepared,
+        StopCheck{&latest_generation, request.generation},
+        count_chars(request.prefix) + count_chars(request.suffix),
+        count_chars(request.separator),
+        !request.include.empty() || !request.exclude.empty() || !request.excluded.empty() || !request.search.empty()};
 
     std::vector<TaskPlan> plans(tasks.size());
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, tasks.size(), 1), [&](const auto& range) {

@@ -28,12 +28,12 @@ inline constexpr std::uint64_t max_result_text_bytes = 0xFFFF'FFFFull;  // the j
 inline constexpr std::size_t max_pattern_index = 65'535;
 
 struct CombineResult {
-    std::string text;               // every kept keyword back to back
-    std::vector<ResultRow> rows;    // one per kept keyword, in result order
-    std::uint64_t total = 0;        // combinations of all patterns, saturated at 2^64 - 1
-    std::uint64_t filtered = 0;     // dropped by the length test or the include/exclude words
-    std::uint64_t excluded = 0;     // equal to an excluded keyword
-    std::uint64_t duplicates = 0;   // removed by de-duplication
+    std::string text;                 // every kept keyword back to back
+    std::vector<ResultRow> rows;      // one per kept keyword, in result order
+    std::uint64_t total = 0;          // combinations of all patterns, saturated at 2^64 - 1
+    std::uint64_t filtered = 0;       // dropped by the length test or the include/exclude words
+    std::uint64_t excluded = 0;       // equal to an excluded keyword
+    std::uint64_t duplicates = 0;     // removed by de-duplication
     std::uint64_t search_hidden = 0;  // without the search text
     double elapsed_ms = 0;
     bool too_many = false;  // refused: more than max_combinations; `total` is set, nothing else

@@ -52,8 +52,8 @@ inline constexpr std::string_view rights_zh = ". 保留所有权利。";
 using Texts = std::array<std::string_view, 4>;
 
 // The line under "Developed & published by".
-inline constexpr Texts maker_line = {
-    detail::joined<name, detail::open_paren, domain, detail::close_paren>, domain, domain, domain};
+inline constexpr Texts maker_line = {detail::joined<name, detail::open_paren, domain, detail::close_paren>, domain,
+                                     domain, domain};
 
 // The label of the link to the maker's web site.
 inline constexpr Texts site_link_label = {

@@ -117,9 +117,7 @@ std::string_view tr_counted(std::string_view korean, std::initializer_list<std::
     return tr_counted_in(current_language(), korean, counts);
 }
 
-std::string fill_placeholders(std::string_view text, std::span<const std::string> args) {
-    return fill(text, args);
-}
+std::string fill_placeholders(std::string_view text, std::span<const std::string> args) { return fill(text, args); }
 
 std::string fill_placeholders(std::string_view text, std::span<const std::string_view> args) {
     return fill(text, args);

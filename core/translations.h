@@ -24,8 +24,7 @@ std::string_view tr_in(Language language, std::string_view korean);
 // tr for a message with counts (in the order the message names them): the form that reads right
 // for counts of exactly one in the language, where it has one.
 std::string_view tr_counted(std::string_view korean, std::initializer_list<std::uint64_t> counts);
-std::string_view tr_counted_in(Language language, std::string_view korean,
-                               std::initializer_list<std::uint64_t> counts);
+std::string_view tr_counted_in(Language language, std::string_view korean, std::initializer_list<std::uint64_t> counts);
 
 // Whether the tables hold this Korean text.
 bool has_translation(std::string_view korean);

@@ -12,7 +12,7 @@ std::size_t multibyte_space_at(const unsigned char* p, std::size_t available) {
     const unsigned b0 = p[0], b1 = p[1], b2 = p[2];
     if (b0 == 0xE1 && b1 == 0x9A && b2 == 0x80) return 3;  // U+1680
     if (b0 == 0xE2 && b1 == 0x80) {
-        if (b2 >= 0x80 && b2 <= 0x8A) return 3;  // U+2000..U+200A
+        if (b2 >= 0x80 && b2 <= 0x8A) return 3;                // U+2000..U+200A
         if (b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF) return 3;  // U+2028, U+2029, U+202F
         return 0;
     }

@@ -1,9 +1,9 @@
 #include "files/atomic_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <random>
 #include <system_error>
@@ -136,8 +136,7 @@ FileResult AtomicFile::write(std::string_view bytes) {
     return error_;
 }
 
-FileResult write_file_atomically(const fs::path& target, std::string_view bytes,
-                                 const AtomicOptions& options) {
+FileResult write_file_atomically(const fs::path& target, std::string_view bytes, const AtomicOptions& options) {
     AtomicFile file;
     if (FileResult r = file.open(target, options); !r.ok()) return r;
     if (FileResult r = file.write(bytes); !r.ok()) return r;
@@ -148,10 +147,8 @@ fs::path with_tmp_extension(const fs::path& path) {
     const Native name = path.filename().native();
     const auto dot = name.rfind(static_cast<Native::value_type>('.'));
     Native renamed;
-    if (dot == Native::npos || dot == 0 || name == native_ascii(".."))
-        renamed = name + native_ascii(".tmp");
-    else
-        renamed = name.substr(0, dot) + native_ascii(".tmp");
+    if (dot == Native::npos || dot == 0 || name == native_ascii("..")) renamed = name + native_ascii(".tmp");
+    else renamed = name.substr(0, dot) + native_ascii(".tmp");
     return path.parent_path() / fs::path(renamed);
 }
 
@@ -287,7 +284,8 @@ FileResult AtomicFile::open(const fs::path& requested, const AtomicOptions& opti
         // the file is renamed or removed. A cleaner that came between the creation and the lock
         // may have removed the file: then the name no longer leads to it, and another is tried.
         if (fixed_name) break;
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd_, &held) == 0 &&
             ::stat(temp_path_.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
             break;
@@ -379,11 +377,11 @@ bool remove_if_abandoned(const fs::path& path) {
     } closer{fd};
     // A writer holds its lock from creating the file until it is renamed or removed; a file
     // that takes the lock has no writer left. The name must still lead to the locked file.
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
-    if (::lstat(path.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino)
-        return false;
+    if (::lstat(path.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) return false;
     return ::unlink(path.c_str()) == 0;
 }
 
@@ -446,8 +444,8 @@ FileResult AtomicFile::open(const fs::path& requested, const AtomicOptions& opti
         // Shared for reading and writing, so that a library can open the temporary path itself
         // while we hold it, but not for deleting: a cleaner of stale temporaries cannot remove
         // it while it is written. The handle itself renames the file into place (DELETE access).
-        handle = CreateFileW(temp_path_.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, fixed_name ? CREATE_ALWAYS : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle = CreateFileW(temp_path_.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             fixed_name ? CREATE_ALWAYS : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) break;
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS || fixed_name) return FileResult::from_os_error(static_cast<int>(error));
@@ -479,9 +477,9 @@ FileResult AtomicFile::commit() {
         result = FileResult::from_os_error(static_cast<int>(GetLastError()));
     if (result.ok()) {
         // A library may have written the file through its own handle, even recreated it.
-        HANDLE again = CreateFileW(temp_path_.c_str(), GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE again =
+            CreateFileW(temp_path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (again == INVALID_HANDLE_VALUE) {
             result = FileResult::from_os_error(static_cast<int>(GetLastError()));
         } else {

@@ -9,7 +9,8 @@
 namespace tvl {
 
 AutosaveWriter::AutosaveWriter(Done done, Write write) : done_(std::move(done)), write_(std::move(write)) {
-    if (!write_) write_ = [](const std::filesystem::path& folder, const Work& work) { return write_autosave(folder, work); };
+    if (!write_)
+        write_ = [](const std::filesystem::path& folder, const Work& work) { return write_autosave(folder, work); };
     thread_ = std::thread([this] { run(); });
     name_thread(thread_, "autosave");
 }

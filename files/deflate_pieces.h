@@ -13,8 +13,8 @@
 namespace tvl {
 
 struct DeflatedPiece {
-    std::string bytes;         // the compressed blocks
-    std::uint32_t crc = 0;     // CRC-32 of the uncompressed piece
+    std::string bytes;      // the compressed blocks
+    std::uint32_t crc = 0;  // CRC-32 of the uncompressed piece
     std::uint64_t raw_size = 0;
 };
 

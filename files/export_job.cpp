@@ -57,9 +57,9 @@ ExportOutcome run_export_job(const ExportJob& job) {
             outcome.text = saved.message;
         } else {
             const std::string name = path_to_utf8(job.path.filename());
-            outcome.text = fill_placeholders(tr_counted("{}개를 '{}'에 저장했어요", {job.total}),
-                                             {count_with_separators(job.total),
-                                              shortened(name, notice_file_name_chars)});
+            outcome.text =
+                fill_placeholders(tr_counted("{}개를 '{}'에 저장했어요", {job.total}),
+                                  {count_with_separators(job.total), shortened(name, notice_file_name_chars)});
         }
     }
 

@@ -22,7 +22,7 @@ struct ExportJob {
 
 struct ExportOutcome {
     bool failed = false;
-    std::string text;  // the success message, or the error text when failed
+    std::string text;                             // the success message, or the error text when failed
     std::optional<std::filesystem::path> folder;  // the path without its last component
 };
 

@@ -122,10 +122,16 @@ std::string safe_file_name(std::string_view work_name) {
     kept.reserve(work_name.size());
     for (char c : work_name) {
         switch (c) {
-            case '"': case '\\': case '/': case ':': case '*': case '?': case '<': case '>': case '|':
-                break;
-            default:
-                kept += c;
+            case '"':
+            case '\\':
+            case '/':
+            case ':':
+            case '*':
+            case '?':
+            case '<':
+            case '>':
+            case '|': break;
+            default: kept += c;
         }
     }
     std::string trimmed(trim_white_space(utf8_lossy(kept)));

@@ -71,8 +71,8 @@ private:
 
 // Writes rows [first, last) as TXT or CSV lines into the writer.
 template <typename Writer>
-bool write_rows(Writer& writer, const CombineResult& results, std::size_t first, std::size_t last,
-                std::string_view eol, bool csv, bool eol_before_first) {
+bool write_rows(Writer& writer, const CombineResult& results, std::size_t first, std::size_t last, std::string_view eol,
+                bool csv, bool eol_before_first) {
     for (std::size_t i = first; i < last; ++i) {
         std::string& out = writer.buffer();
         if (i != first || eol_before_first) out += eol;
@@ -161,8 +161,7 @@ std::string split_file_name(std::string_view stem, std::uint64_t k, std::uint64_
     return name;
 }
 
-FileResult save_results_file(const CombineResult& results, const std::filesystem::path& path, bool crlf,
-                             bool csv_bom) {
+FileResult save_results_file(const CombineResult& results, const std::filesystem::path& path, bool crlf, bool csv_bom) {
     const std::string extension = lower_extension(path);
     if (extension == "xlsx") return save_results_xlsx(results, path);
     TextFileRows all{0, results.rows.size(), crlf ? "\r\n" : "\n", extension == "csv", {}};
@@ -194,8 +193,8 @@ SplitSaveResult save_split_files(const CombineResult& results, const std::filesy
     for (std::uint64_t k = 1; k <= count; ++k) {
         const std::size_t last = next + static_cast<std::size_t>(std::min<std::uint64_t>(per_file, rows - next));
         const std::filesystem::path file_path = folder / path_from_utf8(split_file_name(stem, k, count));
-        if (FileResult written = write_text_file(results, file_path, TextFileRows{next, last, eol, false, {}, k == 1, false},
-                                                 split_file_buffer);
+        if (FileResult written = write_text_file(
+                results, file_path, TextFileRows{next, last, eol, false, {}, k == 1, false}, split_file_buffer);
             !written.ok())
             return {written, 0};
         next = last;

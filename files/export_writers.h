@@ -14,8 +14,7 @@ namespace tvl {
 // text with one keyword per line. Lines are separated by CR LF when `crlf` is set, else LF, and
 // the last line has no line break. The file is written whole beside the target and then moved
 // over it: on failure an existing file keeps its content and nothing is left behind.
-FileResult save_results_file(const CombineResult& results, const std::filesystem::path& path, bool crlf,
-                             bool csv_bom);
+FileResult save_results_file(const CombineResult& results, const std::filesystem::path& path, bool crlf, bool csv_bom);
 
 struct SplitSaveResult {
     FileResult status;

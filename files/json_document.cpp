@@ -41,7 +41,9 @@ public:
         doc_.nodes_[i].number = v;
         return true;
     }
-    bool number_float(number_float_t, const string_t&) { return add(JsonDocument::Kind::fraction) != JsonDocument::none; }
+    bool number_float(number_float_t, const string_t&) {
+        return add(JsonDocument::Kind::fraction) != JsonDocument::none;
+    }
     bool string(string_t& s) {
         const auto i = add(JsonDocument::Kind::string);
         if (i == JsonDocument::none) return false;
@@ -86,10 +88,8 @@ private:
         doc_.nodes_.push_back(node);
         if (!stack_.empty()) {
             Open& top = stack_.back();
-            if (top.last_child == JsonDocument::none)
-                doc_.nodes_[top.container].first_child = index;
-            else
-                doc_.nodes_[top.last_child].next_sibling = index;
+            if (top.last_child == JsonDocument::none) doc_.nodes_[top.container].first_child = index;
+            else doc_.nodes_[top.last_child].next_sibling = index;
             top.last_child = index;
             ++doc_.nodes_[top.container].child_count;
         }

@@ -22,11 +22,11 @@ public:
 
     struct Node {
         Kind kind = Kind::null;
-        bool flag = false;           // boolean value
-        std::uint64_t number = 0;    // whole: the value; negative: its magnitude
+        bool flag = false;              // boolean value
+        std::uint64_t number = 0;       // whole: the value; negative: its magnitude
         std::uint32_t text_offset = 0;  // string value
         std::uint32_t text_length = 0;
-        std::uint32_t key_offset = 0;   // member of an object: its key
+        std::uint32_t key_offset = 0;  // member of an object: its key
         std::uint32_t key_length = 0;
         Index first_child = none;
         Index next_sibling = none;

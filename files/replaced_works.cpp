@@ -16,8 +16,8 @@ std::filesystem::path replaced_works_folder(const std::filesystem::path& setting
 std::vector<std::filesystem::path> list_replaced_works(const std::filesystem::path& settings_folder) {
     std::vector<std::filesystem::path> found;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(replaced_works_folder(settings_folder), error), end; !error && it != end;
-         it.increment(error)) {
+    for (std::filesystem::directory_iterator it(replaced_works_folder(settings_folder), error), end;
+         !error && it != end; it.increment(error)) {
         const std::filesystem::path& path = it->path();
         // Only finished files: a temporary of a save under way starts with a dot.
         const std::string name = path.filename().string();
@@ -33,8 +33,8 @@ FileResult keep_replaced_work(const std::filesystem::path& settings_folder, cons
     // Twenty digits: the names sort by time as text does.
     char digits[32];
     std::snprintf(digits, sizeof digits, "%020llu", static_cast<unsigned long long>(stamp));
-    const std::filesystem::path path =
-        replaced_works_folder(settings_folder) / path_from_utf8(std::string(digits) + " " + safe_file_name(work.name) + ".json");
+    const std::filesystem::path path = replaced_works_folder(settings_folder) /
+                                       path_from_utf8(std::string(digits) + " " + safe_file_name(work.name) + ".json");
     FileResult written = write_work_json(path, work);
     if (!written.ok()) return written;
     std::vector<std::filesystem::path> kept = list_replaced_works(settings_folder);

@@ -91,7 +91,8 @@ std::string decoded(std::string_view bytes, Language language) {
     const Utf8Census census = utf8_census(bytes);
     if (census.invalid == 0 || census.multibyte >= census.invalid) return to_valid_utf8(bytes);
     for (const LegacyCodePage code_page : legacy_order(language))
-        if (std::optional<std::string> text = decode_code_page(bytes, code_page); text && !has_control_characters(*text))
+        if (std::optional<std::string> text = decode_code_page(bytes, code_page);
+            text && !has_control_characters(*text))
             return std::move(*text);
     return to_valid_utf8(bytes);
 }

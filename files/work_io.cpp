@@ -4,8 +4,8 @@
 
 #include "core/work_rules.h"
 #include "files/atomic_file.h"
-#include "files/json_document.h"
 #include "files/export_names.h"
+#include "files/json_document.h"
 #include "files/utf8_repair.h"
 #include "files/work_json.h"
 #include "files/work_text.h"
@@ -107,10 +107,8 @@ std::optional<Work> parse_work_json_lenient(std::string_view bytes, const std::f
         if (!keywords) return std::nullopt;
         std::string name;
         const Index n = doc->node(e).kind == Kind::object ? doc->find_last(e, "name") : JsonDocument::none;
-        if (n != JsonDocument::none && doc->node(n).kind == Kind::string)
-            name = doc->string(n);
-        else
-            name = fill_placeholders(tr("그룹 {}"), {std::to_string(k)});
+        if (n != JsonDocument::none && doc->node(n).kind == Kind::string) name = doc->string(n);
+        else name = fill_placeholders(tr("그룹 {}"), {std::to_string(k)});
         add_group(work, std::move(name), std::move(*keywords));
     }
     work.patterns = std::move(patterns);

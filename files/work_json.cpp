@@ -117,8 +117,16 @@ struct RawToken {
 };
 
 const std::array<Field<RawToken>, 2> token_fields{{
-    {"kind", true, [](const JsonDocument&, Index i, RawToken& t) { t.kind = i; return true; }},
-    {"value", true, [](const JsonDocument&, Index i, RawToken& t) { t.value = i; return true; }},
+    {"kind", true,
+     [](const JsonDocument&, Index i, RawToken& t) {
+         t.kind = i;
+         return true;
+     }},
+    {"value", true,
+     [](const JsonDocument&, Index i, RawToken& t) {
+         t.value = i;
+         return true;
+     }},
 }};
 
 bool read_token(const JsonDocument& d, Index i, Token& out) {
@@ -167,7 +175,8 @@ bool read_pattern(const JsonDocument& d, Index i, Pattern& p) {
 
 const std::array<Field<Options>, 10> option_fields{{
     {"separator", false, [](const JsonDocument& d, Index i, Options& o) { return read_u32(d, i, o.separator); }},
-    {"custom_separator", false, [](const JsonDocument& d, Index i, Options& o) { return read_string(d, i, o.custom_separator); }},
+    {"custom_separator", false,
+     [](const JsonDocument& d, Index i, Options& o) { return read_string(d, i, o.custom_separator); }},
     {"prefix", false, [](const JsonDocument& d, Index i, Options& o) { return read_string(d, i, o.prefix); }},
     {"suffix", false, [](const JsonDocument& d, Index i, Options& o) { return read_string(d, i, o.suffix); }},
     {"dedup", false, [](const JsonDocument& d, Index i, Options& o) { return read_bool(d, i, o.dedup); }},
@@ -182,13 +191,17 @@ const std::array<Field<Work>, 7> work_fields{{
     {"version", false, [](const JsonDocument& d, Index i, Work& w) { return read_u32(d, i, w.version); }},
     {"name", true, [](const JsonDocument& d, Index i, Work& w) { return read_string(d, i, w.name); }},
     {"groups", true, [](const JsonDocument& d, Index i, Work& w) { return read_list(d, i, w.groups, read_group); }},
-    {"patterns", true, [](const JsonDocument& d, Index i, Work& w) { return read_list(d, i, w.patterns, read_pattern); }},
-    {"options", false, [](const JsonDocument& d, Index i, Work& w) {
+    {"patterns", true,
+     [](const JsonDocument& d, Index i, Work& w) { return read_list(d, i, w.patterns, read_pattern); }},
+    {"options", false,
+     [](const JsonDocument& d, Index i, Work& w) {
          w.options = Options{};
          return read_record(d, i, w.options, option_fields);
      }},
-    {"excluded", false, [](const JsonDocument& d, Index i, Work& w) {
-         return read_list(d, i, w.excluded, [](const JsonDocument& dd, Index c, std::string& s) { return read_string(dd, c, s); });
+    {"excluded", false,
+     [](const JsonDocument& d, Index i, Work& w) {
+         return read_list(d, i, w.excluded,
+                          [](const JsonDocument& dd, Index c, std::string& s) { return read_string(dd, c, s); });
      }},
     {"next_id", false, [](const JsonDocument& d, Index i, Work& w) { return read_u32(d, i, w.next_id); }},
 }};

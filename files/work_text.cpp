@@ -14,26 +14,75 @@ namespace {
 namespace word = work_text_word;
 
 constexpr WorkTextVocabulary kKorean{
-    "Tavolin 작업", "이름", "[그룹]", "[옵션 그룹]", "[패턴]", "자동", "[설정]", "[제외한 키워드]",
-    "구분자", "직접 구분자", "앞에 붙이기", "뒤에 붙이기", "중복 제거", "가나다순", "최소 글자수", "최대 글자수",
-    "포함 단어", "제외 단어", "켬", "끔", "공백", "없음", "쉼표", "하이픈", "밑줄", "직접",
+    "Tavolin 작업", "이름",        "[그룹]",      "[옵션 그룹]",
+    "[패턴]",       "자동",        "[설정]",      "[제외한 키워드]",
+    "구분자",       "직접 구분자", "앞에 붙이기", "뒤에 붙이기",
+    "중복 제거",    "가나다순",    "최소 글자수", "최대 글자수",
+    "포함 단어",    "제외 단어",   "켬",          "끔",
+    "공백",         "없음",        "쉼표",        "하이픈",
+    "밑줄",         "직접",
 };
 constexpr WorkTextVocabulary kEnglish{
-    "Tavolin work", "Name", "[Group]", "[Optional group]", "[Patterns]", "auto", "[Settings]",
-    "[Excluded keywords]", "Separator", "Custom separator", "Prefix", "Suffix", "Remove duplicates",
-    "Sort A-Z", "Min length", "Max length", "Include words", "Exclude words", "on", "off", "space", "none",
-    "comma", "hyphen", "underscore", "custom",
+    "Tavolin work",
+    "Name",
+    "[Group]",
+    "[Optional group]",
+    "[Patterns]",
+    "auto",
+    "[Settings]",
+    "[Excluded keywords]",
+    "Separator",
+    "Custom separator",
+    "Prefix",
+    "Suffix",
+    "Remove duplicates",
+    "Sort A-Z",
+    "Min length",
+    "Max length",
+    "Include words",
+    "Exclude words",
+    "on",
+    "off",
+    "space",
+    "none",
+    "comma",
+    "hyphen",
+    "underscore",
+    "custom",
 };
 constexpr WorkTextVocabulary kJapanese{
-    "Tavolin 作業ファイル", "名前", "[グループ]", "[オプショングループ]", "[パターン]", "自動", "[設定]",
-    "[除外キーワード]", "区切り", "カスタム区切り", "先頭に追加", "末尾に追加", "重複削除", "並べ替え",
-    "最小文字数", "最大文字数", "含める語", "除外する語", "オン", "オフ", "スペース", "なし", "カンマ", "ハイフン",
-    "アンダースコア", "カスタム",
+    "Tavolin 作業ファイル",
+    "名前",
+    "[グループ]",
+    "[オプショングループ]",
+    "[パターン]",
+    "自動",
+    "[設定]",
+    "[除外キーワード]",
+    "区切り",
+    "カスタム区切り",
+    "先頭に追加",
+    "末尾に追加",
+    "重複削除",
+    "並べ替え",
+    "最小文字数",
+    "最大文字数",
+    "含める語",
+    "除外する語",
+    "オン",
+    "オフ",
+    "スペース",
+    "なし",
+    "カンマ",
+    "ハイフン",
+    "アンダースコア",
+    "カスタム",
 };
 constexpr WorkTextVocabulary kChinese{
-    "Tavolin 工作文件", "名称", "[分组]", "[可选分组]", "[模式]", "自动", "[设置]", "[排除的关键词]",
-    "分隔符", "自定义分隔符", "前缀", "后缀", "去重", "排序", "最少字数", "最多字数", "包含词", "排除词", "开",
-    "关", "空格", "无", "逗号", "连字符", "下划线", "自定义",
+    "Tavolin 工作文件", "名称",         "[分组]", "[可选分组]", "[模式]", "自动", "[设置]",   "[排除的关键词]",
+    "分隔符",           "自定义分隔符", "前缀",   "后缀",       "去重",   "排序", "最少字数", "最多字数",
+    "包含词",           "排除词",       "开",     "关",         "空格",   "无",   "逗号",     "连字符",
+    "下划线",           "自定义",
 };
 
 const WorkTextVocabulary* const kAll[] = {&kKorean, &kEnglish, &kJapanese, &kChinese};
@@ -46,10 +95,8 @@ std::string one_line(std::string_view value, std::string_view join = " ") {
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') continue;
-        if (value[i] == '\r' || value[i] == '\n')
-            out += join;
-        else
-            out += value[i];
+        if (value[i] == '\r' || value[i] == '\n') out += join;
+        else out += value[i];
     }
     return out;
 }
@@ -145,7 +192,8 @@ struct GroupIndex {
 
 std::optional<Token> resolve_reference(std::string_view ref, const GroupIndex& index) {
     if (const auto n = position_reference(ref)) {
-        if (*n >= 1 && *n <= index.groups.size()) return Token::group(index.groups[static_cast<std::size_t>(*n - 1)].id);
+        if (*n >= 1 && *n <= index.groups.size())
+            return Token::group(index.groups[static_cast<std::size_t>(*n - 1)].id);
         return std::nullopt;
     }
     if (const auto it = index.first_by_name.find(ref); it != index.first_by_name.end()) return Token::group(it->second);
@@ -162,10 +210,8 @@ std::optional<std::vector<Token>> scan_pattern_line(std::string_view text, const
             const std::size_t close = text.find(c == '"' ? '"' : '}', pos + 1);
             if (close == std::string_view::npos) return std::nullopt;
             const std::string_view inside = text.substr(pos + 1, close - pos - 1);
-            if (c == '"')
-                tokens.push_back(Token::fixed(std::string(inside)));
-            else if (auto t = resolve_reference(inside, groups))
-                tokens.push_back(std::move(*t));
+            if (c == '"') tokens.push_back(Token::fixed(std::string(inside)));
+            else if (auto t = resolve_reference(inside, groups)) tokens.push_back(std::move(*t));
             pos = close + 1;
         } else {
             ++pos;

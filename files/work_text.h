@@ -24,9 +24,27 @@ using WorkTextVocabulary = std::array<std::string_view, 26>;
 
 namespace work_text_word {
 enum : std::size_t {
-    title, name_key, group_header, optional_group_header, patterns_header, auto_word, settings_header,
-    excluded_header, separator_key, custom_separator_key, prefix_key, suffix_key, dedup_key, sort_key,
-    min_len_key, max_len_key, include_key, exclude_key, on, off, separator_words
+    title,
+    name_key,
+    group_header,
+    optional_group_header,
+    patterns_header,
+    auto_word,
+    settings_header,
+    excluded_header,
+    separator_key,
+    custom_separator_key,
+    prefix_key,
+    suffix_key,
+    dedup_key,
+    sort_key,
+    min_len_key,
+    max_len_key,
+    include_key,
+    exclude_key,
+    on,
+    off,
+    separator_words
 };
 }
 

@@ -40,9 +40,9 @@ struct Piece {
     std::size_t sheet = 0;  // from 0
     std::size_t first = 0;  // result rows [first, last)
     std::size_t last = 0;
-    std::size_t line = 0;   // the sheet row of `first`
-    bool opens = false;     // the sheet's first piece: the opening and the header row come first
-    bool closes = false;    // the sheet's last piece: the closing follows
+    std::size_t line = 0;  // the sheet row of `first`
+    bool opens = false;    // the sheet's first piece: the opening and the header row come first
+    bool closes = false;   // the sheet's last piece: the closing follows
     DeflatedPiece data;
 };
 
@@ -65,7 +65,8 @@ std::vector<Piece> plan_pieces(const CombineResult& results, std::size_t rows_pe
         for (std::size_t first = first_of_sheet; first < end;) {
             std::size_t last = first;
             std::size_t bytes = 0;
-            while (last < end && last - first < piece_rows && bytes < piece_text_bytes) bytes += results.rows[last++].len;
+            while (last < end && last - first < piece_rows && bytes < piece_text_bytes)
+                bytes += results.rows[last++].len;
             Piece piece;
             piece.sheet = sheets.size() - 1;
             piece.first = first;
@@ -162,13 +163,14 @@ FileResult write_workbook(AtomicFile& file, const CombineResult& results, std::s
     FileResult r = add_part(zip, "[Content_Types].xml", content_types_xml(sheets.size()));
     if (r.ok()) r = add_part(zip, "_rels/.rels", package_relationships_xml());
     if (r.ok()) r = add_part(zip, "xl/_rels/workbook.xml.rels", workbook_relationships_xml(sheets.size()));
-    if (r.ok()) r = empty ? add_part(zip, sheet_part_name(1), empty_sheet_xml()) : write_sheets(zip, results, pieces, sheets);
+    if (r.ok())
+        r = empty ? add_part(zip, sheet_part_name(1), empty_sheet_xml()) : write_sheets(zip, results, pieces, sheets);
     if (r.ok()) r = add_part(zip, "xl/workbook.xml", workbook_xml(names));
     if (r.ok()) r = add_part(zip, "xl/theme/theme1.xml", theme_xml());
     if (r.ok()) r = add_part(zip, "xl/styles.xml", styles_xml(!empty));
     if (r.ok()) {
-        const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-            std::chrono::system_clock::now().time_since_epoch());
+        const auto now =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
         r = add_part(zip, "docProps/core.xml", core_properties_xml(now.count()));
     }
     if (r.ok()) r = add_part(zip, "docProps/app.xml", app_properties_xml(names));

@@ -36,9 +36,8 @@ bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= '
 
 // "_x" followed by four hex digits and "_": what spreadsheet programs read as an escaped character.
 bool starts_escape_run(std::string_view text, std::size_t at) {
-    return text.size() - at >= 7 && text[at + 1] == 'x' && is_hex_digit(text[at + 2]) &&
-           is_hex_digit(text[at + 3]) && is_hex_digit(text[at + 4]) && is_hex_digit(text[at + 5]) &&
-           text[at + 6] == '_';
+    return text.size() - at >= 7 && text[at + 1] == 'x' && is_hex_digit(text[at + 2]) && is_hex_digit(text[at + 3]) &&
+           is_hex_digit(text[at + 4]) && is_hex_digit(text[at + 5]) && text[at + 6] == '_';
 }
 
 bool is_outer_space(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -80,7 +79,8 @@ char* write_cell_text(char* p, std::string_view text) {
                 replacement = "_x005F_";
                 break;
             case 0xEF:
-                if (text.size() - at < 3 || text[at + 1] != '\xBF' || (text[at + 2] != '\xBE' && text[at + 2] != '\xBF'))
+                if (text.size() - at < 3 || text[at + 1] != '\xBF' ||
+                    (text[at + 2] != '\xBE' && text[at + 2] != '\xBF'))
                     continue;
                 replacement = text[at + 2] == '\xBE' ? "_xFFFE_" : "_xFFFF_";
                 consumed = 3;

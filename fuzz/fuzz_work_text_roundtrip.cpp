@@ -3,8 +3,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "files/utf8_repair.h"
@@ -15,8 +15,9 @@ namespace {
 
 // Texts that reach the format's special cases more often than random bytes do.
 std::string tricky_text(FuzzedDataProvider& data, const tvl::WorkTextVocabulary& words) {
-    static const char* const extras[] = {"", " ", "\\", "[", "\"", "{", "}", "#1", "\r", "\n", "\r\n", ":", "\t",
-                                         "\xE3\x80\x80", "\xC2\xA0", "\xEF\xBB\xBF"};
+    static const char* const extras[] = {"",         " ",           "\\", "[",    "\"", "{",  "}",
+                                         "#1",       "\r",          "\n", "\r\n", ":",  "\t", "\xE3\x80\x80",
+                                         "\xC2\xA0", "\xEF\xBB\xBF"};
     std::string out;
     const int pieces = data.ConsumeIntegralInRange(0, 4);
     for (int i = 0; i < pieces; ++i) {
@@ -60,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         for (int t = 0; t < tokens; ++t) {
             if (data.ConsumeBool())
                 pattern.tokens.push_back(tvl::Token::group(data.ConsumeIntegralInRange<std::uint32_t>(0, 7)));
-            else
-                pattern.tokens.push_back(tvl::Token::fixed(tricky_text(data, words)));
+            else pattern.tokens.push_back(tvl::Token::fixed(tricky_text(data, words)));
         }
         work.patterns.push_back(std::move(pattern));
     }

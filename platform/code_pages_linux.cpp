@@ -1,7 +1,7 @@
 #include "platform/code_pages.h"
 
-#include <cerrno>
 #include <iconv.h>
+#include <cerrno>
 
 namespace tvl {
 

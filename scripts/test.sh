@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
+#  0. the C++ sources checked against .clang-format;
 #  1. the full build and its test suites (ctest), the UI ones offscreen;
 #  2. the Qt-free libraries again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #  3. the file-reader fuzz targets for a bounded time each (clang/libFuzzer).
@@ -11,6 +12,9 @@ export TAVOLIN_JOBS="${TAVOLIN_JOBS:-$(nproc)}"
 jobs=$TAVOLIN_JOBS
 
 bash scripts/setup.sh
+
+echo "== the C++ sources follow .clang-format"
+bash scripts/format.sh --check
 
 echo "== build and test"
 bash scripts/build.sh -DTAVOLIN_WERROR=ON

@@ -57,7 +57,8 @@ Work make_scale_work(std::size_t a, std::size_t b, std::size_t c) {
 
 std::size_t count_results(const Work& work, std::string_view search) {
     const std::atomic<std::uint64_t> never_stale{1};
-    const std::optional<CombineResult> result = generate_combinations(build_combine_request(work, 1, search), never_stale);
+    const std::optional<CombineResult> result =
+        generate_combinations(build_combine_request(work, 1, search), never_stale);
     return result ? result->rows.size() : 0;
 }
 

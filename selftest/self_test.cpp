@@ -25,11 +25,7 @@ constexpr auto settle_limit = std::chrono::seconds(30);
 }  // namespace
 
 SelfTest::SelfTest(const SelfTestContext& context, QObject* parent)
-    : QObject(parent),
-      app_(context.app),
-      host_(context.host),
-      window_(context.window),
-      services_(context.services),
+    : QObject(parent), app_(context.app), host_(context.host), window_(context.window), services_(context.services),
       report_path_(context.report_path) {
     // Closing the window mid-run ends the run there: the event loop may end before another
     // step is due, and the user's clipboard must not keep what a step put there.
@@ -150,7 +146,9 @@ void SelfTest::line(const std::string& text) { report_ += text + "\n"; }
 
 std::string SelfTest::clipboard_value() {
     const std::optional<QString> text = services_.clipboard->text();
-    if (!text) return self_test_quote("<오류 The clipboard contents were not available in the requested format or the clipboard is empty.>");
+    if (!text)
+        return self_test_quote(
+            "<오류 The clipboard contents were not available in the requested format or the clipboard is empty.>");
     return self_test_quote(to_utf8(*text));
 }
 
@@ -165,9 +163,7 @@ std::size_t SelfTest::shown_count() const {
     return host_.current_result()->rows.size();
 }
 
-double SelfTest::memory_mb() const {
-    return static_cast<double>(services_.system->process_memory()) / 1048576.0;
-}
+double SelfTest::memory_mb() const { return static_cast<double>(services_.system->process_memory()) / 1048576.0; }
 
 std::unique_ptr<QObject> make_self_test(const SelfTestContext& context) {
     auto run = std::make_unique<SelfTest>(context);

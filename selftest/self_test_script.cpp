@@ -87,7 +87,8 @@ void SelfTest::queue_steps() {
     });
     q.push_back([this] { host_.replace_work(new_work()); });
     q.push_back([this, first] {
-        services_.clipboard->set_text(QStringLiteral("지역\t서비스\t수식어\n서울\t인테리어\t업체\n경기\t도배\t추천\n부산\t\t"));
+        services_.clipboard->set_text(
+            QStringLiteral("지역\t서비스\t수식어\n서울\t인테리어\t업체\n경기\t도배\t추천\n부산\t\t"));
         send_click(first.x(), first.y());
         send_ctrl_key('v');
         std::string groups;
@@ -119,7 +120,8 @@ void SelfTest::queue_steps() {
     q.push_back([this] {
         Work limited = first_example();
         limited.options.max_len = 9;
-        line("[기능] 9자 이하: " + std::to_string(shown_count()) + "개 (기대 " + std::to_string(count_results(limited, "")) + ")");
+        line("[기능] 9자 이하: " + std::to_string(shown_count()) + "개 (기대 " +
+             std::to_string(count_results(limited, "")) + ")");
         app_.set_max_len(0);
         app_.options_changed();
     });
@@ -136,7 +138,8 @@ void SelfTest::queue_steps() {
     });
     q.push_back([this] {
         const std::size_t excluded = host_.state_available() ? host_.work().excluded.size() : 0;
-        line("[기능] 되돌리기 후 제외 " + std::to_string(excluded) + "개, 결과 " + std::to_string(shown_count()) + "개");
+        line("[기능] 되돌리기 후 제외 " + std::to_string(excluded) + "개, 결과 " + std::to_string(shown_count()) +
+             "개");
         int first_id = 0;
         if (host_.state_available() && !host_.work().groups.empty()) {
             Work work = host_.work();
@@ -201,8 +204,8 @@ void SelfTest::queue_steps() {
             send_click(first.x(), first.y() + 300);
             const Clock::time_point start = Clock::now();
             type_text(QStringLiteral("X"));
-            line(std::string("[속도] ") + scenario.label + " 상태에서 키 입력 처리(화면 멈춤 시간): " +
-                 one_decimal(ms_since(start)) + "ms");
+            line(std::string("[속도] ") + scenario.label +
+                 " 상태에서 키 입력 처리(화면 멈춤 시간): " + one_decimal(ms_since(start)) + "ms");
         });
         q.push_back([this, scenario] {
             line(std::string("[속도] ") + scenario.label + " 상태에서 한 글자 입력 → 결과 반영: " +
@@ -232,8 +235,8 @@ void SelfTest::queue_steps() {
             std::error_code size_error;
             const std::uintmax_t size = std::filesystem::file_size(file, size_error);
             const double mib = size_error ? 0.0 : static_cast<double>(size) / 1048576.0;
-            line(std::string("[내보내기] 100만 개 ") + extension + ": " + whole(ms_since(start)) + "ms, " + one_decimal(mib) +
-                 "MB " + saved.message);
+            line(std::string("[내보내기] 100만 개 ") + extension + ": " + whole(ms_since(start)) + "ms, " +
+                 one_decimal(mib) + "MB " + saved.message);
         }
         start = Clock::now();
         const SplitSaveResult split = save_split_files(*result, folder / path_from_utf8("나눔.txt"), 10'000, true);

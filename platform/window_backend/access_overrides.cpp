@@ -23,8 +23,8 @@ bool is_line_input(QObject* object) { return object && object->inherits("QQuickT
 // surrogate pair.
 int text_boundary(const QString& text, int position) {
     position = std::clamp(position, 0, int(text.size()));
-    if (position > 0 && position < text.size() && text.at(position).isLowSurrogate()
-        && text.at(position - 1).isHighSurrogate())
+    if (position > 0 && position < text.size() && text.at(position).isLowSurrogate() &&
+        text.at(position - 1).isHighSurrogate())
         ++position;
     return position;
 }
@@ -59,19 +59,14 @@ public:
                 return editable() ? static_cast<QAccessibleEditableTextInterface*>(this) : nullptr;
             case QAccessible::ActionInterface:
                 return qt_->actionInterface() || is_combo(object_) ? static_cast<QAccessibleActionInterface*>(this)
-                                                                    : nullptr;
-            default:
-                return qt_->interface_cast(type);
+                                                                   : nullptr;
+            default: return qt_->interface_cast(type);
         }
     }
 
     // ---- text: read through Qt's, with rectangles in screen pixels and selection settable ----
-    void selection(int index, int* start, int* end) const override {
-        text_()->selection(index, start, end);
-    }
-    int selectionCount() const override {
-        return text_()->selectionCount();
-    }
+    void selection(int index, int* start, int* end) const override { text_()->selection(index, start, end); }
+    int selectionCount() const override { return text_()->selectionCount(); }
     void addSelection(int start, int end) override { setSelection(0, start, end); }
     void removeSelection(int) override {
         if (object_) QMetaObject::invokeMethod(object_, "deselect");
@@ -85,9 +80,7 @@ public:
         object_->setProperty("cursorPosition", start);
         QMetaObject::invokeMethod(object_, "moveCursorSelection", Q_ARG(int, end));
     }
-    int cursorPosition() const override {
-        return text_()->cursorPosition();
-    }
+    int cursorPosition() const override { return text_()->cursorPosition(); }
     void setCursorPosition(int position) override {
         if (!object_ || !is_text_input(object_)) return;
         object_->setProperty("cursorPosition", text_boundary(object_->property("text").toString(), position));
@@ -151,8 +144,8 @@ public:
     }
     void doAction(const QString& name) override {
         if (is_combo(object_)) {
-            if ((name == pressAction() || name == showMenuAction()) && popup()
-                && qobject_cast<QQuickItem*>(object_)->isEnabled())
+            if ((name == pressAction() || name == showMenuAction()) && popup() &&
+                qobject_cast<QQuickItem*>(object_)->isEnabled())
                 QMetaObject::invokeMethod(popup(), "open");
             return;
         }
@@ -180,15 +173,12 @@ private:
         return QRectF(left, from.y(), std::max<qreal>(1.0, right - left), from.height());
     }
     bool editable() const {
-        return object_ && is_text_input(object_) && qt_->textInterface()
-               && !object_->property("readOnly").toBool();
+        return object_ && is_text_input(object_) && qt_->textInterface() && !object_->property("readOnly").toBool();
     }
     QObject* popup() const { return object_ ? object_->property("popup").value<QObject*>() : nullptr; }
 };
 
-bool wanted_for(QObject* object) {
-    return qobject_cast<QQuickItem*>(object) || qobject_cast<QQuickWindow*>(object);
-}
+bool wanted_for(QObject* object) { return qobject_cast<QQuickItem*>(object) || qobject_cast<QQuickWindow*>(object); }
 
 QAccessibleInterface* factory(const QString& class_name, QObject* object) {
     // An item with an interface of its own answers through its own factory.

@@ -16,8 +16,8 @@ namespace {
 // The X11 bridge hands rectangles on as they come; elsewhere (Windows, macOS) Qt's bridge
 // converts logical pixels itself.
 bool wants_native_pixels() {
-    static const bool wanted = QGuiApplication::platformName() == QLatin1String("xcb")
-                               || QGuiApplication::platformName() == QLatin1String("offscreen");
+    static const bool wanted = QGuiApplication::platformName() == QLatin1String("xcb") ||
+                               QGuiApplication::platformName() == QLatin1String("offscreen");
     return wanted;
 }
 

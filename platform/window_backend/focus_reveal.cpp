@@ -20,10 +20,8 @@ bool is_modifier_key(int key) {
         case Qt::Key_Meta:
         case Qt::Key_Super_L:
         case Qt::Key_Super_R:
-        case Qt::Key_CapsLock:
-            return true;
-        default:
-            return false;
+        case Qt::Key_CapsLock: return true;
+        default: return false;
     }
 }
 
@@ -44,8 +42,8 @@ qreal scrolled(qreal position, qreal low, qreal high, qreal size) {
     return position;
 }
 
-void scroll_axis(QQuickItem* area, const char* position_name, const char* origin_name,
-                 const char* content_name, qreal low, qreal high, qreal size) {
+void scroll_axis(QQuickItem* area, const char* position_name, const char* origin_name, const char* content_name,
+                 qreal low, qreal high, qreal size) {
     const qreal position = area->property(position_name).toReal();
     const qreal origin = area->property(origin_name).toReal();
     const qreal content = area->property(content_name).toReal();
@@ -73,8 +71,7 @@ bool FocusReveal::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
             pointer_last_ = false;
             // A modifier alone (Ctrl held before a click) is not keyboard navigation.
-            if (watched == &window_ && !is_modifier_key(static_cast<QKeyEvent*>(event)->key()))
-                show_focus_ring(true);
+            if (watched == &window_ && !is_modifier_key(static_cast<QKeyEvent*>(event)->key())) show_focus_ring(true);
             break;
         case QEvent::FocusIn: {
             // Focus moved by Tab, Shift+Tab or a shortcut is keyboard use, however it was sent.

@@ -29,8 +29,8 @@ bool HeldPressFilter::eventFilter(QObject* watched, QEvent* event) {
         return dropping_ && key.isAutoRepeat();
     }
     QQuickItem* focus = window_.activeFocusItem();
-    if (focus && (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit")
-                  || focus->inherits("tvl::KeywordEditor"))) {
+    if (focus && (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit") ||
+                  focus->inherits("tvl::KeywordEditor"))) {
         dropping_ = false;
         return false;
     }

@@ -13,7 +13,8 @@ QString key_log_line(const QKeyEvent& event) {
     QString line = event.type() == QEvent::KeyRelease ? QStringLiteral("Released") : QStringLiteral("Pressed");
     line += QStringLiteral(" logical=") + logical_key_name(event);
     line += QStringLiteral(" physical=") + physical_key_name(event.nativeScanCode());
-    line += QStringLiteral(" text=") + (event.text().isEmpty() ? QStringLiteral("absent") : quoted_key_text(event.text()));
+    line +=
+        QStringLiteral(" text=") + (event.text().isEmpty() ? QStringLiteral("absent") : quoted_key_text(event.text()));
     line += QStringLiteral(" -> ") + quoted_key_text(shortcut_text(event));
     line += QLatin1Char('\n');
     return line;

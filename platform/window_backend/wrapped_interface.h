@@ -16,8 +16,7 @@ public:
     bool isValid() const override { return object_ && qt_->isValid(); }
     QObject* object() const override { return object_; }
     QWindow* window() const override { return qt_->window(); }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-        QAccessible::Relation match) const override {
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
         return qt_->relations(match);
     }
     QAccessibleInterface* focusChild() const override { return qt_->focusChild(); }

@@ -50,7 +50,8 @@ private slots:
 
         FileDialogRequest request;
         request.title = QStringLiteral("작업 열기");
-        request.filters = {FileFilter{QStringLiteral("Tavolin 작업"), {QStringLiteral("*.txt"), QStringLiteral("*.json")}}};
+        request.filters = {
+            FileFilter{QStringLiteral("Tavolin 작업"), {QStringLiteral("*.txt"), QStringLiteral("*.json")}}};
         SeenDialog opened;
         cancel_when_shown(opened);
         QVERIFY(services.dialogs->open_file(request).isEmpty());

@@ -47,7 +47,8 @@ private slots:
         QVERIFY(h.app().stats_text().startsWith(QStringLiteral("Built in ")));
         QVERIFY(h.app().summary_text().startsWith(QStringLiteral("of 0 combinations")) ||
                 h.app().summary_text().startsWith(QStringLiteral("Add keywords")));
-        for (const QString& preview : previews(h)) QVERIFY2(preview.startsWith(QStringLiteral("e.g. ")), qPrintable(preview));
+        for (const QString& preview : previews(h))
+            QVERIFY2(preview.startsWith(QStringLiteral("e.g. ")), qPrintable(preview));
         QVERIFY(previews(h) != korean_examples);
         QCOMPARE(saved_settings(h).language, std::string("en"));
 

@@ -18,12 +18,39 @@ private slots:
     void every_property_reads_writes_and_notifies() {
         MainWindow window;
         const QMetaObject* meta = window.metaObject();
-        const char* names[] = {"work_name", "modified", "separator", "custom_separator", "prefix", "suffix",
-                               "dedup", "sort", "min_len", "max_len", "include_words", "exclude_words",
-                               "search_text", "theme", "language_choice", "autosave", "crlf", "csv_bom",
-                               "ui_font", "version", "busy", "result_count_text", "summary_text",
-                               "stats_text", "error_text", "no_keywords", "excluded_count", "autosave_text",
-                               "toast_text", "toast_action_text", "toast_visible", "accent", "color_scheme"};
+        const char* names[] = {"work_name",
+                               "modified",
+                               "separator",
+                               "custom_separator",
+                               "prefix",
+                               "suffix",
+                               "dedup",
+                               "sort",
+                               "min_len",
+                               "max_len",
+                               "include_words",
+                               "exclude_words",
+                               "search_text",
+                               "theme",
+                               "language_choice",
+                               "autosave",
+                               "crlf",
+                               "csv_bom",
+                               "ui_font",
+                               "version",
+                               "busy",
+                               "result_count_text",
+                               "summary_text",
+                               "stats_text",
+                               "error_text",
+                               "no_keywords",
+                               "excluded_count",
+                               "autosave_text",
+                               "toast_text",
+                               "toast_action_text",
+                               "toast_visible",
+                               "accent",
+                               "color_scheme"};
         for (const char* name : names) {
             const int index = meta->indexOfProperty(name);
             QVERIFY2(index >= 0, name);
@@ -81,12 +108,10 @@ private slots:
         std::vector<QString> calls;
         window.handlers().rename_group.install(
             [&](int id, QString name) { calls.push_back(QString::number(id) + name); });
-        window.handlers().edit_pattern_token.install([&](int p, int t, int a) {
-            calls.push_back(QStringLiteral("%1/%2/%3").arg(p).arg(t).arg(a));
-        });
+        window.handlers().edit_pattern_token.install(
+            [&](int p, int t, int a) { calls.push_back(QStringLiteral("%1/%2/%3").arg(p).arg(t).arg(a)); });
         QVERIFY(QMetaObject::invokeMethod(&window, "rename_group", Q_ARG(int, 7), Q_ARG(QString, "abc")));
-        QVERIFY(QMetaObject::invokeMethod(&window, "edit_pattern_token", Q_ARG(int, 1), Q_ARG(int, 2),
-                                          Q_ARG(int, 0)));
+        QVERIFY(QMetaObject::invokeMethod(&window, "edit_pattern_token", Q_ARG(int, 1), Q_ARG(int, 2), Q_ARG(int, 0)));
         QCOMPARE(calls, (std::vector<QString>{"7abc", "1/2/0"}));
     }
 
@@ -104,18 +129,41 @@ private slots:
     }
 
     void every_callback_is_invokable_from_qml() {
-        const char* signatures[] = {
-            "open_example(int)", "restore_excluded()", "copy_results(int)", "copy_keyword(int)",
-            "exclude_keyword(int)", "export_results_as(int)", "append_group()", "clear_group(int)",
-            "delete_group(int)", "rename_group(int,QString)", "group_text_edited(int,QString)",
-            "group_text_changed(int,int,int,QString,int,int)",
-            "tidy_group(int)", "toggle_group_optional(int)", "import_keyword_file()", "start_new_work()",
-            "open_url(QString)", "open_work()", "options_changed()", "paste_as_new_group()", "add_pattern()",
-            "add_group_to_pattern(int,int)", "add_text_to_pattern(int,QString)", "make_all_orders()",
-            "delete_pattern(int)", "edit_pattern_token(int,int,int)", "recompute()", "save_results()",
-            "save_work()", "search_changed(QString)", "settings_changed()", "toast_action_clicked()",
-            "work_name_edited(QString)", "copy_keyword_checked(int,QString)",
-            "exclude_keyword_checked(int,QString)"};
+        const char* signatures[] = {"open_example(int)",
+                                    "restore_excluded()",
+                                    "copy_results(int)",
+                                    "copy_keyword(int)",
+                                    "exclude_keyword(int)",
+                                    "export_results_as(int)",
+                                    "append_group()",
+                                    "clear_group(int)",
+                                    "delete_group(int)",
+                                    "rename_group(int,QString)",
+                                    "group_text_edited(int,QString)",
+                                    "group_text_changed(int,int,int,QString,int,int)",
+                                    "tidy_group(int)",
+                                    "toggle_group_optional(int)",
+                                    "import_keyword_file()",
+                                    "start_new_work()",
+                                    "open_url(QString)",
+                                    "open_work()",
+                                    "options_changed()",
+                                    "paste_as_new_group()",
+                                    "add_pattern()",
+                                    "add_group_to_pattern(int,int)",
+                                    "add_text_to_pattern(int,QString)",
+                                    "make_all_orders()",
+                                    "delete_pattern(int)",
+                                    "edit_pattern_token(int,int,int)",
+                                    "recompute()",
+                                    "save_results()",
+                                    "save_work()",
+                                    "search_changed(QString)",
+                                    "settings_changed()",
+                                    "toast_action_clicked()",
+                                    "work_name_edited(QString)",
+                                    "copy_keyword_checked(int,QString)",
+                                    "exclude_keyword_checked(int,QString)"};
         const QMetaObject* meta = &MainWindow::staticMetaObject;
         for (const char* signature : signatures) QVERIFY2(meta->indexOfMethod(signature) >= 0, signature);
     }

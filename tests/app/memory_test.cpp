@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/qt_text.h"
 #include "app/table_import.h"
 #include "app/work_opening.h"
-#include "app/qt_text.h"
 #include "core/work_rules.h"
 
 namespace {

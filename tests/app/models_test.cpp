@@ -8,10 +8,10 @@
 #include "app/result_rows.h"
 #include "app/result_texts.h"
 #include "app/results_model.h"
-#include "selftest/script_helpers.h"
 #include "app/window_rows.h"
 #include "core/translations.h"
 #include "core/work_rules.h"
+#include "selftest/script_helpers.h"
 
 using namespace tvl;
 
@@ -117,7 +117,7 @@ private slots:
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         update_group_row(model, work, work.groups[0].id);  // unchanged
-        update_group_row(model, work, 999);                 // unknown id
+        update_group_row(model, work, 999);                // unknown id
         QCOMPARE(changed.count(), 0);
         work.groups[1].name = "Renamed";
         update_group_row(model, work, work.groups[1].id);
@@ -130,7 +130,9 @@ private slots:
     // Adding or deleting a group keeps the rows (and so the cards) of the others; a row whose text
     // changed is made anew; the rows always end up equal to the new list.
     void group_rows_sync_with_the_fewest_changes() {
-        const auto row = [](int id, const char* text) { return GroupRow{QString::number(id), QString::fromUtf8(text), 0, 1, id, false}; };
+        const auto row = [](int id, const char* text) {
+            return GroupRow{QString::number(id), QString::fromUtf8(text), 0, 1, id, false};
+        };
         struct Case {
             const char* what;
             std::vector<GroupRow> before, after;
@@ -207,7 +209,8 @@ private slots:
         for (int i = 0; i < 10'000; ++i) many += "w" + std::to_string(i) + "\n";
         for (int g = 0; g < 5; ++g) add_group(work, std::nullopt, many);
         QCOMPARE(pattern_count(work, work.patterns[0]), std::numeric_limits<std::uint64_t>::max());
-        QCOMPARE(pattern_row(work, work.patterns[0], group_word_counts(work.groups)).count_text, QStringLiteral("18,446,744,073,709,551,615"));
+        QCOMPARE(pattern_row(work, work.patterns[0], group_word_counts(work.groups)).count_text,
+                 QStringLiteral("18,446,744,073,709,551,615"));
     }
 
     void counts_and_shortened_texts() {
@@ -230,12 +233,23 @@ private slots:
         QTest::newRow("removed pieces") << 10 << "조합 1,234개 중 · 중복 12 · 필터 3 빠짐";
         QTest::newRow("search") << 11 << "조합 5개 중 · '0123456789…' 검색 빠짐";
         QTest::newRow("empty work") << 12 << "그룹에 키워드를 넣으면 바로 조합돼요";
-        QTest::newRow("stats below 0.1 ms") << 1 << "생성 0.1ms 미만 · 패턴 2개 · 조합 1,234 · 중복 제거 12 · 필터 3 · 제외 0";
+        QTest::newRow("stats below 0.1 ms")
+            << 1 << "생성 0.1ms 미만 · 패턴 2개 · 조합 1,234 · 중복 제거 12 · 필터 3 · 제외 0";
         QTest::newRow("stats rounded") << 13 << "생성 1234.6ms · 패턴 2개 · 조합 0 · 중복 제거 0 · 필터 0 · 제외 0";
-        QTest::newRow("too many") << 2 << "조합이 너무 많아요 (약 20,000,000개)\n한 번에 최대 10,000,000개까지 만들 수 있어요.\n그룹이나 패턴을 줄여 주세요.";
-        QTest::newRow("too large names its own cause") << 3 << "결과가 너무 커요 (조합 약 1,000,000개)\n결과 글자가 4GB를 넘어요.\n키워드나 앞에 붙이기·뒤에 붙이기를 줄여 주세요.";
-        QTest::newRow("too large in English") << 4 << "The results are too large (about 1,000,000 combinations)\nTheir text would pass 4 GB.\nPlease shorten the keywords, the prefix or the suffix.";
-        QTest::newRow("empty groups named once, sorted") << 20 << "비어 있는 그룹이 패턴에 들어 있어요: B, C\n키워드를 넣거나, 카드 아래 '옵션 그룹'을 켜면\n그 그룹 없이도 조합돼요.";
+        QTest::newRow("too many") << 2
+                                  << "조합이 너무 많아요 (약 20,000,000개)\n한 번에 최대 10,000,000개까지 만들 수 "
+                                     "있어요.\n그룹이나 패턴을 줄여 주세요.";
+        QTest::newRow("too large names its own cause") << 3
+                                                       << "결과가 너무 커요 (조합 약 1,000,000개)\n결과 글자가 4GB를 "
+                                                          "넘어요.\n키워드나 앞에 붙이기·뒤에 붙이기를 줄여 주세요.";
+        QTest::newRow("too large in English")
+            << 4
+            << "The results are too large (about 1,000,000 combinations)\nTheir text would pass 4 GB.\nPlease shorten "
+               "the keywords, the prefix or the suffix.";
+        QTest::newRow("empty groups named once, sorted")
+            << 20
+            << "비어 있는 그룹이 패턴에 들어 있어요: B, C\n키워드를 넣거나, 카드 아래 '옵션 그룹'을 켜면\n그 그룹 "
+               "없이도 조합돼요.";
         QTest::newRow("no group in any pattern") << 21 << "패턴에 그룹이 없어요. 패턴 줄의 + 로 그룹을 넣어 주세요.";
     }
     void result_texts() {
@@ -285,7 +299,8 @@ private slots:
                 // Refused for more patterns than a row can number: not a matter of long keywords.
                 Work many = work;
                 many.patterns.resize(max_pattern_index + 2, Pattern{false, {}});
-                if (error_text(many, refused).rfind(which == 4 ? "Too many combinations" : "조합이 너무 많아요", 0) != 0)
+                if (error_text(many, refused).rfind(which == 4 ? "Too many combinations" : "조합이 너무 많아요", 0) !=
+                    0)
                     text = "wrong message for too many patterns";
                 break;
             }

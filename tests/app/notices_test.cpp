@@ -64,15 +64,24 @@ private slots:
     void undoable_commands_show_their_notice_and_undo_restores_exactly_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("tidy") << "tidy" << "빈 줄·중복 2줄을 지우고 정렬했어요";
-        QTest::newRow("clear") << "clear" << "그룹 내용을 지웠어요";
-        QTest::newRow("delete group") << "delete_group" << "'그룹 1' 그룹을 지웠어요";
-        QTest::newRow("delete pattern") << "delete_pattern" << "패턴 2을 지웠어요";
-        QTest::newRow("all orders") << "all_orders" << "가능한 순서 2가지를 모두 패턴으로 만들었어요";
-        QTest::newRow("exclude") << "exclude" << "'a x' 제외했어요";
-        QTest::newRow("restore") << "restore" << "제외했던 1개를 되살렸어요";
-        QTest::newRow("new work") << "new_work" << "새 작업을 시작했어요";
-        QTest::newRow("example") << "example" << "";
+        QTest::newRow("tidy") << "tidy"
+                              << "빈 줄·중복 2줄을 지우고 정렬했어요";
+        QTest::newRow("clear") << "clear"
+                               << "그룹 내용을 지웠어요";
+        QTest::newRow("delete group") << "delete_group"
+                                      << "'그룹 1' 그룹을 지웠어요";
+        QTest::newRow("delete pattern") << "delete_pattern"
+                                        << "패턴 2을 지웠어요";
+        QTest::newRow("all orders") << "all_orders"
+                                    << "가능한 순서 2가지를 모두 패턴으로 만들었어요";
+        QTest::newRow("exclude") << "exclude"
+                                 << "'a x' 제외했어요";
+        QTest::newRow("restore") << "restore"
+                                 << "제외했던 1개를 되살렸어요";
+        QTest::newRow("new work") << "new_work"
+                                  << "새 작업을 시작했어요";
+        QTest::newRow("example") << "example"
+                                 << "";
     }
     void undoable_commands_show_their_notice_and_undo_restores_exactly() {
         QFETCH(QString, command);
@@ -201,14 +210,22 @@ private slots:
     void refused_and_ignored_commands_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("notice");  // empty: no notice at all
-        QTest::newRow("row -1 exclude") << "exclude_-1" << "";
-        QTest::newRow("row past the end copy") << "copy_99" << "";
-        QTest::newRow("example 4") << "example_4" << "";
-        QTest::newRow("only pattern") << "delete_pattern_0" << "";
-        QTest::newRow("all orders of one group") << "all_orders" << "키워드가 든 그룹이 2~5개일 때 쓸 수 있어요";
-        QTest::newRow("export nothing") << "export" << "내보낼 결과가 없어요";
-        QTest::newRow("copy nothing") << "copy" << "복사할 결과가 없어요";
-        QTest::newRow("paste nothing") << "paste" << "클립보드에 붙여넣을 텍스트가 없어요";
+        QTest::newRow("row -1 exclude") << "exclude_-1"
+                                        << "";
+        QTest::newRow("row past the end copy") << "copy_99"
+                                               << "";
+        QTest::newRow("example 4") << "example_4"
+                                   << "";
+        QTest::newRow("only pattern") << "delete_pattern_0"
+                                      << "";
+        QTest::newRow("all orders of one group") << "all_orders"
+                                                 << "키워드가 든 그룹이 2~5개일 때 쓸 수 있어요";
+        QTest::newRow("export nothing") << "export"
+                                        << "내보낼 결과가 없어요";
+        QTest::newRow("copy nothing") << "copy"
+                                      << "복사할 결과가 없어요";
+        QTest::newRow("paste nothing") << "paste"
+                                       << "클립보드에 붙여넣을 텍스트가 없어요";
     }
     void refused_and_ignored_commands() {
         QFETCH(QString, command);
@@ -250,7 +267,8 @@ private slots:
         h.clipboard->failure = ClipboardError{ClipboardError::Kind::occupied, {}};
         h.app().copy_results(0);
         QCOMPARE(h.app().toast_text(),
-                 QStringLiteral("복사하지 못했어요: The native clipboard is not accessible due to being held by another party."));
+                 QStringLiteral(
+                     "복사하지 못했어요: The native clipboard is not accessible due to being held by another party."));
     }
 
     void row_actions_act_only_on_the_keyword_they_showed() {
@@ -358,14 +376,16 @@ private slots:
         QCOMPARE(h.app().toast_text(), QStringLiteral("작업을 저장했어요"));
         const std::optional<Work> saved = read_work_json(h.temp_path("tv.json").toStdString());
         QVERIFY(saved && saved->patterns == h.controller().work().patterns);
-        QCOMPARE(h.controller().current_file(), std::optional(std::filesystem::path(h.temp_path("tv.json").toStdString())));
+        QCOMPARE(h.controller().current_file(),
+                 std::optional(std::filesystem::path(h.temp_path("tv.json").toStdString())));
     }
 
     // A work replaced while it held unsaved keywords stays recoverable after its notice is gone:
     // kept beside the automatic save, offered once at the next start, and opened from there
     // without becoming a file that a save would write over.
     void replaced_works_with_unsaved_changes_are_kept_and_offered_at_the_next_start() {
-        const QString folder = QDir::temp().filePath(QStringLiteral("tvl_kept_%1").arg(QCoreApplication::applicationPid()));
+        const QString folder =
+            QDir::temp().filePath(QStringLiteral("tvl_kept_%1").arg(QCoreApplication::applicationPid()));
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
         HarnessOptions options;
@@ -407,7 +427,8 @@ private slots:
         Harness h;
         QVERIFY(h.settle());
         const QString path = h.temp_path("lists.json");
-        const QByteArray foreign = R"({"groups": [{"name": "A", "items": ["x", 1, "y"]}, {"keywords": "p"}], "other": 1})";
+        const QByteArray foreign =
+            R"({"groups": [{"name": "A", "items": ["x", 1, "y"]}, {"keywords": "p"}], "other": 1})";
         write_file(path, foreign);
         h.dialogs->answers = {path};
         h.app().open_work();
@@ -545,7 +566,8 @@ private slots:
         fill(h);
         h.dialogs->answers = {h.temp_path("first.txt"), h.temp_path("second.txt")};
         h.app().export_results_as(0);
-        QCOMPARE(h.app().toast_text(), QStringLiteral("저장하지 못했어요: Resource temporarily unavailable (os error 11)"));
+        QCOMPARE(h.app().toast_text(),
+                 QStringLiteral("저장하지 못했어요: Resource temporarily unavailable (os error 11)"));
         QCOMPARE(h.app().toast_action_text(), QString());
         QVERIFY(h.timer("toast_timer")->isActive());  // the failure hides by itself, as any notice
         QVERIFY(!h.controller().export_running());

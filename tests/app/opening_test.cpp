@@ -23,7 +23,8 @@ Work big_work(const std::string& name) {
     Work work = new_work();
     work.name = name;
     std::string text;
-    for (int i = 0; i < 20'000; ++i) text += (i ? "\nplumber near me " : "plumber near me ") + std::to_string(i % 15'000);
+    for (int i = 0; i < 20'000; ++i)
+        text += (i ? "\nplumber near me " : "plumber near me ") + std::to_string(i % 15'000);
     work.groups[0].text = text;
     work.groups[1].text = "seoul\nbusan";
     work.groups[2].optional = true;
@@ -37,7 +38,9 @@ QString written(Harness& h, const QString& name, const Work& work) {
     return path;
 }
 
-std::optional<Work> autosaved(const QString& folder) { return read_work_json((folder + "/autosave.json").toStdString()); }
+std::optional<Work> autosaved(const QString& folder) {
+    return read_work_json((folder + "/autosave.json").toStdString());
+}
 
 QString opened_notice(const std::string& name) {
     return QStringLiteral("'%1' 작업을 열었어요").arg(QString::fromStdString(name));
@@ -177,7 +180,8 @@ private slots:
         QVERIFY(h.settle());
         QVERIFY(h.controller().work() == chosen);
         QVERIFY(h.app().toast_text() != opened_notice("Big"));
-        if (command == 2) QCOMPARE(h.controller().current_file(), std::optional(std::filesystem::path(small_path.toStdString())));
+        if (command == 2)
+            QCOMPARE(h.controller().current_file(), std::optional(std::filesystem::path(small_path.toStdString())));
     }
 
     // The program ends right after the open landed, before the writer's thread could have

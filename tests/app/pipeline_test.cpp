@@ -362,8 +362,8 @@ private slots:
         options.read_environment = false;
         options.services = Services{std::make_shared<FakeDialogs>(), std::make_shared<FakeClipboard>(),
                                     std::make_shared<FakeDesktop>(), std::make_shared<FakeSystem>()};
-        options.engine = [](const CombineRequest& request, const std::atomic<std::uint64_t>& latest)
-            -> std::optional<CombineResult> {
+        options.engine = [](const CombineRequest& request,
+                            const std::atomic<std::uint64_t>& latest) -> std::optional<CombineResult> {
             if (!request.patterns.empty() && pattern_combinations(request.patterns[0]) > 1) throw std::bad_alloc();
             return generate_combinations(request, latest);
         };

@@ -36,20 +36,30 @@ class SystemThemeTest : public QObject {
 
 private slots:
     void the_setting_decides_and_asks_the_desktop_only_when_following() {
-        struct Case { std::uint32_t setting; bool desktop; bool dark; int asked; };
+        struct Case {
+            std::uint32_t setting;
+            bool desktop;
+            bool dark;
+            int asked;
+        };
         // 0 follows; a value of a later version acts like 0.
-        const Case cases[] = {{1, true, false, 0}, {2, false, true, 0}, {0, true, true, 1},
-                              {0, false, false, 1}, {7, true, true, 1}};
+        const Case cases[] = {
+            {1, true, false, 0}, {2, false, true, 0}, {0, true, true, 1}, {0, false, false, 1}, {7, true, true, 1}};
         for (const Case& c : cases) {
             int asked = 0;
-            QCOMPARE(tvl::theme_is_dark(c.setting, [&] { ++asked; return c.desktop; }), c.dark);
+            QCOMPARE(tvl::theme_is_dark(c.setting,
+                                        [&] {
+                                            ++asked;
+                                            return c.desktop;
+                                        }),
+                     c.dark);
             QCOMPARE(asked, c.asked);
         }
     }
 
     void initTestCase() {
-        bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                    QStringLiteral("--print-address")});
+        bus_.start(QStringLiteral("dbus-daemon"),
+                   {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
         if (!bus_.waitForStarted(5000) || !bus_.waitForReadyRead(5000)) QSKIP("no dbus-daemon on this machine");
         const QByteArray address = bus_.readLine().trimmed();
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
@@ -74,7 +84,11 @@ private slots:
     }
 
     void the_portal_decides() {
-        struct Case { uint scheme; bool double_wrap; std::optional<bool> dark; };
+        struct Case {
+            uint scheme;
+            bool double_wrap;
+            std::optional<bool> dark;
+        };
         const Case cases[] = {{1, false, true}, {2, false, false}, {0, false, std::nullopt},
                               {1, true, true},  {2, true, false},  {7, false, std::nullopt}};
         for (const Case& c : cases) {

@@ -52,7 +52,12 @@ private slots:
             std::size_t columns;
         };
         const Case cases[] = {
-            {"three columns into three empty groups", {"", "", ""}, 0, "a\tb\tc\r\nd\te\tf\r\n", {"a\nd", "b\ne", "c\nf"}, 3},
+            {"three columns into three empty groups",
+             {"", "", ""},
+             0,
+             "a\tb\tc\r\nd\te\tf\r\n",
+             {"a\nd", "b\ne", "c\nf"},
+             3},
             {"appended after filled groups", {"k", "", ""}, std::nullopt, "a\tb\n", {"k", "", "", "a", "b"}, 2},
             {"ragged rows and blank cells", {""}, 0, "a\tb\tc\n\t\td\n e \n", {"a\ne", "b", "c\nd"}, 3},
             {"a blank column still makes a group", {""}, 0, "a\t \tb\n", {"a", "", "b"}, 3},
@@ -63,8 +68,12 @@ private slots:
             {"into the last group", {"x", "y", "z"}, 2, "a\tb", {"x", "y", "a", "b"}, 2},
             {"a stray trailing TAB", {"x", "y", "z"}, 0, "a\nb\t", {"a\nb", "y", "z", ""}, 2},
             {"a lone TAB", {"x", "y"}, 0, "\t", {"", "y", ""}, 2},
-            {"empty groups after the target are used until a filled one", {"x", " \n", "z", ""}, 0, "a\tb\tc",
-             {"a", "b", "z", "", "c"}, 3},
+            {"empty groups after the target are used until a filled one",
+             {"x", " \n", "z", ""},
+             0,
+             "a\tb\tc",
+             {"a", "b", "z", "", "c"},
+             3},
             {"repeats stay", {""}, 0, "a\na\n", {"a\na"}, 1},
             {"no lines at all", {"x"}, 0, "", {"x"}, 0},
         };
@@ -91,14 +100,22 @@ private slots:
     void csv_becomes_tab_separated_data() {
         QTest::addColumn<QString>("csv");
         QTest::addColumn<QString>("tsv");
-        QTest::newRow("plain") << "a,b\nc,d" << "a\tb\nc\td";
-        QTest::newRow("quoted comma") << "\"a,b\",c" << "a,b\tc";
-        QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\",x" << "say \"hi\"\tx";
-        QTest::newRow("quoted line break") << "\"a\nb\",c\nd" << "a b\tc\nd";
-        QTest::newRow("quote inside a field") << "ab\"c,d\"e" << "abc,de";
-        QTest::newRow("unclosed quote") << "\"a,b\nc" << "a,b c";
-        QTest::newRow("tab stays") << "a\tb,c" << "a\tb\tc";
-        QTest::newRow("quote at the end") << "a,\"" << "a\t";
+        QTest::newRow("plain") << "a,b\nc,d"
+                               << "a\tb\nc\td";
+        QTest::newRow("quoted comma") << "\"a,b\",c"
+                                      << "a,b\tc";
+        QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\",x"
+                                       << "say \"hi\"\tx";
+        QTest::newRow("quoted line break") << "\"a\nb\",c\nd"
+                                           << "a b\tc\nd";
+        QTest::newRow("quote inside a field") << "ab\"c,d\"e"
+                                              << "abc,de";
+        QTest::newRow("unclosed quote") << "\"a,b\nc"
+                                        << "a,b c";
+        QTest::newRow("tab stays") << "a\tb,c"
+                                   << "a\tb\tc";
+        QTest::newRow("quote at the end") << "a,\""
+                                          << "a\t";
     }
     void csv_becomes_tab_separated() {
         QFETCH(QString, csv);
@@ -109,7 +126,8 @@ private slots:
     void the_first_line_becomes_the_name() {
         Work work = work_with_texts({" Brand \r\nA\r\nB\r\n", "\nx", "", "only"});
         const std::uint32_t missing = 99;
-        first_line_to_names(work, {work.groups[0].id, work.groups[1].id, work.groups[2].id, missing, work.groups[3].id});
+        first_line_to_names(work,
+                            {work.groups[0].id, work.groups[1].id, work.groups[2].id, missing, work.groups[3].id});
         QCOMPARE(work.groups[0].name, std::string("Brand"));
         QCOMPARE(work.groups[0].text, std::string("A\nB"));
         QCOMPARE(work.groups[1].name, fill_placeholders(tvl::tr("그룹 {}"), {"2"}));  // blank first line: name kept
@@ -207,18 +225,20 @@ private slots:
             << QStringList{"a,1\nsay \"x\"", "b\nl1 l2", ""} << QStringList{"그룹 1", "그룹 2", "그룹 3"}
             << "'data.CSV'에서 2개 그룹을 가져왔어요";
         QTest::newRow("tsv") << "t.tsv" << QByteArray("a\tb\tc\td\n") << QStringList{"a", "b", "c", "d"}
-                             << QStringList{"그룹 1", "그룹 2", "그룹 3", "그룹 4"} << "'t.tsv'에서 4개 그룹을 가져왔어요";
+                             << QStringList{"그룹 1", "그룹 2", "그룹 3", "그룹 4"}
+                             << "'t.tsv'에서 4개 그룹을 가져왔어요";
         QTest::newRow("empty file") << "empty.txt" << QByteArray() << QStringList{"", "", ""}
-                                    << QStringList{"그룹 1", "그룹 2", "그룹 3"} << "'empty.txt'에서 0개 그룹을 가져왔어요";
+                                    << QStringList{"그룹 1", "그룹 2", "그룹 3"}
+                                    << "'empty.txt'에서 0개 그룹을 가져왔어요";
         // A spreadsheet's "Unicode text": UTF-16 LE with a byte order mark.
-        QTest::newRow("utf-16 with bom")
-            << "unicode.txt" << QByteArray("\xFF\xFE\x1C\xC1\xB8\xC6\t\0\x80\xBD\xB0\xC0\r\0\n\0", 16)
-            << QStringList{"서울", "부산", ""} << QStringList{"그룹 1", "그룹 2", "그룹 3"}
-            << "'unicode.txt'에서 2개 그룹을 가져왔어요";
+        QTest::newRow("utf-16 with bom") << "unicode.txt"
+                                         << QByteArray("\xFF\xFE\x1C\xC1\xB8\xC6\t\0\x80\xBD\xB0\xC0\r\0\n\0", 16)
+                                         << QStringList{"서울", "부산", ""} << QStringList{"그룹 1", "그룹 2", "그룹 3"}
+                                         << "'unicode.txt'에서 2개 그룹을 가져왔어요";
         // No text at all: refused, the work untouched.
-        QTest::newRow("control characters") << "bytes.txt" << QByteArray("a\0b\0\x01", 5) << QStringList{"", "", ""}
-                                            << QStringList{"그룹 1", "그룹 2", "그룹 3"}
-                                            << "'bytes.txt'에 텍스트가 아닌 문자가 있어 가져오지 않았어요";
+        QTest::newRow("control characters")
+            << "bytes.txt" << QByteArray("a\0b\0\x01", 5) << QStringList{"", "", ""}
+            << QStringList{"그룹 1", "그룹 2", "그룹 3"} << "'bytes.txt'에 텍스트가 아닌 문자가 있어 가져오지 않았어요";
     }
     void importing_files() {
         QFETCH(QString, name);
@@ -267,7 +287,8 @@ private slots:
         const Work before = h.controller().work();
         h.dialogs->answers = {huge.fileName()};
         h.app().import_keyword_file();
-        QCOMPARE(h.app().toast_text(), QStringLiteral("'huge.txt' 파일은 키워드 목록으로 보기에 너무 커요 (파일은 256MB, 한 줄은 1MB까지)"));
+        QCOMPARE(h.app().toast_text(),
+                 QStringLiteral("'huge.txt' 파일은 키워드 목록으로 보기에 너무 커요 (파일은 256MB, 한 줄은 1MB까지)"));
         QVERIFY(h.controller().work() == before);
     }
 
@@ -278,9 +299,10 @@ private slots:
         const Work before = h.controller().work();
         h.dialogs->answers = {h.temp_path("one line.txt")};
         h.app().import_keyword_file();
-        QTRY_COMPARE_WITH_TIMEOUT(h.app().toast_text(),
-                                  QStringLiteral("'one line.txt' 파일은 키워드 목록으로 보기에 너무 커요 (파일은 256MB, 한 줄은 1MB까지)"),
-                                  60000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            h.app().toast_text(),
+            QStringLiteral("'one line.txt' 파일은 키워드 목록으로 보기에 너무 커요 (파일은 256MB, 한 줄은 1MB까지)"),
+            60000);
         QVERIFY(h.controller().work() == before);
     }
 
@@ -288,7 +310,8 @@ private slots:
         Harness h;
         QVERIFY(h.settle());
         QByteArray table;
-        for (int i = 0; i < 20000; ++i) table += "kw" + QByteArray::number(i) + "\tx" + QByteArray::number(i % 7) + "\n";
+        for (int i = 0; i < 20000; ++i)
+            table += "kw" + QByteArray::number(i) + "\tx" + QByteArray::number(i % 7) + "\n";
         write_file(h.temp_path("big.tsv"), table);
         h.dialogs->answers = {h.temp_path("big.tsv")};
         h.app().import_keyword_file();
@@ -321,9 +344,12 @@ private slots:
     void what_is_no_file_is_refused_before_it_is_read_data() {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("code");
-        QTest::newRow("named pipe") << "pipe" << "(os error 22)";
-        QTest::newRow("device") << "/dev/zero" << "(os error 22)";
-        QTest::newRow("folder") << "folder" << "(os error 21)";
+        QTest::newRow("named pipe") << "pipe"
+                                    << "(os error 22)";
+        QTest::newRow("device") << "/dev/zero"
+                                << "(os error 22)";
+        QTest::newRow("folder") << "folder"
+                                << "(os error 21)";
     }
 
     void what_is_no_file_is_refused_before_it_is_read() {
@@ -355,7 +381,8 @@ private slots:
         returned = true;
         release.join();
         QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY2(h.app().toast_text().startsWith(QStringLiteral("파일을 열 수 없어요: ")), qPrintable(h.app().toast_text()));
+        QVERIFY2(h.app().toast_text().startsWith(QStringLiteral("파일을 열 수 없어요: ")),
+                 qPrintable(h.app().toast_text()));
         QVERIFY2(h.app().toast_text().endsWith(code), qPrintable(h.app().toast_text()));
         QVERIFY(h.controller().work() == before);
     }

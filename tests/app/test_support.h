@@ -96,10 +96,10 @@ private:
 };
 
 struct HarnessOptions {
-    bool gated_engine = false;            // computations wait for gate.open()
+    bool gated_engine = false;              // computations wait for gate.open()
     bool engine_ignores_staleness = false;  // every request gets a result, also stale ones
-    QString settings_json;                // written as settings.json before start-up
-    std::optional<QByteArray> autosave;   // written as autosave.json before start-up
+    QString settings_json;                  // written as settings.json before start-up
+    std::optional<QByteArray> autosave;     // written as autosave.json before start-up
     // The settings folder; empty: a fresh temporary one. Given, it outlives the harness, so a test
     // can read what the program left there when it ended.
     QString settings_dir;

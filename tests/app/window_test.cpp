@@ -1,18 +1,18 @@
 // The whole start-up with the real window: the QML reaches the interface object, the first result
 // is shown, and closing the window saves the work once more.
+#include <QtQml/qqmlextensionplugin.h>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
+#include <QRegularExpression>
 #include <QtTest>
 
-#include "selftest/self_test.h"
 #include "core/work_rules.h"
 #include "files/settings.h"
 #include "files/work_json.h"
+#include "selftest/self_test.h"
 #include "tests/app/test_support.h"
 
 Q_IMPORT_QML_PLUGIN(TavolinPlugin)
@@ -59,7 +59,8 @@ private slots:
         QVERIFY(app.window() != nullptr);
         app.window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));
-        QVERIFY(QTest::qWaitFor([&] { return app.controller().applied_generation() == app.controller().generation(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return app.controller().applied_generation() == app.controller().generation(); },
+                                20000));
 
         app.app().work_name_edited(QStringLiteral("Before closing"));
         app.window()->close();
@@ -94,7 +95,8 @@ private slots:
         const QStringList lines = text.split(u'\n');
         QCOMPARE(lines.size(), 40);  // 39 lines, each ended by a line feed
         QVERIFY(lines.last().isEmpty());
-        QVERIFY2(lines[7].startsWith(QStringLiteral("[붙여넣기] 엑셀 3열 표를 첫 그룹에 Ctrl+V → ")), qPrintable(lines[7]));
+        QVERIFY2(lines[7].startsWith(QStringLiteral("[붙여넣기] 엑셀 3열 표를 첫 그룹에 Ctrl+V → ")),
+                 qPrintable(lines[7]));
         QCOMPARE(lines[8], QStringLiteral("[붙여넣기] '첫 줄을 이름으로' → 그룹 이름: 지역, 서비스, 수식어"));
         // The shown counts agree with the engine's own.
         const QRegularExpression check(QStringLiteral(": (\\d+)개 \\(기대 (\\d+)\\)$"));
@@ -103,7 +105,8 @@ private slots:
             QVERIFY2(match.hasMatch() && match.captured(1) == match.captured(2), qPrintable(lines[i]));
         }
         QCOMPARE(lines[13], QStringLiteral("[기능] 정리하기: \"가평\\n부산\\n서울\""));
-        QVERIFY2(lines.filter(QStringLiteral("[속도] 2000만 조합")).first().contains(QStringLiteral("결과 0개")), qPrintable(text));
+        QVERIFY2(lines.filter(QStringLiteral("[속도] 2000만 조합")).first().contains(QStringLiteral("결과 0개")),
+                 qPrintable(text));
         QVERIFY2(lines[38].endsWith(QStringLiteral("Ok(100)개 파일")), qPrintable(lines[38]));
         QCOMPARE(lines[2], QStringLiteral("[입력] Ctrl+A, Ctrl+V: \"붙여넣기테스트\""));
         QCOMPARE(lines[3], QStringLiteral("[입력] Ctrl+Z 두 번 → 원래대로: true"));
@@ -150,7 +153,8 @@ private slots:
         }
         QVERIFY(!QFile::exists(settings.filePath("report.txt")));
         QCOMPARE(read_file(settings.filePath("autosave.json")), broken);
-        QCOMPARE(QDir(settings.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"autosave.json"});
+        QCOMPARE(QDir(settings.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{"autosave.json"});
     }
 };
 

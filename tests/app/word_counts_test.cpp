@@ -38,7 +38,8 @@ void expect_fresh_counts(Harness& h) {
         QCOMPARE(h.app().groups().rows()[i].count, static_cast<int>(unique_word_count(work.groups[i].text)));
     QCOMPARE(h.app().patterns().count(), static_cast<int>(work.patterns.size()));
     for (std::size_t i = 0; i < work.patterns.size(); ++i)
-        QCOMPARE(h.app().patterns().rows()[i].count_text, QString::fromStdString(format_count(pattern_count(work, work.patterns[i]))));
+        QCOMPARE(h.app().patterns().rows()[i].count_text,
+                 QString::fromStdString(format_count(pattern_count(work, work.patterns[i]))));
 }
 
 }  // namespace
@@ -60,7 +61,8 @@ private slots:
         expect_fresh_counts(h);
         QCOMPARE(shown_count(h, 0), 6'000);
 
-        for (const QString& typed : {QStringLiteral("\nextra"), QStringLiteral("\nkeyword number 7"), QStringLiteral("x")}) {
+        for (const QString& typed :
+             {QStringLiteral("\nextra"), QStringLiteral("\nkeyword number 7"), QStringLiteral("x")}) {
             text += typed;
             h.app().group_text_edited(big, text);
             QVERIFY(h.settle());
@@ -81,7 +83,7 @@ private slots:
         QVERIFY(h.settle());
         expect_fresh_counts(h);
         h.app().tidy_group(big);
-        expect_fresh_counts(h);  // a command that replaces a text counts it at once
+        expect_fresh_counts(h);                            // a command that replaces a text counts it at once
         QVERIFY(h.controller().run_pending_action_now());  // undo
         expect_fresh_counts(h);
         QVERIFY(h.settle());
@@ -135,7 +137,8 @@ private slots:
         QCOMPARE(h.clipboard->writes, 0);  // not built here
         QVERIFY(finished.wait(10'000));
         QCOMPARE(h.clipboard->writes, 1);
-        QCOMPARE(*h.clipboard->content, QString::fromStdString(results_clipboard_text(*result, CopyFormat::lines, true)));
+        QCOMPARE(*h.clipboard->content,
+                 QString::fromStdString(results_clipboard_text(*result, CopyFormat::lines, true)));
         QCOMPARE(h.app().toast_text(), QStringLiteral("160,000개 키워드를 복사했어요"));
 
         h.app().copy_results(0);
@@ -144,7 +147,8 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(finished.count(), 2);
         QCOMPARE(h.clipboard->writes, 2);
-        QCOMPARE(*h.clipboard->content, QString::fromStdString(results_clipboard_text(*result, CopyFormat::table, true)));
+        QCOMPARE(*h.clipboard->content,
+                 QString::fromStdString(results_clipboard_text(*result, CopyFormat::table, true)));
     }
 };
 

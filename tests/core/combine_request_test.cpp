@@ -83,8 +83,9 @@ TEST(BuildCombineRequest, LaterGroupWinsASharedId) {
 // count (not its slot size), and a shared id counts the group that the request uses.
 TEST(BuildCombineRequest, CountsEveryGroupsKeywords) {
     Work work;
-    work.groups = {Group{1, "a", "x\n y\n\nx\n", false, 0}, Group{2, "b", "", true, 1}, Group{3, "c", " p \n q", true, 2},
-                   Group{4, "d", "one", false, 3}, Group{4, "d again", "u\nv\nw", false, 4}};
+    work.groups = {Group{1, "a", "x\n y\n\nx\n", false, 0}, Group{2, "b", "", true, 1},
+                   Group{3, "c", " p \n q", true, 2}, Group{4, "d", "one", false, 3},
+                   Group{4, "d again", "u\nv\nw", false, 4}};
     work.patterns = {Pattern{true, {Token::group(1)}}};
     GroupWordCounts counts;
     const CombineRequest request = build_combine_request(work, 1, "", counts);
@@ -112,7 +113,10 @@ TEST(SplitWordList, CutsAtCommaAndLineFeedOnly) {
         Words expected;
     } cases[] = {
         {" a, ,b\r\n c ", {"a", "b", "c"}},
-        {"a\xEF\xBC\x8C" "b", {"a\xEF\xBC\x8C" "b"}},  // full-width comma does not cut
+        {"a\xEF\xBC\x8C"
+         "b",
+         {"a\xEF\xBC\x8C"
+          "b"}},  // full-width comma does not cut
         {"", {}},
         {",,\n", {}},
         {"x,x", {"x", "x"}},  // repeats stay

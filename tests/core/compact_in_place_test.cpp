@@ -75,8 +75,8 @@ TEST(CompactInPlace, StopsBetweenRoundsWhenStale) {
     std::vector<CompactPiece> pieces;
     for (std::size_t p = 0; p < 8; ++p) pieces.push_back(CompactPiece{100 * p, 100, 50 * p, 50});
     int runs = 0, asked = 0;
-    EXPECT_FALSE(compact_in_place(std::span<const CompactPiece>(pieces), [&](std::size_t) { ++runs; },
-                                  [&] { return ++asked > 2; }));
+    EXPECT_FALSE(compact_in_place(
+        std::span<const CompactPiece>(pieces), [&](std::size_t) { ++runs; }, [&] { return ++asked > 2; }));
     EXPECT_LT(runs, 8);
 }
 

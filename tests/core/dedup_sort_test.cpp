@@ -22,7 +22,8 @@ struct Fixture {
     explicit Fixture(const Words& words, std::uint16_t pattern = 0) { add(words, pattern); }
     void add(const Words& words, std::uint16_t pattern) {
         for (const std::string& w : words) {
-            rows.push_back(ResultRow{static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(w.size()), 0, pattern});
+            rows.push_back(
+                ResultRow{static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(w.size()), 0, pattern});
             text += w;
         }
     }
@@ -109,9 +110,17 @@ TEST(CompareRows, ByteOrderShorterFirst) {
         std::string a, b;
         bool less;
     } cases[] = {
-        {"ab", "abc", true}, {"abc", "ab", false}, {"B", "a", true},      {"10", "9", true},
-        {"가", "나", true},  {"z", "가", true},    {"a", "a", false},     {"", "a", true},
-        {"a\x01", "a", false}, {"a", "a\x01", true}, {"abcdefgh1", "abcdefgh", false},
+        {"ab", "abc", true},
+        {"abc", "ab", false},
+        {"B", "a", true},
+        {"10", "9", true},
+        {"가", "나", true},
+        {"z", "가", true},
+        {"a", "a", false},
+        {"", "a", true},
+        {"a\x01", "a", false},
+        {"a", "a\x01", true},
+        {"abcdefgh1", "abcdefgh", false},
         {"\xC3\xA9", "\xE2\x82\xAC", true},  // é before € (code-point order)
     };
     for (const auto& c : cases) {
@@ -130,7 +139,8 @@ TEST(SortRows, StableAZOrderOnBothPaths) {
             f.add({"가나다라마바사", "나", "a"}, 1);
         }
         ASSERT_TRUE(sort_rows(f.text, f.rows));
-        Words expected_order{"10", "9", "B", "a", "a", "가나다라마바사", "가나다라마바사아", "가나다라마바사아자", "나", "나"};
+        Words expected_order{"10", "9", "B", "a", "a", "가나다라마바사", "가나다라마바사아", "가나다라마바사아자",
+                             "나", "나"};
         Words got = f.words();
         Words distinct_run;
         for (std::size_t i = 0; i + 1 < got.size(); ++i) {
@@ -174,9 +184,10 @@ TEST(SortRows, LargeSortAgreesWithAPlainStableSort) {
                      [&](const ResultRow& a, const ResultRow& b) { return compare_rows(f.text, a, b); });
     ASSERT_TRUE(sort_rows(f.text, f.rows));
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        ASSERT_EQ(f.rows[i], expected[i]) << "first difference at row " << i << ": "
-                                          << ::testing::PrintToString(std::string(row_text(f.text, f.rows[i]))) << " vs "
-                                          << ::testing::PrintToString(std::string(row_text(f.text, expected[i])));
+        ASSERT_EQ(f.rows[i], expected[i])
+            << "first difference at row " << i << ": "
+            << ::testing::PrintToString(std::string(row_text(f.text, f.rows[i]))) << " vs "
+            << ::testing::PrintToString(std::string(row_text(f.text, expected[i])));
     }
 }
 
@@ -308,7 +319,8 @@ TEST(SortRows, NewerRequestAtAnyPointGivesNoOrderOrTheWholeOne) {
     // Wherever the newer generation lands in sorting keywords with a long shared lead, the sort
     // either gives up or, past its last test, leaves the complete order.
     Words words;
-    for (std::size_t i = 0; i < 100'000; ++i) words.push_back(std::string(300, 'L') + std::to_string(i * 7919 % 100'000));
+    for (std::size_t i = 0; i < 100'000; ++i)
+        words.push_back(std::string(300, 'L') + std::to_string(i * 7919 % 100'000));
     const Fixture original(words);
     Fixture sorted = original;
     ASSERT_TRUE(sort_rows(sorted.text, sorted.rows));

@@ -16,7 +16,8 @@ namespace tvl {
 namespace {
 
 // A small alphabet so that keywords repeat and the word filters hit.
-const std::vector<std::string> pieces = {"a", "b", "ab", "서울", "부산", "가", "B", "x y", "10", "9", "é", " ", "\xE3\x80\x80"};
+const std::vector<std::string> pieces = {"a",   "b",  "ab", "서울", "부산", "가",          "B",
+                                         "x y", "10", "9",  "é",    " ",    "\xE3\x80\x80"};
 
 struct Random {
     std::mt19937_64 rng;
@@ -46,7 +47,9 @@ Work random_work(Random& r, std::size_t lines_per_group) {
     const std::size_t groups = 1 + r.below(4);
     for (std::size_t g = 0; g < groups; ++g) {
         const bool empty = r.chance(10);
-        add_group(w, std::nullopt, empty ? (r.chance(50) ? " \n" : "") : r.group_text(1 + r.below(lines_per_group), lines_per_group > 20));
+        add_group(
+            w, std::nullopt,
+            empty ? (r.chance(50) ? " \n" : "") : r.group_text(1 + r.below(lines_per_group), lines_per_group > 20));
         w.groups.back().optional = r.chance(30);
     }
     w.patterns.clear();
@@ -56,12 +59,9 @@ Work random_work(Random& r, std::size_t lines_per_group) {
         pattern.auto_ = false;
         for (std::size_t t = 0, n = r.below(5); t < n; ++t) {
             const std::size_t kind = r.below(10);
-            if (kind < 6)
-                pattern.tokens.push_back(Token::group(w.groups[r.below(w.groups.size())].id));
-            else if (kind < 8)
-                pattern.tokens.push_back(Token::fixed(r.chance(20) ? "" : r.word(1)));
-            else
-                pattern.tokens.push_back(Token::group(1000 + static_cast<std::uint32_t>(r.below(3))));  // deleted
+            if (kind < 6) pattern.tokens.push_back(Token::group(w.groups[r.below(w.groups.size())].id));
+            else if (kind < 8) pattern.tokens.push_back(Token::fixed(r.chance(20) ? "" : r.word(1)));
+            else pattern.tokens.push_back(Token::group(1000 + static_cast<std::uint32_t>(r.below(3))));  // deleted
         }
         w.patterns.push_back(pattern);
     }
@@ -168,7 +168,9 @@ TEST(EngineDifferential, KeywordsSharingALongFixedTextSortAsTheReferenceDoes) {
     struct Shape {
         const char* what;
         std::string prefix, first_a, first_b;
-    } shapes[] = {{"prefix", lead_a, "", ""}, {"same first token", "", lead_a, lead_a}, {"a first token each", "", lead_a, lead_b}};
+    } shapes[] = {{"prefix", lead_a, "", ""},
+                  {"same first token", "", lead_a, lead_a},
+                  {"a first token each", "", lead_a, lead_b}};
     std::uint64_t seed = 2000;
     for (const Shape& shape : shapes) {
         for (bool dedup : {false, true}) {

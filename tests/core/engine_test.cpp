@@ -83,26 +83,49 @@ TEST(Engine, EachFilterCountsOnceInItsOrder) {
         {"min 9", [](CombineRequest& r) { r.min_len = 9; }, {}, 4, 0, 0},
         {"min 8", [](CombineRequest& r) { r.min_len = 8; }, {"#서울 인테리어", "#부산 인테리어"}, 2, 0, 0},
         {"max 7", [](CombineRequest& r) { r.max_len = 7; }, {"#서울 도배", "#부산 도배"}, 2, 0, 0},
-        {"max 0", [](CombineRequest& r) { r.max_len = 0; }, {"#서울 인테리어", "#서울 도배", "#부산 인테리어", "#부산 도배"}, 0, 0, 0},
-        {"include", [](CombineRequest& r) { r.include = {"도배", "없음"}; }, {"#서울 도배", "#부산 도배"}, 2, 0, 0},
+        {"max 0",
+         [](CombineRequest& r) { r.max_len = 0; },
+         {"#서울 인테리어", "#서울 도배", "#부산 인테리어", "#부산 도배"},
+         0,
+         0,
+         0},
+        {"include",
+         [](CombineRequest& r) {
+             r.include = {"도배", "없음"};
+         },
+         {"#서울 도배", "#부산 도배"},
+         2,
+         0,
+         0},
         {"exclude in prefix", [](CombineRequest& r) { r.exclude = {"#"}; }, {}, 4, 0, 0},
         {"exclude", [](CombineRequest& r) { r.exclude = {"서울"}; }, {"#부산 인테리어", "#부산 도배"}, 2, 0, 0},
         {"excluded exact",
-         [](CombineRequest& r) { r.excluded = {"#서울 도배", "#서울 도배 ", "서울 도배"}; },
-         {"#서울 인테리어", "#부산 인테리어", "#부산 도배"}, 0, 1, 0},
+         [](CombineRequest& r) {
+             r.excluded = {"#서울 도배", "#서울 도배 ", "서울 도배"};
+         },
+         {"#서울 인테리어", "#부산 인테리어", "#부산 도배"},
+         0,
+         1,
+         0},
         {"length before excluded",
          [](CombineRequest& r) {
              r.excluded = {"#서울 도배"};
              r.max_len = 5;
          },
-         {}, 4, 0, 0},
+         {},
+         4,
+         0,
+         0},
         {"search", [](CombineRequest& r) { r.search = "부산"; }, {"#부산 인테리어", "#부산 도배"}, 0, 0, 2},
         {"search after excluded",
          [](CombineRequest& r) {
              r.search = "부산";
              r.excluded = {"#부산 도배"};
          },
-         {"#부산 인테리어"}, 0, 1, 2},
+         {"#부산 인테리어"},
+         0,
+         1,
+         2},
     };
     for (const auto& c : cases) {
         CombineRequest r = base();

@@ -94,8 +94,7 @@ TEST_F(ExamplesTest, WorkFromExampleBuildsAFreshWork) {
     EXPECT_EQ(work.next_id, 4u);
     ASSERT_EQ(work.patterns.size(), 1u);
     EXPECT_TRUE(work.patterns[0].auto_);
-    EXPECT_EQ(work.patterns[0].tokens,
-              (std::vector<Token>{Token::group(1), Token::group(2), Token::group(3)}));
+    EXPECT_EQ(work.patterns[0].tokens, (std::vector<Token>{Token::group(1), Token::group(2), Token::group(3)}));
     EXPECT_TRUE(work.excluded.empty());
 
     Options expected;

@@ -66,12 +66,9 @@ Result combine(const CombineRequest& request) {
             if (first_word || chars < request.min_len || (request.max_len != 0 && chars > request.max_len) ||
                 !include_ok || exclude_hit)
                 ++result.filtered;
-            else if (request.excluded.count(keyword))
-                ++result.excluded;
-            else if (!request.search.empty() && !contains(keyword, request.search))
-                ++result.search_hidden;
-            else
-                result.keywords.push_back({keyword, chars, p});
+            else if (request.excluded.count(keyword)) ++result.excluded;
+            else if (!request.search.empty() && !contains(keyword, request.search)) ++result.search_hidden;
+            else result.keywords.push_back({keyword, chars, p});
 
             // Odometer: the last slot changes fastest.
             std::size_t i = slots.size();

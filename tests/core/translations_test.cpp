@@ -51,7 +51,11 @@ std::multiset<std::uint64_t> placeholder_positions(std::string_view text) {
 bool valid_utf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        const std::size_t len = c < 0x80             ? 1
+                                : (c & 0xE0) == 0xC0 ? 2
+                                : (c & 0xF0) == 0xE0 ? 3
+                                : (c & 0xF8) == 0xF0 ? 4
+                                                     : 0;
         if (len == 0 || i + len > s.size()) return false;
         for (std::size_t k = 1; k < len; ++k) {
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -124,8 +128,8 @@ TEST(TranslationTable, CountsOfOneReadRightInEveryLanguage) {
 // rules would make every export fail in that language.
 TEST(TranslationTable, SheetNamesAreValidWorkbookSheetNames) {
     for (const Language lang : all_languages) {
-        for (const std::string& name : {std::string(tr_in(lang, "키워드")),
-                                        fill_placeholders(tr_in(lang, "키워드{}"), {"10"})}) {
+        for (const std::string& name :
+             {std::string(tr_in(lang, "키워드")), fill_placeholders(tr_in(lang, "키워드{}"), {"10"})}) {
             SCOPED_TRACE(name);
             EXPECT_FALSE(name.empty());
             std::size_t chars = 0;
@@ -163,8 +167,8 @@ TEST_F(TranslationsTest, TrFollowsTheCurrentLanguage) {
     const Case cases[] = {
         {"새 작업", {"새 작업", "New work", "新しい作業", "新工作"}},
         {"'{}'에서 {}개 그룹을 가져왔어요",
-         {"'{}'에서 {}개 그룹을 가져왔어요", "Imported {1} groups from '{0}'", "「{}」から {} 個のグループを読み込みました",
-          "已从“{}”导入 {} 个分组"}},
+         {"'{}'에서 {}개 그룹을 가져왔어요", "Imported {1} groups from '{0}'",
+          "「{}」から {} 個のグループを読み込みました", "已从“{}”导入 {} 个分组"}},
         {"키워드\t글자수\t패턴",
          {"키워드\t글자수\t패턴", "Keyword\tLength\tPattern", "キーワード\t文字数\tパターン", "关键词\t字数\t模式"}},
         {"프리웨어 · 개인·기업 무료 · 광고 없음 · 완전 오프라인",
@@ -296,7 +300,8 @@ TEST(FillPlaceholders, FollowsTheFormatterRules) {
         {"{}", {"{0}"}, "{0}"},
         {"", {"a"}, ""},
         {"no braces", {}, "no braces"},
-        {"조합이 너무 많아요 (약 {}개)\n한 번에 최대 {}개까지", {"12,000,000", "10,000,000"},
+        {"조합이 너무 많아요 (약 {}개)\n한 번에 최대 {}개까지",
+         {"12,000,000", "10,000,000"},
          "조합이 너무 많아요 (약 12,000,000개)\n한 번에 최대 10,000,000개까지"},
         {"{}", {""}, ""},
     };

@@ -152,8 +152,17 @@ TEST(UniqueWords, SplitsTrimsDropsEmptyAndRepeats) {
 
 TEST(HasKeywords, AgreesWithUniqueWords) {
     const std::string texts[] = {
-        "", "\n", "\r\n\r\n", " \t\n\v\f\r", "\xC2\x85\xC2\xA0\n\xE1\x9A\x80\xE2\x80\x8A\n\xE2\x80\xA8\xE2\x80\xA9",
-        "\xE2\x80\xAF\xE2\x81\x9F\xE3\x80\x80\n", "\n\n x\n", "x", "\r", "x\ry", "\xE2\x80\x8B",  // U+200B is no space
+        "",
+        "\n",
+        "\r\n\r\n",
+        " \t\n\v\f\r",
+        "\xC2\x85\xC2\xA0\n\xE1\x9A\x80\xE2\x80\x8A\n\xE2\x80\xA8\xE2\x80\xA9",
+        "\xE2\x80\xAF\xE2\x81\x9F\xE3\x80\x80\n",
+        "\n\n x\n",
+        "x",
+        "\r",
+        "x\ry",
+        "\xE2\x80\x8B",            // U+200B is no space
         "\n \xE3\x80\x80 \n\xC2",  // a stray byte is a keyword
     };
     for (const std::string& text : texts)

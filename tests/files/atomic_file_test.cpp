@@ -104,8 +104,8 @@ TEST(AtomicFile, TargetThatIsAFolderIsNotReplaced) {
 TEST(AtomicFile, FolderPathThroughARegularFileFails) {
     TempFolder dir;
     write_file(dir / "plain", "kept");
-    const FileResult with_create = write_file_atomically(dir.path() / "plain" / "sub" / "w.json", "x",
-                                                         creating_folder());
+    const FileResult with_create =
+        write_file_atomically(dir.path() / "plain" / "sub" / "w.json", "x", creating_folder());
     EXPECT_FALSE(with_create.ok());
     EXPECT_NE(with_create.message.find(" (os error "), std::string::npos) << with_create.message;
     expect_os_error(write_file_atomically(dir.path() / "plain" / "w.json", "x"), ENOTDIR);
@@ -210,7 +210,7 @@ TEST(StaleTemporaries, AWriterInAnotherProcessKeepsItsTemporary) {
     ASSERT_EQ(c, 'o');
     write_file(dir / ".old.txt.0badf00d.tmp", "left by a crash");
     EXPECT_EQ(remove_stale_temporaries(dir.path()), 1u);
-    EXPECT_EQ(dir.names().size(), 1u);  // the other copy's temporary
+    EXPECT_EQ(dir.names().size(), 1u);                                  // the other copy's temporary
     ASSERT_TRUE(write_file_atomically(dir / "mine.txt", "mine").ok());  // writing there cleans too
     ASSERT_EQ(::write(to_child[1], "g", 1), 1);
     int status = 0;
@@ -296,9 +296,12 @@ TEST(AtomicFile, CommitWithoutOpenFails) {
 
 TEST(WithTmpExtension, ReplacesOrAppendsTheExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"work.json", "work.tmp"},       {"archive.old.json", "archive.old.tmp"},
-        {"work", "work.tmp"},            {".json", ".json.tmp"},
-        {"autosave.json", "autosave.tmp"}, {"dir.d/work", "dir.d/work.tmp"},
+        {"work.json", "work.tmp"},
+        {"archive.old.json", "archive.old.tmp"},
+        {"work", "work.tmp"},
+        {".json", ".json.tmp"},
+        {"autosave.json", "autosave.tmp"},
+        {"dir.d/work", "dir.d/work.tmp"},
         {"a/settings.json", "a/settings.tmp"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(with_tmp_extension(in), fs::path(out)) << in;

@@ -147,10 +147,9 @@ TEST(AutosaveWriter, QuickSavesNeverTearAndTheLastStays) {
 TEST(AutosaveWriter, AFailedSaveIsToldAndFlushStillReturns) {
     TempFolder dir;
     std::atomic<int> failures{0};
-    AutosaveWriter writer([&](std::uint64_t, const FileResult& result) { failures += result.ok() ? 0 : 1; },
-                          [](const std::filesystem::path&, const Work&) -> FileResult {
-                              return FileResult::from_os_error(28);
-                          });
+    AutosaveWriter writer(
+        [&](std::uint64_t, const FileResult& result) { failures += result.ok() ? 0 : 1; },
+        [](const std::filesystem::path&, const Work&) -> FileResult { return FileResult::from_os_error(28); });
     writer.save(dir.path(), named("lost"));
     writer.flush();
     EXPECT_EQ(failures, 1);

@@ -54,9 +54,9 @@ TEST(ClipboardTexts, KeywordsAreCopiedUnchangedAndCountedInCharacters) {
 TEST(ClipboardTexts, TableShowsTheTrueLengthAboveTheStoredCap) {
     LanguageGuard english(Language::english);
     const CombineResult long_one = make_rows({{std::string(70000, 'x'), 0}, {std::string(65535, 'y'), 0}});
-    EXPECT_EQ(results_clipboard_text(long_one, CopyFormat::table, false),
-              "Keyword\tLength\tPattern\n" + std::string(70000, 'x') + "\t70000\t1\n" + std::string(65535, 'y') +
-                  "\t65535\t1");
+    EXPECT_EQ(results_clipboard_text(long_one, CopyFormat::table, false), "Keyword\tLength\tPattern\n" +
+                                                                              std::string(70000, 'x') + "\t70000\t1\n" +
+                                                                              std::string(65535, 'y') + "\t65535\t1");
 }
 
 TEST(ClipboardTexts, TableHeaderFollowsTheLanguage) {
@@ -79,8 +79,8 @@ TEST(ClipboardTexts, SizesKnownBeforehandMatchTheBuiltText) {
     sparse.text = "droppedkeptalso kept서울";
     sparse.rows = {ResultRow{7, 4, 4, 0}, ResultRow{11, 9, 65'535, 65'535}, ResultRow{20, 6, 2, 9},
                    ResultRow{7, 4, 10, 99}};
-    const CombineResult results[] = {CombineResult{}, make_result({"x"}), make_rows({{"서울 인테리어", 2}, {"a,\tb\nc", 0}}),
-                                     sparse};
+    const CombineResult results[] = {CombineResult{}, make_result({"x"}),
+                                     make_rows({{"서울 인테리어", 2}, {"a,\tb\nc", 0}}), sparse};
     for (const Language language : {Language::korean, Language::english, Language::japanese, Language::chinese}) {
         LanguageGuard guard(language);
         for (const CombineResult& result : results) {
@@ -88,7 +88,8 @@ TEST(ClipboardTexts, SizesKnownBeforehandMatchTheBuiltText) {
             EXPECT_EQ(sizes.rows, result.rows.size());
             for (const CopyFormat format : {CopyFormat::lines, CopyFormat::comma_joined, CopyFormat::table})
                 for (const bool crlf : {false, true})
-                    EXPECT_EQ(clipboard_text_size(sizes, format, crlf), results_clipboard_text(result, format, crlf).size())
+                    EXPECT_EQ(clipboard_text_size(sizes, format, crlf),
+                              results_clipboard_text(result, format, crlf).size())
                         << static_cast<int>(format) << " crlf " << crlf << " rows " << result.rows.size();
         }
     }

@@ -17,8 +17,7 @@ using test::numbered_result;
 using test::read_file;
 using test::TempFolder;
 
-ExportJob job_for(std::shared_ptr<const CombineResult> results, std::filesystem::path path,
-                  std::uint64_t per_file) {
+ExportJob job_for(std::shared_ptr<const CombineResult> results, std::filesystem::path path, std::uint64_t per_file) {
     ExportJob job;
     job.path = std::move(path);
     job.total = results->rows.size();

@@ -15,9 +15,9 @@ TEST(SafeFileName, RemovesReservedCharactersAndTrims) {
     const std::pair<const char*, const char*> cases[] = {
         {"  a/b:c  ", "abc"},
         {"\"x\\y/z:*?<>|w\"", "xyzw"},
-        {"\xE3\x80\x80 서울\xC2\xA0", "서울"},      // ideographic and no-break spaces trimmed
-        {"in  side", "in  side"},                   // inner spaces stay
-        {"tab\x01mark", "tab\x01mark"},             // control characters stay
+        {"\xE3\x80\x80 서울\xC2\xA0", "서울"},  // ideographic and no-break spaces trimmed
+        {"in  side", "in  side"},               // inner spaces stay
+        {"tab\x01mark", "tab\x01mark"},         // control characters stay
         {"///", "키워드"},
         {"", "키워드"},
         {" \t\r\n", "키워드"},
@@ -49,21 +49,15 @@ TEST(ExtensionRule, KeepsReplacesOrAppends) {
         const char* expected;
     };
     const Case cases[] = {
-        {"/d/List.TXT", "txt", "/d/List.TXT"},
-        {"/d/report.CSV", "csv", "/d/report.CSV"},
-        {"/d/list.csv", "txt", "/d/list.txt"},
-        {"/d/report.txt", "csv", "/d/report.csv"},
-        {"/d/a.b.c", "xlsx", "/d/a.b.xlsx"},
-        {"/d/name.", "csv", "/d/name.csv"},
-        {"/d/.hidden", "txt", "/d/.hidden.txt"},
-        {"/d/plain", "xlsx", "/d/plain.xlsx"},
+        {"/d/List.TXT", "txt", "/d/List.TXT"},   {"/d/report.CSV", "csv", "/d/report.CSV"},
+        {"/d/list.csv", "txt", "/d/list.txt"},   {"/d/report.txt", "csv", "/d/report.csv"},
+        {"/d/a.b.c", "xlsx", "/d/a.b.xlsx"},     {"/d/name.", "csv", "/d/name.csv"},
+        {"/d/.hidden", "txt", "/d/.hidden.txt"}, {"/d/plain", "xlsx", "/d/plain.xlsx"},
         {"/d.x/plain", "txt", "/d.x/plain.txt"},  // a dot in a folder name is not an extension
-        {"relative", "txt", "relative.txt"},
-        {"/d/서울.엑셀", "xlsx", "/d/서울.xlsx"},
+        {"relative", "txt", "relative.txt"},     {"/d/서울.엑셀", "xlsx", "/d/서울.xlsx"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(path_to_utf8(apply_extension_rule(path_from_utf8(c.chosen), c.extension)), c.expected)
-            << c.chosen;
+        EXPECT_EQ(path_to_utf8(apply_extension_rule(path_from_utf8(c.chosen), c.extension)), c.expected) << c.chosen;
 }
 
 TEST(Utf8Names, InvalidBytesBecomeReplacementCharacters) {

@@ -44,13 +44,8 @@ TEST(TxtExport, KeywordsAreWrittenExactly) {
 
 // Every quoting case in one file: only LF, CR, a double quote or a comma cause quotes.
 const std::vector<std::pair<std::string, std::uint16_t>> csv_rows = {
-    {"plain", 0},
-    {" spaced ", 1},
-    {"with,comma", 0},
-    {"say \"hi\"", 2},
-    {"line\nbreak", 0},
-    {"cr\rx", 0},
-    {"서울 인테리어", 9},
+    {"plain", 0},       {" spaced ", 1}, {"with,comma", 0},    {"say \"hi\"", 2},
+    {"line\nbreak", 0}, {"cr\rx", 0},    {"서울 인테리어", 9},
 };
 const char* const csv_body =
     "plain,5,1{eol}"
@@ -208,8 +203,7 @@ TEST(ExportFaultsDiskFull, WriteFailsHalfway) {
             check(!r.ok(), std::string(name) + " reported success");
             check(read_file(folder / name) == "kept", std::string(name) + " changed");
         }
-        check(r_message_is_file_too_large(save_results_file(many, folder / "full.txt", true, false)),
-              "message");
+        check(r_message_is_file_too_large(save_results_file(many, folder / "full.txt", true, false)), "message");
         const SplitSaveResult split = save_split_files(many, folder / "s.txt", 60000, true);
         check(split.status.message == "File too large (os error 27)", "split message " + split.status.message);
         check(!std::filesystem::exists(folder / "s_001.txt"), "half-written split file left");

@@ -21,8 +21,9 @@ inline std::uint32_t below(std::mt19937& rng, std::uint32_t n) {
 // Words that any single-line field can hold.
 inline const std::vector<std::string>& word_pool() {
     static const std::vector<std::string> pool{
-        "red", "blue shoes", "[sale]", "\\x", "#1", "{b}", "가방", "靴", "near me", "a:b", "  spaced  ",
-        "tab\there", "ü", "😀", "-", "", "auto", "[Patterns]", "[Group] x", "\"q\"", "50%", "Name: y",
+        "red",     "blue shoes", "[sale]",     "\\x",       "#1",  "{b}",     "가방", "靴",
+        "near me", "a:b",        "  spaced  ", "tab\there", "ü",   "😀",       "-",    "",
+        "auto",    "[Patterns]", "[Group] x",  "\"q\"",     "50%", "Name: y",
     };
     return pool;
 }
@@ -69,9 +70,11 @@ inline Work random_work(std::mt19937& rng, bool json_only = true) {
             const std::uint32_t tokens = 1 + below(rng, 4);
             for (std::uint32_t t = 0; t < tokens; ++t) {
                 if (!w.groups.empty() && below(rng, 2))
-                    pat.tokens.push_back(Token::group(w.groups[below(rng, static_cast<std::uint32_t>(w.groups.size()))].id));
+                    pat.tokens.push_back(
+                        Token::group(w.groups[below(rng, static_cast<std::uint32_t>(w.groups.size()))].id));
                 else
-                    pat.tokens.push_back(Token::fixed(json_only ? random_line(rng) : pick(rng, {"near me", "", "한글", "x y"})));
+                    pat.tokens.push_back(
+                        Token::fixed(json_only ? random_line(rng) : pick(rng, {"near me", "", "한글", "x y"})));
             }
         }
         w.patterns.push_back(pat);

@@ -32,14 +32,23 @@ TEST(TextDecoding, TheMarkThenUtf8ThenTheCodePagesDecide) {
     const Case cases[] = {
         // Valid UTF-8, with or without its mark; CRs go.
         {"utf-8", "\xEC\x84\x9C\xEC\x9A\xB8\r\n", english, "서울\n"},
-        {"utf-8 mark", "\xEF\xBB\xBF" "a\r\nb\r\n", korean, "a\nb\n"},
+        {"utf-8 mark",
+         "\xEF\xBB\xBF"
+         "a\r\nb\r\n",
+         korean, "a\nb\n"},
         {"emoji", "\xF0\x9F\x98\x80", korean, "\xF0\x9F\x98\x80"},
         // The mark decides even when what follows does not fit: faults become U+FFFD.
         {"utf-8 mark over legacy bytes", "\xEF\xBB\xBF\xBC\xAD", korean, "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"utf-16 le", utf16(u"서울\t부산\r\n", false), english, "서울\t부산\n"},
         {"utf-16 be", utf16(u"서울\t부산\r\n", true), english, "서울\t부산\n"},
         {"utf-16 surrogate pair", utf16(u"a\U0001F600", false), korean, "a\xF0\x9F\x98\x80"},
-        {"utf-16 lone surrogate", utf16(u"a\xD800" "b", false), korean, "a\xEF\xBF\xBD" "b"},
+        {"utf-16 lone surrogate",
+         utf16(u"a\xD800"
+               "b",
+               false),
+         korean,
+         "a\xEF\xBF\xBD"
+         "b"},
         {"utf-16 odd last byte", utf16(u"a", false) + "b", korean, "a\xEF\xBF\xBD"},
         {"utf-16 holding a NUL", utf16(std::u16string(u"a\0b", 3), false), korean, refused},
         // Legacy code pages whatever the UI language: its own East Asian one first.
@@ -54,7 +63,10 @@ TEST(TextDecoding, TheMarkThenUtf8ThenTheCodePagesDecide) {
         {"cp932 that cp949 cannot read, under english", "\x83\\\x95\\", english, "ソ表"},
         {"gbk under chinese", "\xB1\xB1\xBE\xA9\t\xC9\xCF\xBA\xA3\r\n", chinese, "北京\t上海\n"},
         // Windows-1252 only when no East Asian code page reads every byte.
-        {"windows-1252 last", "caf\xE9\t\x80" "5\r\n", korean, "café\t€5\n"},
+        {"windows-1252 last",
+         "caf\xE9\t\x80"
+         "5\r\n",
+         korean, "café\t€5\n"},
         {"windows-1252 under english", "na\xEFve\xFF", english, "naïveÿ"},
         // UTF-8 with a damaged byte stays UTF-8, although Windows-1252 could read every byte.
         {"damaged utf-8", "caf\xC3\xA9 \xC3\xA9t\xC3\xA9 \xFF", english, "café été \xEF\xBF\xBD"},

@@ -9,7 +9,10 @@ const std::string R = "\xEF\xBF\xBD";  // U+FFFD
 
 TEST(Utf8Repair, EachMaximalInvalidPartBecomesOneReplacement) {
     const std::pair<std::string, std::string> cases[] = {
-        {"a\xC3\xA9" "b \xF0\x9F\x98\x80", "a\xC3\xA9" "b \xF0\x9F\x98\x80"},
+        {"a\xC3\xA9"
+         "b \xF0\x9F\x98\x80",
+         "a\xC3\xA9"
+         "b \xF0\x9F\x98\x80"},
         {"\xC3", R},
         {"x\xC3y", "x" + R + "y"},
         {"\xF0\x9F\x98", R},

@@ -141,8 +141,13 @@ TEST_F(WorkIo, UnknownFilesOpenAsNothing) {
 
 TEST_F(WorkIo, NamesAndExtensions) {
     const std::pair<const char*, const char*> stems[] = {
-        {"/a/b/My work.json", "My work"}, {".json", ".json"}, {"x.tar.gz", "x.tar"}, {"noext", "noext"},
-        {"dots.", "dots"},                {"/a/b/", "Imported work"}, {"bad\xff.json", "bad\xEF\xBF\xBD"},
+        {"/a/b/My work.json", "My work"},
+        {".json", ".json"},
+        {"x.tar.gz", "x.tar"},
+        {"noext", "noext"},
+        {"dots.", "dots"},
+        {"/a/b/", "Imported work"},
+        {"bad\xff.json", "bad\xEF\xBF\xBD"},
     };
     for (const auto& [path, stem] : stems) EXPECT_EQ(work_name_from_stem(path), stem) << path;
 

@@ -74,7 +74,11 @@ TEST(WorkJson, EscapesStringsAndWritesTextTokensAndExcludedKeywords) {
     w.patterns.push_back(Pattern{false, {Token::fixed("near me"), Token::group(1)}});
     w.excluded = {"red", "blue"};
     const std::string json = format_work_json(w);
-    EXPECT_NE(json.find(R"("name": "q\"b\\s/\u0001\u001f\t\r\n\b\f)" "\x7f" R"( 한글",)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("name": "q\"b\\s/\u0001\u001f\t\r\n\b\f)"
+                        "\x7f"
+                        R"( 한글",)"),
+              std::string::npos)
+        << json;
     EXPECT_NE(json.find("        {\n          \"kind\": \"text\",\n          \"value\": \"near me\"\n        },"),
               std::string::npos)
         << json;
@@ -98,7 +102,10 @@ TEST(WorkJson, EmptyListsStayOnTheKeysLine) {
 TEST(WorkJson, WritesEscapesAndInvalidUtf8ByteForByte) {
     Work w;
     w.name = "q\"b\\s/\x7F";
-    w.groups.push_back(Group{7, "\x01\x1F\b\f\t\r\n", "ok\xFF\xFE" "fine\xE0\x80\xED\xA0\x80\xF0\x9F\x98", true, 9});
+    w.groups.push_back(Group{7, "\x01\x1F\b\f\t\r\n",
+                             "ok\xFF\xFE"
+                             "fine\xE0\x80\xED\xA0\x80\xF0\x9F\x98",
+                             true, 9});
     w.patterns.push_back(Pattern{false, {Token::fixed("\xC3\xA9\xC3"), Token::group(7)}});
     w.patterns.push_back(Pattern{false, {}});
     w.excluded = {"", "\xF0\x9F\x98\x80"};
@@ -111,10 +118,14 @@ TEST(WorkJson, WritesEscapesAndInvalidUtf8ByteForByte) {
 
 TEST(WorkJson, InvalidUtf8IsWrittenAsReplacementSoTheFileReadsBack) {
     Work w = sample_work();
-    w.groups[0].text = "ok\xff\xfe" "fine";
+    w.groups[0].text =
+        "ok\xff\xfe"
+        "fine";
     const auto back = parse_work_json(format_work_json(w));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->groups[0].text, "ok\xEF\xBF\xBD\xEF\xBF\xBD" "fine");
+    EXPECT_EQ(back->groups[0].text,
+              "ok\xEF\xBF\xBD\xEF\xBF\xBD"
+              "fine");
 }
 
 struct ReadCase {
@@ -133,15 +144,12 @@ TEST_P(WorkJsonReadTable, AcceptsOrRejects) {
 const std::string kMin = R"("name":"x","groups":[],"patterns":[])";
 std::string with(const std::string& extra) { return "{" + kMin + "," + extra + "}"; }
 std::string group(const std::string& g) { return R"({"name":"x","groups":[)" + g + R"(],"patterns":[]})"; }
-std::string token(const std::string& t) {
-    return R"({"name":"x","groups":[],"patterns":[{"tokens":[)" + t + "]}]}";
-}
+std::string token(const std::string& t) { return R"({"name":"x","groups":[],"patterns":[{"tokens":[)" + t + "]}]}"; }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, WorkJsonReadTable,
     ::testing::Values(
-        ReadCase{"minimal object", "{" + kMin + "}", true},
-        ReadCase{"array form", R"([4,"x",[],[]])", true},
+        ReadCase{"minimal object", "{" + kMin + "}", true}, ReadCase{"array form", R"([4,"x",[],[]])", true},
         ReadCase{"array form, all seven", R"([4,"x",[],[],{},["a"],7])", true},
         ReadCase{"array form without patterns", R"([4,"x",[]])", false},
         ReadCase{"array form without version", R"(["x",[],[]])", false},
@@ -166,8 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"options of wrong type", with(R"("options":{"dedup":1})"), false},
         ReadCase{"excluded of numbers", with(R"("excluded":[1])"), false},
         ReadCase{"group object", group(R"({"id":1,"name":"a","text":"b"})"), true},
-        ReadCase{"group of three", group(R"([1,"a","b"])"), true},
-        ReadCase{"group of two", group(R"([1,"a"])"), false},
+        ReadCase{"group of three", group(R"([1,"a","b"])"), true}, ReadCase{"group of two", group(R"([1,"a"])"), false},
         ReadCase{"group of six", group(R"([1,"a","b",true,2,0])"), false},
         ReadCase{"group optional null", group(R"({"id":1,"name":"a","text":"b","optional":null})"), false},
         ReadCase{"group color -1", group(R"({"id":1,"name":"a","text":"b","color":-1})"), false},
@@ -187,14 +194,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"two byte order marks", "\xEF\xBB\xBF\xEF\xBB\xBF{" + kMin + "}", false},
         ReadCase{"white space around", " \r\n\t{" + kMin + "}\r\n  ", true},
         ReadCase{"second object after", "{" + kMin + "}{}", false},
-        ReadCase{"trailing text", "{" + kMin + "} x", false},
-        ReadCase{"top-level string", R"("x")", false},
-        ReadCase{"empty", "", false},
-        ReadCase{"comment", "{" + kMin + "} // c", false},
+        ReadCase{"trailing text", "{" + kMin + "} x", false}, ReadCase{"top-level string", R"("x")", false},
+        ReadCase{"empty", "", false}, ReadCase{"comment", "{" + kMin + "} // c", false},
         ReadCase{"invalid utf-8 in string", "{\"name\":\"\xff\",\"groups\":[],\"patterns\":[]}", false},
         ReadCase{"lone surrogate escape", R"({"name":"\ud800","groups":[],"patterns":[]})", false},
         ReadCase{"truncated", R"({"name":"x","groups":[)", false},
-        ReadCase{"deep unknown nesting", with("\"deep\":" + std::string(100000, '[') + std::string(100000, ']')), true}),
+        ReadCase{"deep unknown nesting", with("\"deep\":" + std::string(100000, '[') + std::string(100000, ']')),
+                 true}),
     [](const ::testing::TestParamInfo<ReadCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n)

@@ -94,7 +94,9 @@ struct Tolerance {
     std::function<void(const Work&)> check;
 };
 
-std::string en(const std::string& body) { return "Tavolin work\n[Group] A\nx\n[Group] B\ny\n[Group] Colour\nz\n" + body; }
+std::string en(const std::string& body) {
+    return "Tavolin work\n[Group] A\nx\n[Group] B\ny\n[Group] Colour\nz\n" + body;
+}
 
 void tolerance_cases_check(const Tolerance& c) {
     SCOPED_TRACE(c.what);
@@ -190,7 +192,9 @@ TEST_F(WorkText, ToleratesWhatPeopleTypeInEditors) {
         {"unknown and colon-less settings lines", en("[Settings]\nColour: red\njust words\n : \n"),
          [](const Work& w) { EXPECT_EQ(w.options, Options{}); }},
         {"excluded keywords trimmed, repeats kept", en("[Excluded keywords]\n  a b \n\na b\n"),
-         [](const Work& w) { EXPECT_EQ(w.excluded, (std::vector<std::string>{"a b", "a b"})); }},
+         [](const Work& w) {
+             EXPECT_EQ(w.excluded, (std::vector<std::string>{"a b", "a b"}));
+         }},
         {"ids and colours assigned afresh", en(""),
          [](const Work& w) {
              EXPECT_EQ(w.groups[2].id, 3u);
@@ -201,7 +205,8 @@ TEST_F(WorkText, ToleratesWhatPeopleTypeInEditors) {
          [](const Work& w) { EXPECT_EQ(w.groups[0].name, "a€z"); }},
         {"no code page reads it: invalid UTF-8 replaced", "Tavolin work\n[Group] a\x81\xFFz\n",
          [](const Work& w) { EXPECT_EQ(w.groups[0].name, "a\xEF\xBF\xBD\xEF\xBF\xBDz"); }},
-        {"UTF-16 from an editor", std::string("\xFF\xFET\0a\0v\0o\0l\0i\0n\0 \0w\0o\0r\0k\0\n\0[\0G\0r\0o\0u\0p\0]\0 \0a\0", 46),
+        {"UTF-16 from an editor",
+         std::string("\xFF\xFET\0a\0v\0o\0l\0i\0n\0 \0w\0o\0r\0k\0\n\0[\0G\0r\0o\0u\0p\0]\0 \0a\0", 46),
          [](const Work& w) { EXPECT_EQ(w.groups[0].name, "a"); }},
     };
     for (const auto& c : cases) tolerance_cases_check(c);
@@ -215,10 +220,11 @@ TEST_F(WorkText, RejectsWhatIsNoWorkText) {
 
 TEST_F(WorkText, PatternItemsNameGroupsOnlyWhenTheNameIsUnambiguous) {
     const std::vector<Group> groups{{1, "Colour", "", false, 0}, {2, "Colour", "", false, 1}, {3, "#1", "", false, 2},
-                                    {4, " pad", "", false, 3},   {5, "a{b", "", false, 4},   {6, "Size", "", false, 5},
+                                    {4, " pad", "", false, 3},   {5, "a{b", "", false, 4},    {6, "Size", "", false, 5},
                                     {7, "", "", false, 6}};
-    const std::vector<Token> tokens{Token::group(1), Token::group(2), Token::group(3), Token::group(4), Token::group(5),
-                                    Token::group(6), Token::group(7), Token::group(99), Token::fixed("x y")};
+    const std::vector<Token> tokens{Token::group(1), Token::group(2),  Token::group(3),
+                                    Token::group(4), Token::group(5),  Token::group(6),
+                                    Token::group(7), Token::group(99), Token::fixed("x y")};
     EXPECT_EQ(format_pattern_items(tokens, groups),
               (std::vector<std::string>{"{#1}", "{#2}", "{#3}", "{#4}", "{#5}", "{Size}", "{#7}", "\"x y\""}));
 }
@@ -282,12 +288,14 @@ TEST_F(WorkText, ValuesTheFormatCannotHoldAreLeftOutAndCounted) {
     const Case cases[] = {
         {"a quotation mark in a fixed text leaves that text out, never changes it",
          [](Work& w) { w.patterns[1].tokens[1] = Token::fixed("5\" wide"); }, 1, "5\" wide",
-         [](const Work& b) { EXPECT_EQ(b.patterns[1].tokens, (std::vector<Token>{Token::group(1), Token::group(2)})); }},
+         [](const Work& b) {
+             EXPECT_EQ(b.patterns[1].tokens, (std::vector<Token>{Token::group(1), Token::group(2)}));
+         }},
         {"a line break in a fixed text", [](Work& w) { w.patterns[1].tokens[1] = Token::fixed("a\nb"); }, 1, "a b",
          [](const Work& b) { EXPECT_EQ(b.patterns[1].tokens.size(), 2u); }},
         {"excluded keywords equal to a section header, blank, padded or broken",
-         [](Work& w) { w.excluded = {"[Patterns]", " [Settings] ", "", " pad", "two\nlines", "kept"}; }, 5, "[Patterns]",
-         [](const Work& b) { EXPECT_EQ(b.excluded, std::vector<std::string>{"kept"}); }},
+         [](Work& w) { w.excluded = {"[Patterns]", " [Settings] ", "", " pad", "two\nlines", "kept"}; }, 5,
+         "[Patterns]", [](const Work& b) { EXPECT_EQ(b.excluded, std::vector<std::string>{"kept"}); }},
         {"line breaks in the prefix and a group name",
          [](Work& w) {
              w.options.prefix = "two\nlines";
@@ -303,7 +311,11 @@ TEST_F(WorkText, ValuesTheFormatCannotHoldAreLeftOutAndCounted) {
         {"a work without patterns", [](Work& w) { w.patterns.clear(); }, 1, "[Patterns]",
          [](const Work& b) { EXPECT_TRUE(b.patterns.front().auto_); }},
         // A file with control characters is no text: they are left out, so the file still opens.
-        {"control characters", [](Work& w) { w.groups[0].text = "red\x01\x02\nblue\x7F\ngreen\xC2\x85"; w.name = "\x1B"; },
+        {"control characters",
+         [](Work& w) {
+             w.groups[0].text = "red\x01\x02\nblue\x7F\ngreen\xC2\x85";
+             w.name = "\x1B";
+         },
          4, "Name: \x1B",
          [](const Work& b) {
              EXPECT_EQ(b.groups[0].text, "red\nblue\ngreen");

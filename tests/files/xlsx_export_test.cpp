@@ -63,7 +63,8 @@ TEST(XlsxExport, SheetHeaderAndCellTypes) {
     const std::regex header_cell(R"re(<c r="([ABC])1" s="(\d+)" t="inlineStr"><is><t>([^<]*)</t></is></c>)re");
     std::vector<std::string> texts;
     std::set<std::string> styles;
-    for (auto it = std::sregex_iterator(header.begin(), header.end(), header_cell); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(header.begin(), header.end(), header_cell); it != std::sregex_iterator();
+         ++it) {
         texts.push_back((*it)[3]);
         styles.insert((*it)[2]);
     }
@@ -74,10 +75,12 @@ TEST(XlsxExport, SheetHeaderAndCellTypes) {
     EXPECT_NE(styles_xml.find("<b/>"), std::string::npos);
 
     // Data: the keyword as text without a format, length and pattern number as numbers.
-    EXPECT_EQ(row_xml(sheet, 2).substr(row_xml(sheet, 2).find("<c ")),
-              R"(<c r="A2" t="inlineStr"><is><t>서울 인테리어</t></is></c><c r="B2"><v>7</v></c><c r="C2"><v>1</v></c>)");
-    EXPECT_EQ(row_xml(sheet, 3).substr(row_xml(sheet, 3).find("<c ")),
-              R"(<c r="A3" t="inlineStr"><is><t>a&lt;b&amp;"c"</t></is></c><c r="B3"><v>7</v></c><c r="C3"><v>5</v></c>)");
+    EXPECT_EQ(
+        row_xml(sheet, 2).substr(row_xml(sheet, 2).find("<c ")),
+        R"(<c r="A2" t="inlineStr"><is><t>서울 인테리어</t></is></c><c r="B2"><v>7</v></c><c r="C2"><v>1</v></c>)");
+    EXPECT_EQ(
+        row_xml(sheet, 3).substr(row_xml(sheet, 3).find("<c ")),
+        R"(<c r="A3" t="inlineStr"><is><t>a&lt;b&amp;"c"</t></is></c><c r="B3"><v>7</v></c><c r="C3"><v>5</v></c>)");
 
     // Column A is 36 units wide (the writer stores it with its padding).
     EXPECT_TRUE(std::regex_search(sheet, std::regex(R"(<col min="1" max="1" width="36\.\d*" customWidth="1"/>)")))
@@ -90,7 +93,11 @@ TEST(XlsxExport, SheetHeaderAndCellTypes) {
 // are written in the format's escaped form rather than breaking the file.
 TEST(XlsxExport, SpacesAndControlCharactersSurvive) {
     TempFolder folder;
-    ASSERT_TRUE(save_results_xlsx(make_result({" sp ", "a\x01" "b\tc"}), folder / "c.xlsx").ok());
+    ASSERT_TRUE(save_results_xlsx(make_result({" sp ",
+                                               "a\x01"
+                                               "b\tc"}),
+                                  folder / "c.xlsx")
+                    .ok());
     const std::string sheet = zip_member(folder / "c.xlsx", "xl/worksheets/sheet1.xml");
     EXPECT_NE(row_xml(sheet, 2).find(R"(<t xml:space="preserve"> sp </t>)"), std::string::npos);
     EXPECT_NE(row_xml(sheet, 3).find("<t>a_x0001_b\tc</t>"), std::string::npos) << row_xml(sheet, 3);
@@ -100,12 +107,12 @@ TEST(XlsxExport, SpacesAndControlCharactersSurvive) {
 // unchanged; anything short of the exact form is written as it is.
 TEST(XlsxExport, EscapeLookalikesReadBackUnchanged) {
     TempFolder folder;
-    const std::vector<std::string> keywords = {"a_x0041_b", "_x00e9__x1F600_", "_x12_", "_X0041_", "_x004G_", "_x0041",
-                                               std::string("nul\0byte", 8)};
+    const std::vector<std::string> keywords = {"a_x0041_b", "_x00e9__x1F600_",          "_x12_", "_X0041_", "_x004G_",
+                                               "_x0041",    std::string("nul\0byte", 8)};
     ASSERT_TRUE(save_results_xlsx(make_result(keywords), folder / "e.xlsx").ok());
     const std::string sheet = zip_member(folder / "e.xlsx", "xl/worksheets/sheet1.xml");
-    const std::vector<std::string> written = {"a_x005F_x0041_b", "_x005F_x00e9__x1F600_", "_x12_", "_X0041_", "_x004G_", "_x0041",
-                                              "nul_x0000_byte"};
+    const std::vector<std::string> written = {"a_x005F_x0041_b", "_x005F_x00e9__x1F600_", "_x12_", "_X0041_", "_x004G_",
+                                              "_x0041",          "nul_x0000_byte"};
     for (std::size_t i = 0; i < written.size(); ++i)
         EXPECT_NE(row_xml(sheet, i + 2).find("<t>" + written[i] + "</t>"), std::string::npos) << row_xml(sheet, i + 2);
 }
@@ -114,7 +121,9 @@ TEST(XlsxExport, EscapeLookalikesReadBackUnchanged) {
 // the sheet a damaged file that spreadsheet programs refuse or repair by dropping cells.
 TEST(XlsxExport, NonCharactersThatXmlForbidsAreEscaped) {
     TempFolder folder;
-    ASSERT_TRUE(save_results_xlsx(make_result({"a\xEF\xBF\xBF" "b", "\xEF\xBF\xBE", "\xEF\xBF\xBD\xEF\xBF\xBC"}),
+    ASSERT_TRUE(save_results_xlsx(make_result({"a\xEF\xBF\xBF"
+                                               "b",
+                                               "\xEF\xBF\xBE", "\xEF\xBF\xBD\xEF\xBF\xBC"}),
                                   folder / "n.xlsx")
                     .ok());
     const std::string sheet = zip_member(folder / "n.xlsx", "xl/worksheets/sheet1.xml");

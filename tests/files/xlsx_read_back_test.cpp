@@ -161,10 +161,27 @@ CombineResult awkward_keywords() {
         rows.emplace_back("a" + ch + "b", 0);
         rows.emplace_back(ch + "x" + ch, 1);
     }
-    for (const std::string text :
-         {"<&>\"'", "]]>", "a_x0041_b", "_x00e9__x1F600_", "_x005F_", "_x12_", "_X0041_", "_x004G_", "_x0041",
-          "\xEF\xBF\xBE", "a\xEF\xBF\xBF" "b", "\xEF\xBF\xBD\xEF\xBF\xBC", " sp ", "\xC2\xA0nbsp\xE3\x80\x80",
-          "서울 인테리어", "キーワード", "关键词", "\xF0\x9F\x98\x80 emoji", "\x7F\xC2\x85", ""})
+    for (const std::string text : {"<&>\"'",
+                                   "]]>",
+                                   "a_x0041_b",
+                                   "_x00e9__x1F600_",
+                                   "_x005F_",
+                                   "_x12_",
+                                   "_X0041_",
+                                   "_x004G_",
+                                   "_x0041",
+                                   "\xEF\xBF\xBE",
+                                   "a\xEF\xBF\xBF"
+                                   "b",
+                                   "\xEF\xBF\xBD\xEF\xBF\xBC",
+                                   " sp ",
+                                   "\xC2\xA0nbsp\xE3\x80\x80",
+                                   "서울 인테리어",
+                                   "キーワード",
+                                   "关键词",
+                                   "\xF0\x9F\x98\x80 emoji",
+                                   "\x7F\xC2\x85",
+                                   ""})
         rows.emplace_back(text, 7);
     rows.emplace_back("last", 65535);  // the largest pattern index gives 65,536
     return make_rows(rows);

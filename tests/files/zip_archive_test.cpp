@@ -27,7 +27,8 @@ std::string python_listing(const std::filesystem::path& zip) {
     return command_output(command);
 }
 
-FileResult write_archive(const std::filesystem::path& path, const std::vector<std::pair<std::string, DeflatedStream>>& members) {
+FileResult write_archive(const std::filesystem::path& path,
+                         const std::vector<std::pair<std::string, DeflatedStream>>& members) {
     AtomicFile file;
     if (FileResult r = file.open(path); !r.ok()) return r;
     ZipArchive zip(file);
@@ -49,7 +50,8 @@ TEST(ZipArchive, PiecesJoinIntoOneMember) {
         deflater.deflate(std::string_view(text).substr(at, 10), at + 10 >= text.size(), piece);
         joined.append(std::move(piece));
     }
-    ASSERT_TRUE(write_archive(folder / "a.zip", {{"joined.xml", joined}, {"한글/이름.xml", deflate_whole("x", 6)},
+    ASSERT_TRUE(write_archive(folder / "a.zip", {{"joined.xml", joined},
+                                                 {"한글/이름.xml", deflate_whole("x", 6)},
                                                  {"empty.xml", deflate_whole("", 6)}})
                     .ok());
     EXPECT_EQ(python_listing(folder / "a.zip"),
@@ -72,7 +74,8 @@ TEST(ZipArchiveSlow, MemberAboveFourGibibytes) {
     big.append(std::move(piece));
     ASSERT_GT(big.raw_size, 0xFFFFFFFFull);
 
-    ASSERT_TRUE(write_archive(folder / "big.zip", {{"small.xml", deflate_whole("<a/>", 6)}, {"big.bin", big},
+    ASSERT_TRUE(write_archive(folder / "big.zip", {{"small.xml", deflate_whole("<a/>", 6)},
+                                                   {"big.bin", big},
                                                    {"after.xml", deflate_whole("<b/>", 6)}})
                     .ok());
     EXPECT_EQ(python_listing(folder / "big.zip"),

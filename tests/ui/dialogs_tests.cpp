@@ -2,16 +2,16 @@
 // closing them, each setting reaching the interface and the settings file, the maker's links, a
 // picked example, their place in the smallest window, and what assistive technology sees.
 #include <QAccessible>
-#include <cmath>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QSignalSpy>
-#include <memory>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
+#include <memory>
 
 #include "app/main_window.h"
 #include "core/maker.h"
@@ -122,11 +122,17 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("close");
-        QTest::newRow("examples") << "examplesButton" << 0 << "examples_open" << "examplePicker"
-                                  << "examplePickerCard" << "examplePickerCloseButton";
-        QTest::newRow("settings") << "settingsButton" << int(Qt::Key_Comma) << "settings_open" << "settingsDialog"
-                                  << "settingsPanel" << "settingsCloseButton";
-        QTest::newRow("about") << "aboutButton" << 0 << "about_open" << "aboutDialog" << "aboutPanel"
+        QTest::newRow("examples") << "examplesButton" << 0 << "examples_open"
+                                  << "examplePicker"
+                                  << "examplePickerCard"
+                                  << "examplePickerCloseButton";
+        QTest::newRow("settings") << "settingsButton" << int(Qt::Key_Comma) << "settings_open"
+                                  << "settingsDialog"
+                                  << "settingsPanel"
+                                  << "settingsCloseButton";
+        QTest::newRow("about") << "aboutButton" << 0 << "about_open"
+                               << "aboutDialog"
+                               << "aboutPanel"
                                << "aboutCloseButton";
     }
     void open_and_close() {
@@ -280,7 +286,8 @@ private slots:
             QCOMPARE(ui.item(QStringLiteral("accentSwatch%1").arg(i))->property("chosen").toBool(), i == 3);
 
         const bool crlf = ui.app().crlf();
-        ui.click(ui.item(crlf ? QStringLiteral("lineEndingsChoiceOption1") : QStringLiteral("lineEndingsChoiceOption0")));
+        ui.click(
+            ui.item(crlf ? QStringLiteral("lineEndingsChoiceOption1") : QStringLiteral("lineEndingsChoiceOption0")));
         QCOMPARE(ui.app().crlf(), !crlf);
         QCOMPARE(settings_file(ui).value("crlf").toBool(), !crlf);
 
@@ -331,15 +338,18 @@ private slots:
         QCOMPARE(ui.item(QStringLiteral("themeChoiceOption0"))->property("option_text").toString(),
                  QStringLiteral("System"));
         QVERIFY(ui.item(QStringLiteral("languageChoiceOption2"))->property("is_current").toBool());
-        QCOMPARE(access(ui.item(QStringLiteral("autosaveSwitch")))->text(QAccessible::Name), QStringLiteral("Autosave"));
-        QCOMPARE(access(ui.item(QStringLiteral("settingsCloseButton")))->text(QAccessible::Name), QStringLiteral("Close"));
+        QCOMPARE(access(ui.item(QStringLiteral("autosaveSwitch")))->text(QAccessible::Name),
+                 QStringLiteral("Autosave"));
+        QCOMPARE(access(ui.item(QStringLiteral("settingsCloseButton")))->text(QAccessible::Name),
+                 QStringLiteral("Close"));
 
         ui.click(ui.item(QStringLiteral("languageChoiceOption3")));
         lay_out(ui);
         QCOMPARE(text_of(ui.item(QStringLiteral("settingsTitle"))), QStringLiteral("設定"));
         QCOMPARE(text_of(ui.item(QStringLiteral("shortcutsTitle"))), QStringLiteral("ショートカット"));
         // The key texts never change.
-        QCOMPARE(ui.item(QStringLiteral("shortcutKey0"))->property("key_text").toString(), QStringLiteral("Ctrl+Shift+C"));
+        QCOMPARE(ui.item(QStringLiteral("shortcutKey0"))->property("key_text").toString(),
+                 QStringLiteral("Ctrl+Shift+C"));
     }
 
     // The shortcut list: the eight keys in order, two per row, all key caps as wide as the widest.
@@ -348,7 +358,7 @@ private slots:
         QVERIFY(ui.start());
         QVERIFY(open_settings(ui));
         const QStringList keys{"Ctrl+Shift+C", "Ctrl+S", "Ctrl+Shift+V", "Ctrl+Shift+S",
-                               "Ctrl+F", "Ctrl+O", "Ctrl+D", "Ctrl+N"};
+                               "Ctrl+F",       "Ctrl+O", "Ctrl+D",       "Ctrl+N"};
         const QRectF grid = UiHarness::window_rect(ui.item(QStringLiteral("shortcutGrid")));
         const double width = ui.item(QStringLiteral("shortcutKey0"))->width();
         for (int i = 0; i < keys.size(); ++i) {
@@ -379,8 +389,9 @@ private slots:
         ui.click(ui.item(QStringLiteral("aboutSiteLink")));
         ui.click(ui.item(QStringLiteral("aboutProgramPageLink")));
         ui.click(ui.item(QStringLiteral("aboutSiteLink")));
-        QCOMPARE(ui.desktop().urls, QStringList({from_utf8(tvl::maker::site_url), from_utf8(tvl::maker::program_page_url),
-                                                 from_utf8(tvl::maker::site_url)}));
+        QCOMPARE(ui.desktop().urls,
+                 QStringList({from_utf8(tvl::maker::site_url), from_utf8(tvl::maker::program_page_url),
+                              from_utf8(tvl::maker::site_url)}));
         QVERIFY(is_open(ui, "about_open"));
 
         QCOMPARE(text_of(ui.item(QStringLiteral("aboutMakerLine"))), from_utf8(tvl::maker::maker_line[0]));
@@ -389,7 +400,8 @@ private slots:
         const double korean_link_width = ui.item(QStringLiteral("aboutSiteLink"))->width();
         ui.set_language(2);
         QCOMPARE(text_of(ui.item(QStringLiteral("aboutTitle"))), QStringLiteral("About"));
-        QVERIFY(text_of(ui.item(QStringLiteral("aboutVersion"))).startsWith(QStringLiteral("Version ") + ui.app().version()));
+        QVERIFY(text_of(ui.item(QStringLiteral("aboutVersion")))
+                    .startsWith(QStringLiteral("Version ") + ui.app().version()));
         QCOMPARE(text_of(ui.item(QStringLiteral("aboutMakerLine"))), from_utf8(tvl::maker::maker_line[1]));
         QCOMPARE(text_of(ui.item(QStringLiteral("aboutCredit"))), from_utf8(tvl::maker::credit[1]));
         QCOMPARE(ui.item(QStringLiteral("aboutSiteLink"))->property("label").toString(),
@@ -415,9 +427,11 @@ private slots:
             QCOMPARE(row->width(), 436.0);
             QCOMPARE(row->height(), 76.0);
         }
-        const QString name = ui.app().examples_model()
-                                 ->data(ui.app().examples_model()->index(2), ui.app().examples_model()->roleNames().key("name"))
-                                 .toString();
+        const QString name =
+            ui.app()
+                .examples_model()
+                ->data(ui.app().examples_model()->index(2), ui.app().examples_model()->roleNames().key("name"))
+                .toString();
         ui.click(ui.item(QStringLiteral("examplePickerRow2")));
         QVERIFY(!is_open(ui, "examples_open"));
         QTRY_VERIFY(!ui.item(QStringLiteral("examplePicker")));
@@ -446,7 +460,8 @@ private slots:
             const char* flag;
             const char* panel;
             double width;
-        } dialogs[] = {{"settings_open", "settingsPanel", 520}, {"about_open", "aboutPanel", 520},
+        } dialogs[] = {{"settings_open", "settingsPanel", 520},
+                       {"about_open", "aboutPanel", 520},
                        {"examples_open", "examplePickerCard", 480}};
         for (const auto& d : dialogs) {
             ui.window()->setProperty(d.flag, true);
@@ -465,8 +480,8 @@ private slots:
         ui.window()->setProperty("settings_open", true);
         ui.settle(0);
         const QRectF panel = UiHarness::window_rect(ui.item(QStringLiteral("settingsPanel")));
-        for (const char* name : {"languageChoice", "themeChoice", "lineEndingsChoice", "bomSwitch", "autosaveSwitch",
-                                 "accentSwatches"}) {
+        for (const char* name :
+             {"languageChoice", "themeChoice", "lineEndingsChoice", "bomSwitch", "autosaveSwitch", "accentSwatches"}) {
             const QRectF r = UiHarness::window_rect(ui.item(QLatin1String(name)));
             QCOMPARE(r.right(), panel.right() - 22);
         }
@@ -516,7 +531,8 @@ private slots:
         QVERIFY(press_action(ui.item(QStringLiteral("bomSwitch"))));
         QCOMPARE(ui.app().csv_bom(), !before);
         QCOMPARE(bool(access(ui.item(QStringLiteral("bomSwitch")))->state().checked), !before);
-        QCOMPARE(access(ui.item(QStringLiteral("autosaveSwitch")))->text(QAccessible::Name), QStringLiteral("자동 저장"));
+        QCOMPARE(access(ui.item(QStringLiteral("autosaveSwitch")))->text(QAccessible::Name),
+                 QStringLiteral("자동 저장"));
 
         QAccessibleInterface* dark = access(ui.item(QStringLiteral("themeChoiceOption2")));
         QCOMPARE(dark->role(), QAccessible::PageTab);

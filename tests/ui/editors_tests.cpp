@@ -36,13 +36,10 @@ private:
         return under ? under->findChild<QQuickItem*>(QString::fromLatin1(name)) : nullptr;
     }
     QVariant prop(QObject* object, const char* name) { return object ? object->property(name) : QVariant(); }
-    QObject* find_object(const char* name) {
-        return window_->findChild<QObject*>(QString::fromLatin1(name));
-    }
+    QObject* find_object(const char* name) { return window_->findChild<QObject*>(QString::fromLatin1(name)); }
     QQuickItem* item_at(QObject* repeater, int index) {
         QQuickItem* item = nullptr;
-        if (repeater)
-            QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
+        if (repeater) QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
         return item;
     }
     QQuickItem* repeater_item(const char* repeater_name, int index) {
@@ -76,7 +73,9 @@ private:
         return content ? content->parentItem() : nullptr;
     }
 
-    QPoint centre(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
+    QPoint centre(QQuickItem* item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
     void click(QQuickItem* item) {
         QVERIFY(item);
         QTest::mouseClick(window_, Qt::LeftButton, {}, centre(item));
@@ -125,7 +124,9 @@ private:
         QVERIFY(ui_->save_scene(name));
     }
 
-    QAccessibleInterface* access(QQuickItem* item) { return item ? QAccessible::queryAccessibleInterface(item) : nullptr; }
+    QAccessibleInterface* access(QQuickItem* item) {
+        return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    }
     // The default action, as an assistive tool asks for it.
     bool press(QAccessibleInterface* a) {
         if (!a || !a->actionInterface()) return false;
@@ -219,7 +220,8 @@ private slots:
         QTRY_COMPARE(menu->height(), 168.0);  // five entries: the work has several groups
         const QPointF offset = scene_rect(menu).topLeft() - scene_rect(card(1)).topLeft();
         QCOMPARE(offset, QPointF(-54, 44));
-        QCOMPARE(prop(find("groupMenuOptional", popup("group_menu")), "title").toString(), QStringLiteral("Make optional"));
+        QCOMPARE(prop(find("groupMenuOptional", popup("group_menu")), "title").toString(),
+                 QStringLiteral("Make optional"));
         click(find("groupMenuOptional", popup("group_menu")));
         QVERIFY(!popup("group_menu"));
         QCOMPARE(role_text(app().groups().index(1), "optional"), QStringLiteral("true"));
@@ -403,7 +405,7 @@ private slots:
         click(chip(0, 0));
         QAccessibleInterface* entry = access(find("chipMenuRemove", popup("chip_menu")));
         QVERIFY(entry);
-                QVERIFY(press(entry));
+        QVERIFY(press(entry));
         QCoreApplication::processEvents();
         QVERIFY(!popup("chip_menu"));
         QTRY_COMPARE(chip_labels(0), (QStringList{start[1]}));
@@ -460,7 +462,8 @@ private slots:
         QTRY_VERIFY(prop(list_popup, "opened").toBool());
         QQuickItem* list = prop(list_popup, "contentItem").value<QQuickItem*>();
         QQuickItem* hyphen = nullptr;
-        QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, hyphen), Q_ARG(int, 3)) && hyphen);
+        QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, hyphen), Q_ARG(int, 3)) &&
+                    hyphen);
         click(hyphen);
         QCOMPARE(app().separator(), 3);
         QCOMPARE(prop(choice, "displayText").toString(), QStringLiteral("Hyphen -"));
@@ -481,7 +484,8 @@ private slots:
         click(choice);
         QTRY_VERIFY(prop(list_popup, "opened").toBool());
         QQuickItem* custom = nullptr;
-        QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, custom), Q_ARG(int, 5)) && custom);
+        QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, custom), Q_ARG(int, 5)) &&
+                    custom);
         click(custom);
         QCOMPARE(app().separator(), 5);
         QQuickItem* field = find("customSeparatorInput");
@@ -710,8 +714,8 @@ private slots:
             // The card strip showed the groups just added; the wheel starts from the left.
             flickable->setProperty("contentX", 0.0);
             const QPointF at = QPointF(centre(over));
-            QWheelEvent wheel(at, window_->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent wheel(at, window_->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
             QGuiApplication::sendEvent(window_, &wheel);
             QTRY_VERIFY(prop(flickable, "contentX").toDouble() > 0);
         }
@@ -763,7 +767,7 @@ private slots:
     void keywords_report_each_change_once() {
         QQuickItem* c = card(0);
         QQuickItem* area = card_part(0, "groupKeywordsArea");
-        QSignalSpy reports(c, SIGNAL(text_edited(int,int,int,QString,int,int)));
+        QSignalSpy reports(c, SIGNAL(text_edited(int, int, int, QString, int, int)));
         const QString before = text_of(area);
         click(area);
         key(Qt::Key_End, Qt::ControlModifier);
@@ -791,7 +795,7 @@ private slots:
     // What assistive tools read from and do to the keywords editor, through Qt's accessibility.
     void keywords_through_accessibility() {
         QQuickItem* area = card_part(0, "groupKeywordsArea");
-        QSignalSpy reports(card(0), SIGNAL(text_edited(int,int,int,QString,int,int)));
+        QSignalSpy reports(card(0), SIGNAL(text_edited(int, int, int, QString, int, int)));
         QAccessibleInterface* a = access(area);
         QVERIFY(a);
         QCOMPARE(a->role(), QAccessible::EditableText);

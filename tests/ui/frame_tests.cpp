@@ -34,8 +34,8 @@ private slots:
             ui.set_language(language);
             for (int theme : {1, 2}) {
                 ui.set_theme(theme);
-                QVERIFY(ui.save_scene(QStringLiteral("window-%1-%2").arg(QLatin1String(languages[language - 1]),
-                                                                         theme == 1 ? "light" : "dark")));
+                QVERIFY(ui.save_scene(QStringLiteral("window-%1-%2")
+                                          .arg(QLatin1String(languages[language - 1]), theme == 1 ? "light" : "dark")));
             }
         }
         ui.resize(980, 620);
@@ -74,8 +74,7 @@ private slots:
         QCOMPARE(UiHarness::window_rect(ui.item("editColumnBox")), QRectF(16, 72, W - 468, H - 118));
         QCOMPARE(UiHarness::window_rect(ui.item("resultsColumnBox")), QRectF(W - 436, 72, 420, H - 118));
         QCOMPARE(UiHarness::window_rect(ui.item("editColumn")), UiHarness::window_rect(ui.item("editColumnBox")));
-        QCOMPARE(UiHarness::window_rect(ui.item("resultsColumn")),
-                 UiHarness::window_rect(ui.item("resultsColumnBox")));
+        QCOMPARE(UiHarness::window_rect(ui.item("resultsColumn")), UiHarness::window_rect(ui.item("resultsColumnBox")));
         QCOMPARE(UiHarness::window_rect(ui.item("statusLine")), QRectF(0, H - 30, W, 30));
         QCOMPARE(UiHarness::window_rect(ui.item("statusTopLine")), QRectF(0, H - 30, W, 1));
 
@@ -148,7 +147,8 @@ private slots:
         QTest::addColumn<QStringList>("labels");  // new, open, save, examples, settings, about
         QTest::newRow("Korean") << 1 << QStringList{"새 작업", "열기", "작업 저장", "예제", "설정", "프로그램 정보"};
         QTest::newRow("English") << 2 << QStringList{"New work", "Open", "Save work", "Examples", "Settings", "About"};
-        QTest::newRow("Japanese") << 3 << QStringList{"新しい作業", "開く", "作業を保存", "サンプル", "設定", "このソフトについて"};
+        QTest::newRow("Japanese") << 3 << QStringList{"新しい作業", "開く", "作業を保存",
+                                                      "サンプル",   "設定", "このソフトについて"};
         QTest::newRow("Chinese") << 4 << QStringList{"新工作", "打开", "保存工作", "示例", "设置", "关于"};
     }
     void toolbar_labels_follow_the_language() {
@@ -171,8 +171,7 @@ private slots:
         // of their own (the Windows system fonts, or Noto Sans CJK where those are missing).
         const QFont font = ui.item("programName")->property("font").value<QFont>();
         const QString family = QFontInfo(font).family();
-        if (choice <= 2)
-            QCOMPARE(family, QStringLiteral("Pretendard"));
+        if (choice <= 2) QCOMPARE(family, QStringLiteral("Pretendard"));
         else
             QVERIFY2(family.contains(choice == 3 ? QStringLiteral("JP") : QStringLiteral("SC")) ||
                          family.contains(choice == 3 ? QStringLiteral("Yu Gothic") : QStringLiteral("YaHei")),
@@ -285,8 +284,9 @@ private slots:
         QVERIFY(!ui.clipboard().content.has_value());
         ui.press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(ui.clipboard().content.has_value());
-        QCOMPARE(ui.clipboard().content->split(QRegularExpression(QStringLiteral("\\r?\\n")), Qt::SkipEmptyParts).size(),
-                 ui.app().results().rowCount());
+        QCOMPARE(
+            ui.clipboard().content->split(QRegularExpression(QStringLiteral("\\r?\\n")), Qt::SkipEmptyParts).size(),
+            ui.app().results().rowCount());
 
         // Ctrl+F focuses the search field; Ctrl+O asks for a file (the stand-in dialog answers
         // "cancelled").

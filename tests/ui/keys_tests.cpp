@@ -130,10 +130,11 @@ private slots:
             {"Ctrl+Return", Qt::Key_Return, ctrl, "text kept"},
             {"F5", Qt::Key_F5, 0, "text kept"},
         };
-        for (const char* input : {"groupKeywordsArea", "groupNameField", "prefixInputInput", "searchInput", "workNameField"})
+        for (const char* input :
+             {"groupKeywordsArea", "groupNameField", "prefixInputInput", "searchInput", "workNameField"})
             for (const auto& k : keys)
-                QTest::addRow("%s in %s", k.name, input) << QString::fromLatin1(input) << k.key << k.modifiers
-                                                         << QString::fromLatin1(k.effect);
+                QTest::addRow("%s in %s", k.name, input)
+                    << QString::fromLatin1(input) << k.key << k.modifiers << QString::fromLatin1(k.effect);
     }
     void shortcuts_act_inside_inputs() {
         QFETCH(QString, input);
@@ -243,8 +244,9 @@ private slots:
         for (const auto& p : popups)
             for (const char* close : {"Escape", "click outside", "entry"})
                 if (*p.choice != 0 || close != std::string_view("entry"))
-                    QTest::addRow("%s, %s", p.opener, close) << QString::fromLatin1(p.opener) << QString::fromLatin1(p.entry)
-                                                             << QString::fromLatin1(p.choice) << QString::fromLatin1(close);
+                    QTest::addRow("%s, %s", p.opener, close)
+                        << QString::fromLatin1(p.opener) << QString::fromLatin1(p.entry)
+                        << QString::fromLatin1(p.choice) << QString::fromLatin1(close);
     }
     void popups_leave_the_keys_alone() {
         QFETCH(QString, opener);
@@ -386,14 +388,15 @@ private slots:
         UiHarness::settle(20);
 
         ui.type(QStringLiteral("xyz "));
-        for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Space, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backtab})
+        for (Qt::Key k :
+             {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Space, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backtab})
             ui.press(k);
         ui.press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(text_of(area), before);
         // Tab moved the focus into the dialog or left it where it was, never into the window.
-        QQuickItem* dialog = ui.item(flag == QLatin1String("settings_open")  ? QStringLiteral("settingsDialogLoader")
-                                     : flag == QLatin1String("about_open") ? QStringLiteral("aboutDialogLoader")
-                                                                           : QStringLiteral("examplePickerLoader"));
+        QQuickItem* dialog = ui.item(flag == QLatin1String("settings_open") ? QStringLiteral("settingsDialogLoader")
+                                     : flag == QLatin1String("about_open")  ? QStringLiteral("aboutDialogLoader")
+                                                                            : QStringLiteral("examplePickerLoader"));
         QQuickItem* focus = ui.window()->activeFocusItem();
         QVERIFY(focus == area || (dialog && dialog->isAncestorOf(focus)));
         QVERIFY(open(ui, flag.toLatin1().constData()));
@@ -426,8 +429,8 @@ private slots:
         QTest::newRow("Ctrl+Alt+D") << int(Qt::Key_D) << QStringLiteral("\x04") << scan_d << (ctrl | alt) << "none";
         QTest::newRow("Ctrl+Alt+S") << int(Qt::Key_S) << QStringLiteral("\x13") << scan_s << (ctrl | alt) << "none";
         QTest::newRow("Ctrl+Alt+в") << 0x0412 << QStringLiteral("в") << scan_d << (ctrl | alt) << "none";
-        QTest::newRow("Dvorak: the layout's letter wins") << int(Qt::Key_D) << QStringLiteral("\x04") << scan_s << ctrl
-                                                         << "dedup";
+        QTest::newRow("Dvorak: the layout's letter wins")
+            << int(Qt::Key_D) << QStringLiteral("\x04") << scan_s << ctrl << "dedup";
     }
     void ctrl_letter_rule_drives_the_shortcuts() {
         QFETCH(int, key);

@@ -88,30 +88,44 @@ class KeywordEditorTest : public QObject {
                 name = name.mid(2);
             }
             static const QHash<QString, Qt::Key> named{
-                {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},       {"Up", Qt::Key_Up},
-                {"Down", Qt::Key_Down},     {"Home", Qt::Key_Home},         {"End", Qt::Key_End},
-                {"Return", Qt::Key_Return}, {"Backspace", Qt::Key_Backspace}, {"Delete", Qt::Key_Delete},
-                {"Tab", Qt::Key_Tab},       {"PgDown", Qt::Key_PageDown},   {"PgUp", Qt::Key_PageUp},
-                {"Insert", Qt::Key_Insert}, {"A", Qt::Key_A},               {"Z", Qt::Key_Z},
-                {"Y", Qt::Key_Y},           {"V", Qt::Key_V},               {"C", Qt::Key_C},
-                {"X", Qt::Key_X},           {"Menu", Qt::Key_Menu},         {"F10", Qt::Key_F10},
+                {"Left", Qt::Key_Left},
+                {"Right", Qt::Key_Right},
+                {"Up", Qt::Key_Up},
+                {"Down", Qt::Key_Down},
+                {"Home", Qt::Key_Home},
+                {"End", Qt::Key_End},
+                {"Return", Qt::Key_Return},
+                {"Backspace", Qt::Key_Backspace},
+                {"Delete", Qt::Key_Delete},
+                {"Tab", Qt::Key_Tab},
+                {"PgDown", Qt::Key_PageDown},
+                {"PgUp", Qt::Key_PageUp},
+                {"Insert", Qt::Key_Insert},
+                {"A", Qt::Key_A},
+                {"Z", Qt::Key_Z},
+                {"Y", Qt::Key_Y},
+                {"V", Qt::Key_V},
+                {"C", Qt::Key_C},
+                {"X", Qt::Key_X},
+                {"Menu", Qt::Key_Menu},
+                {"F10", Qt::Key_F10},
             };
             if (named.contains(name)) QTest::keyClick(window_.get(), named.value(name), mods);
-            else for (const QChar c : name) QTest::keyClick(window_.get(), c.toLatin1(), mods);
+            else
+                for (const QChar c : name) QTest::keyClick(window_.get(), c.toLatin1(), mods);
         }
     }
-    void send_input_method(QInputMethodEvent& event) {
-        QGuiApplication::sendEvent(window_.get(), &event);
-    }
+    void send_input_method(QInputMethodEvent& event) { QGuiApplication::sendEvent(window_.get(), &event); }
     // The editor as the program's QML makes it: Qt Quick gives an item an accessible interface
     // (which the editor's wraps) only once the item has an Accessible role or name.
     void use_editor_from_qml() {
         qmlRegisterType<KeywordEditor>("EditorTest", 1, 0, "KeywordEditor");
         engine_ = std::make_unique<QQmlEngine>();
         QQmlComponent component(engine_.get());
-        component.setData("import QtQuick\nimport EditorTest\nKeywordEditor {\n"
-                          "  Accessible.role: Accessible.EditableText\n  Accessible.name: \"Keywords\"\n}",
-                          QUrl());
+        component.setData(
+            "import QtQuick\nimport EditorTest\nKeywordEditor {\n"
+            "  Accessible.role: Accessible.EditableText\n  Accessible.name: \"Keywords\"\n}",
+            QUrl());
         auto* editor = qobject_cast<KeywordEditor*>(component.create());
         QVERIFY2(editor, qPrintable(component.errorString()));
         QQmlEngine::setObjectOwnership(editor, QQmlEngine::CppOwnership);
@@ -159,45 +173,118 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("after");
-        QTest::newRow("typing") << "ab|c" << "x y" << "abxy|c";
-        QTest::newRow("typing replaces the selection") << "a[bc|d" << "x" << "ax|d";
-        QTest::newRow("return breaks the line") << "ab|c" << "Return" << "ab\n|c";
-        QTest::newRow("shift+return too") << "ab|c" << "S+Return" << "ab\n|c";
-        QTest::newRow("tab types nothing") << "ab|c" << "Tab" << "ab|c";
-        QTest::newRow("backspace") << "ab|c" << "Backspace" << "a|c";
-        QTest::newRow("backspace joins lines") << "ab\n|c" << "Backspace" << "ab|c";
-        QTest::newRow("backspace takes the selection") << "[ab|c" << "Backspace" << "|c";
-        QTest::newRow("delete") << "a|bc" << "Delete" << "a|c";
-        QTest::newRow("delete joins lines") << "ab|\nc" << "Delete" << "ab|c";
-        QTest::newRow("backspace takes a pair whole") << QString::fromUtf8("a😀|b") << "Backspace" << "a|b";
-        QTest::newRow("delete takes a pair whole") << QString::fromUtf8("a|😀b") << "Delete" << "a|b";
+        QTest::newRow("typing") << "ab|c"
+                                << "x y"
+                                << "abxy|c";
+        QTest::newRow("typing replaces the selection") << "a[bc|d"
+                                                       << "x"
+                                                       << "ax|d";
+        QTest::newRow("return breaks the line") << "ab|c"
+                                                << "Return"
+                                                << "ab\n|c";
+        QTest::newRow("shift+return too") << "ab|c"
+                                          << "S+Return"
+                                          << "ab\n|c";
+        QTest::newRow("tab types nothing") << "ab|c"
+                                           << "Tab"
+                                           << "ab|c";
+        QTest::newRow("backspace") << "ab|c"
+                                   << "Backspace"
+                                   << "a|c";
+        QTest::newRow("backspace joins lines") << "ab\n|c"
+                                               << "Backspace"
+                                               << "ab|c";
+        QTest::newRow("backspace takes the selection") << "[ab|c"
+                                                       << "Backspace"
+                                                       << "|c";
+        QTest::newRow("delete") << "a|bc"
+                                << "Delete"
+                                << "a|c";
+        QTest::newRow("delete joins lines") << "ab|\nc"
+                                            << "Delete"
+                                            << "ab|c";
+        QTest::newRow("backspace takes a pair whole") << QString::fromUtf8("a😀|b") << "Backspace"
+                                                      << "a|b";
+        QTest::newRow("delete takes a pair whole") << QString::fromUtf8("a|😀b") << "Delete"
+                                                   << "a|b";
         QTest::newRow("left steps over a pair") << QString::fromUtf8("a😀|b") << "Left" << QString::fromUtf8("a|😀b");
-        QTest::newRow("shift+right selects a pair") << QString::fromUtf8("a|😀b") << "S+Right" << QString::fromUtf8("a[😀|b");
-        QTest::newRow("ctrl+backspace takes a word") << "one two|" << "C+Backspace" << "one |";
-        QTest::newRow("ctrl+delete takes a word") << "one |two x" << "C+Delete" << "one |x";
-        QTest::newRow("ctrl+delete runs to the next word") << "one| two" << "C+Delete" << "one|two";
-        QTest::newRow("ctrl+left") << "one two|" << "C+Left" << "one |two";
-        QTest::newRow("ctrl+right") << "|one two" << "C+Right" << "one |two";
-        QTest::newRow("ctrl+shift+left selects a word") << "one two|" << "C+S+Left" << "one |two[";
-        QTest::newRow("left ends a selection at its start") << "a[bc|d" << "Left" << "a|bcd";
-        QTest::newRow("right ends a selection at its end") << "a|bc[d" << "Right" << "abc|d";
-        QTest::newRow("left crosses the line break") << "ab\n|c" << "Left" << "ab|\nc";
-        QTest::newRow("home and end") << "x\nab|c\ny" << "Home" << "x\n|abc\ny";
-        QTest::newRow("end") << "x\na|bc\ny" << "End" << "x\nabc|\ny";
-        QTest::newRow("shift+end") << "x\na|bc\ny" << "S+End" << "x\na[bc|\ny";
-        QTest::newRow("ctrl+home") << "x\na|bc\ny" << "C+Home" << "|x\nabc\ny";
-        QTest::newRow("ctrl+shift+end") << "x\na|bc\ny" << "C+S+End" << "x\na[bc\ny|";
-        QTest::newRow("down keeps the column") << "abc|\nd\nefg" << "Down Down" << "abc\nd\nefg|";
-        QTest::newRow("up") << "abc\nde|f" << "Up" << "ab|c\ndef";
-        QTest::newRow("shift+down") << "a|bc\ndef" << "S+Down" << "a[bc\nd|ef";
-        QTest::newRow("ctrl+a") << "ab|c\nd" << "C+A" << "[abc\nd|";
-        QTest::newRow("ctrl+a then typing") << "ab|c\nd" << "C+A z" << "z|";
-        QTest::newRow("shift+down on the last line selects to its end") << "ab\nc|de" << "S+Down" << "ab\nc[de|";
-        QTest::newRow("shift+up on the first line selects to its start") << "ab|c\nd" << "S+Up" << "|ab[c\nd";
-        QTest::newRow("down on the last line keeps the selection") << "ab|c\nd" << "C+A Down" << "[abc\nd|";
-        QTest::newRow("up on the first line keeps the selection") << "a[b|c\nd" << "Up" << "a[b|c\nd";
-        QTest::newRow("down from a selection goes on from the cursor") << "a|b[c\ndef" << "Down" << "abc\nd|ef";
-        QTest::newRow("page down") << "|1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12" << "PgDown" << "1\n2\n3\n4\n5\n|6\n7\n8\n9\n10\n11\n12";
+        QTest::newRow("shift+right selects a pair")
+            << QString::fromUtf8("a|😀b") << "S+Right" << QString::fromUtf8("a[😀|b");
+        QTest::newRow("ctrl+backspace takes a word") << "one two|"
+                                                     << "C+Backspace"
+                                                     << "one |";
+        QTest::newRow("ctrl+delete takes a word") << "one |two x"
+                                                  << "C+Delete"
+                                                  << "one |x";
+        QTest::newRow("ctrl+delete runs to the next word") << "one| two"
+                                                           << "C+Delete"
+                                                           << "one|two";
+        QTest::newRow("ctrl+left") << "one two|"
+                                   << "C+Left"
+                                   << "one |two";
+        QTest::newRow("ctrl+right") << "|one two"
+                                    << "C+Right"
+                                    << "one |two";
+        QTest::newRow("ctrl+shift+left selects a word") << "one two|"
+                                                        << "C+S+Left"
+                                                        << "one |two[";
+        QTest::newRow("left ends a selection at its start") << "a[bc|d"
+                                                            << "Left"
+                                                            << "a|bcd";
+        QTest::newRow("right ends a selection at its end") << "a|bc[d"
+                                                           << "Right"
+                                                           << "abc|d";
+        QTest::newRow("left crosses the line break") << "ab\n|c"
+                                                     << "Left"
+                                                     << "ab|\nc";
+        QTest::newRow("home and end") << "x\nab|c\ny"
+                                      << "Home"
+                                      << "x\n|abc\ny";
+        QTest::newRow("end") << "x\na|bc\ny"
+                             << "End"
+                             << "x\nabc|\ny";
+        QTest::newRow("shift+end") << "x\na|bc\ny"
+                                   << "S+End"
+                                   << "x\na[bc|\ny";
+        QTest::newRow("ctrl+home") << "x\na|bc\ny"
+                                   << "C+Home"
+                                   << "|x\nabc\ny";
+        QTest::newRow("ctrl+shift+end") << "x\na|bc\ny"
+                                        << "C+S+End"
+                                        << "x\na[bc\ny|";
+        QTest::newRow("down keeps the column") << "abc|\nd\nefg"
+                                               << "Down Down"
+                                               << "abc\nd\nefg|";
+        QTest::newRow("up") << "abc\nde|f"
+                            << "Up"
+                            << "ab|c\ndef";
+        QTest::newRow("shift+down") << "a|bc\ndef"
+                                    << "S+Down"
+                                    << "a[bc\nd|ef";
+        QTest::newRow("ctrl+a") << "ab|c\nd"
+                                << "C+A"
+                                << "[abc\nd|";
+        QTest::newRow("ctrl+a then typing") << "ab|c\nd"
+                                            << "C+A z"
+                                            << "z|";
+        QTest::newRow("shift+down on the last line selects to its end") << "ab\nc|de"
+                                                                        << "S+Down"
+                                                                        << "ab\nc[de|";
+        QTest::newRow("shift+up on the first line selects to its start") << "ab|c\nd"
+                                                                         << "S+Up"
+                                                                         << "|ab[c\nd";
+        QTest::newRow("down on the last line keeps the selection") << "ab|c\nd"
+                                                                   << "C+A Down"
+                                                                   << "[abc\nd|";
+        QTest::newRow("up on the first line keeps the selection") << "a[b|c\nd"
+                                                                  << "Up"
+                                                                  << "a[b|c\nd";
+        QTest::newRow("down from a selection goes on from the cursor") << "a|b[c\ndef"
+                                                                       << "Down"
+                                                                       << "abc\nd|ef";
+        QTest::newRow("page down") << "|1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12"
+                                   << "PgDown"
+                                   << "1\n2\n3\n4\n5\n|6\n7\n8\n9\n10\n11\n12";
     }
     void keys() {
         QFETCH(QString, before);
@@ -235,7 +322,8 @@ private slots:
         QTest::newRow("a lone ideograph") << tokyo << 8 << true << QString::fromUtf8("屋");
         QTest::newRow("space, left half: the word before") << tokyo << 2 << false << QString::fromUtf8("東京");
         QTest::newRow("space, right half: the word after") << tokyo << 2 << true << QString::fromUtf8("ラーメン");
-        QTest::newRow("chinese run") << QString::fromUtf8("中文关键词 ok") << 2 << false << QString::fromUtf8("中文关键词");
+        QTest::newRow("chinese run") << QString::fromUtf8("中文关键词 ok") << 2 << false
+                                     << QString::fromUtf8("中文关键词");
         QTest::newRow("a dot takes itself") << "keyword.com" << 7 << false << ".";
         QTest::newRow("its right half too") << "keyword.com" << 7 << true << ".";
         QTest::newRow("last letter before the dot") << "keyword.com" << 6 << true << "keyword";
@@ -253,18 +341,21 @@ private slots:
         QFETCH(bool, right_half);
         QFETCH(QString, selected);
         set(text + u'|');
-        const qreal width = editor_->positionToRectangle(character + 1).x() - editor_->positionToRectangle(character).x();
-        QTest::mouseDClick(window_.get(), Qt::LeftButton, {}, at_position(character, width * (right_half ? 0.75 : 0.25)));
+        const qreal width =
+            editor_->positionToRectangle(character + 1).x() - editor_->positionToRectangle(character).x();
+        QTest::mouseDClick(window_.get(), Qt::LeftButton, {},
+                           at_position(character, width * (right_half ? 0.75 : 0.25)));
         QCOMPARE(editor_->selectedText(), selected);
     }
 
     // Typing over a double-clicked word keeps the spaces around it.
     void typing_over_a_double_click() {
-        for (const auto& [text, character, after] : {std::tuple{"apple banana", 8, "apple x|"},
-                                                     std::tuple{"東京 ラーメン 屋", 1, "x| ラーメン 屋"},
-                                                     std::tuple{"one two three", 5, "one x| three"}}) {
+        for (const auto& [text, character, after] :
+             {std::tuple{"apple banana", 8, "apple x|"}, std::tuple{"東京 ラーメン 屋", 1, "x| ラーメン 屋"},
+              std::tuple{"one two three", 5, "one x| three"}}) {
             set(QString::fromUtf8(text) + u'|');
-            const qreal width = editor_->positionToRectangle(character + 1).x() - editor_->positionToRectangle(character).x();
+            const qreal width =
+                editor_->positionToRectangle(character + 1).x() - editor_->positionToRectangle(character).x();
             QTest::mouseDClick(window_.get(), Qt::LeftButton, {}, at_position(character, width * 0.75));
             press("x");
             QCOMPARE(marked(*editor_), QString::fromUtf8(after));
@@ -569,7 +660,8 @@ private slots:
         QTest::mousePress(window_.get(), Qt::LeftButton, {}, at_position(0));
         QTest::mouseMove(window_.get(), editor_->mapToScene(QPointF(40, editor_->height() + 30)).toPoint());
         QTRY_VERIFY(editor_->contentY() > editor_->lineHeight() * 3);
-        QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, editor_->mapToScene(QPointF(40, editor_->height() + 30)).toPoint());
+        QTest::mouseRelease(window_.get(), Qt::LeftButton, {},
+                            editor_->mapToScene(QPointF(40, editor_->height() + 30)).toPoint());
         QCOMPARE(editor_->selectionStart(), 0);
         QVERIFY(editor_->selectionEnd() > lines[0].size() * 3);
     }
@@ -615,22 +707,24 @@ private slots:
         QQmlEngine engine;
         QQmlComponent component(&engine);
         // Moc reads this file too, so the component is written as plain string pieces.
-        component.setData("import QtQuick\n"
-                          "import QtQuick.Controls.Basic\n"
-                          "TextArea {\n"
-                          "    x: 220; y: 10; width: 200; height: 120\n"
-                          "    wrapMode: TextEdit.NoWrap; textFormat: TextEdit.PlainText\n"
-                          "    font.pixelSize: 14; color: 'black'; selectedTextColor: 'black'\n"
-                          "    selectionColor: '#4d0078d7'; background: null\n"
-                          "    leftPadding: 8; rightPadding: 8; topPadding: 6; bottomPadding: 6\n"
-                          "}\n",
-                          QUrl());
+        component.setData(
+            "import QtQuick\n"
+            "import QtQuick.Controls.Basic\n"
+            "TextArea {\n"
+            "    x: 220; y: 10; width: 200; height: 120\n"
+            "    wrapMode: TextEdit.NoWrap; textFormat: TextEdit.PlainText\n"
+            "    font.pixelSize: 14; color: 'black'; selectedTextColor: 'black'\n"
+            "    selectionColor: '#4d0078d7'; background: null\n"
+            "    leftPadding: 8; rightPadding: 8; topPadding: 6; bottomPadding: 6\n"
+            "}\n",
+            QUrl());
         std::unique_ptr<QQuickItem> area(qobject_cast<QQuickItem*>(component.create()));
         QVERIFY2(area, qPrintable(component.errorString()));
         window_->resize(440, 140);
         area->setParentItem(window_->contentItem());
         // In the program's own font when it is at hand.
-        if (const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/tavolin/fonts/Pretendard-Regular.otf")); id >= 0) {
+        if (const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/tavolin/fonts/Pretendard-Regular.otf"));
+            id >= 0) {
             QFont font = editor_->font();
             font.setFamily(QFontDatabase::applicationFontFamilies(id).value(0));
             editor_->setFont(font);
@@ -639,7 +733,8 @@ private slots:
         editor_->setColor(Qt::black);
         editor_->setSelectedTextColor(Qt::black);
         editor_->setSelectionColor(QColor::fromRgba(0x4d0078d7u));
-        const QString sample = QString::fromUtf8("서울 강남 맛집\nplumber near me\n日本語のテキスト\n中文关键词 ok\nemoji 😀 g");
+        const QString sample =
+            QString::fromUtf8("서울 강남 맛집\nplumber near me\n日本語のテキスト\n中文关键词 ok\nemoji 😀 g");
         area->setProperty("text", sample);
         editor_->setText(sample);
         editor_->select(3, 20);
@@ -674,7 +769,8 @@ private slots:
         const auto walk = [&](int from, Qt::Key key) {
             QList<int> expected{from}, got{from};
             for (int p = from;;) {
-                const int next = key == Qt::Key_Right ? reference.rightCursorPosition(p) : reference.leftCursorPosition(p);
+                const int next =
+                    key == Qt::Key_Right ? reference.rightCursorPosition(p) : reference.leftCursorPosition(p);
                 if (next == p) break;
                 expected << (p = next);
             }
@@ -684,7 +780,9 @@ private slots:
                 QTest::keyClick(window_.get(), key);
                 if (editor_->cursorPosition() == got.last()) break;
                 // In one direction the caret moves the arrow's way every step.
-                if (one_direction) QVERIFY(key == Qt::Key_Right ? editor_->cursorRectangle().x() > x : editor_->cursorRectangle().x() < x);
+                if (one_direction)
+                    QVERIFY(key == Qt::Key_Right ? editor_->cursorRectangle().x() > x
+                                                 : editor_->cursorRectangle().x() < x);
                 got << editor_->cursorPosition();
             }
             QCOMPARE(got, expected);
@@ -724,9 +822,11 @@ private slots:
                 QCOMPARE(runs.size(), 1);
                 const QRectF box = runs.first().boundingRect();
                 if (box.width() < 3) continue;
-                const QPointF probe = editor_->mapToScene(QPointF(editor_->leftPadding() + box.center().x(), band.top() + 1));
+                const QPointF probe =
+                    editor_->mapToScene(QPointF(editor_->leftPadding() + box.center().x(), band.top() + 1));
                 const bool red = shot.pixelColor(probe.toPoint()) == QColor(255, 0, 0);
-                QVERIFY2(red == (i >= from && i < to), qPrintable(QStringLiteral("letter %1 of [%2, %3)").arg(i).arg(from).arg(to)));
+                QVERIFY2(red == (i >= from && i < to),
+                         qPrintable(QStringLiteral("letter %1 of [%2, %3)").arg(i).arg(from).arg(to)));
             }
         }
     }
@@ -736,9 +836,12 @@ private slots:
     void width_follows_the_widest_line_data() {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("after");
-        QTest::newRow("backspace") << "S+Home Backspace Backspace" << "apple\nbanana";
-        QTest::newRow("cut") << "S+Home C+X Backspace" << "apple\nbanana";
-        QTest::newRow("undo") << "C+Z" << "apple\nbanana\n";
+        QTest::newRow("backspace") << "S+Home Backspace Backspace"
+                                   << "apple\nbanana";
+        QTest::newRow("cut") << "S+Home C+X Backspace"
+                             << "apple\nbanana";
+        QTest::newRow("undo") << "C+Z"
+                              << "apple\nbanana\n";
     }
     void width_follows_the_widest_line() {
         QFETCH(QString, keys);

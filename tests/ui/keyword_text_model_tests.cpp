@@ -37,8 +37,7 @@ void expect_same_lines(const TextBlocks& blocks, const QString& text) {
 QString random_text(std::mt19937& random, int length, int line_feed_in) {
     static const QString letters[] = {u"a"_qs, u"z"_qs, u"\u00e9"_qs, u"\ud55c"_qs, u"\U0001F600"_qs};
     QString out;
-    for (int i = 0; i < length; ++i)
-        out += random() % unsigned(line_feed_in) == 0 ? u"\n"_qs : letters[random() % 5];
+    for (int i = 0; i < length; ++i) out += random() % unsigned(line_feed_in) == 0 ? u"\n"_qs : letters[random() % 5];
     return out;
 }
 

@@ -1,14 +1,14 @@
 // The shared components, loaded from the real QML module: sizes and layout of ToolButton and
 // MenuRow, IconText's colours, ColorDot's centring, and clicks through mouse and accessibility.
+#include <QtQml/qqmlextensionplugin.h>
 #include <QAccessible>
 #include <QQmlComponent>
-#include <QSvgRenderer>
 #include <QQmlEngine>
 #include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
+#include <QSvgRenderer>
 #include <QtTest>
 #include <memory>
 
@@ -60,8 +60,10 @@ private slots:
         QTest::addColumn<double>("pad_right");
         QTest::addColumn<double>("min_width");
         QTest::newRow("regular labelled") << QByteArray("glyph: Icons.new; label: 'New work'") << 12.0 << 14.0 << 34.0;
-        QTest::newRow("compact labelled") << QByteArray("compact: true; glyph: Icons.paste; label: 'Paste'") << 10.0 << 10.0 << 28.0;
-        QTest::newRow("icon only") << QByteArray("glyph: Icons.settings; accessible_name: 'Settings'") << 0.0 << 0.0 << 34.0;
+        QTest::newRow("compact labelled")
+            << QByteArray("compact: true; glyph: Icons.paste; label: 'Paste'") << 10.0 << 10.0 << 28.0;
+        QTest::newRow("icon only") << QByteArray("glyph: Icons.settings; accessible_name: 'Settings'") << 0.0 << 0.0
+                                   << 34.0;
         QTest::newRow("a space is a label") << QByteArray("glyph: Icons.add; label: ' '") << 12.0 << 14.0 << 34.0;
         QTest::newRow("label only") << QByteArray("label: 'Copy'") << 12.0 << 14.0 << 34.0;
     }
@@ -119,8 +121,10 @@ private slots:
 
     void tool_button_surfaces_follow_look_and_scheme() {
         QQuickItem* root = nullptr;
-        auto window = show("Row { ToolButton { objectName: 'primary'; look: 'primary'; label: 'Copy' }"
-                           " ToolButton { objectName: 'outlined'; look: 'outlined'; label: 'Export' } }", &root);
+        auto window = show(
+            "Row { ToolButton { objectName: 'primary'; look: 'primary'; label: 'Copy' }"
+            " ToolButton { objectName: 'outlined'; look: 'outlined'; label: 'Export' } }",
+            &root);
         QVERIFY(root);
         auto surface = [&](const char* name) {
             return find(root, name)->childItems().at(0)->property("color").value<QColor>();
@@ -136,8 +140,10 @@ private slots:
 
     void menu_row_places_its_parts() {
         QQuickItem* row = nullptr;
-        auto window = show("MenuRow { width: 300; title: 'Delete group'; subtitle: 'Ctrl+D';"
-                           " icon: Icons.delete; show_dot: true; dot_color: 'red' }", &row);
+        auto window = show(
+            "MenuRow { width: 300; title: 'Delete group'; subtitle: 'Ctrl+D';"
+            " icon: Icons.delete; show_dot: true; dot_color: 'red' }",
+            &row);
         QVERIFY(row);
         QCOMPARE(row->height(), 32.0);
         QQuickItem* background = row->childItems().at(0);
@@ -164,8 +170,10 @@ private slots:
 
     void fractional_font_sizes_render_at_their_pixel_size() {
         QQuickItem* root = nullptr;
-        auto window = show("Row { Text { objectName: 'half'; text: '가나다 Tavolin'; font.pointSize: Theme.pt(12.5) }"
-                           " Text { objectName: 'double'; text: '가나다 Tavolin'; font.pixelSize: 25 } }", &root);
+        auto window = show(
+            "Row { Text { objectName: 'half'; text: '가나다 Tavolin'; font.pointSize: Theme.pt(12.5) }"
+            " Text { objectName: 'double'; text: '가나다 Tavolin'; font.pixelSize: 25 } }",
+            &root);
         QVERIFY(root);
         const double half = find(root, "half")->implicitWidth();
         const double twice = find(root, "double")->implicitWidth();
@@ -174,8 +182,10 @@ private slots:
 
     void color_dot_stays_centred() {
         QQuickItem* root = nullptr;
-        auto window = show("Row { ColorDot { objectName: 'tall'; height: 32; color: 'red' }"
-                           " ColorDot { objectName: 'short'; height: 6 } }", &root);
+        auto window = show(
+            "Row { ColorDot { objectName: 'tall'; height: 32; color: 'red' }"
+            " ColorDot { objectName: 'short'; height: 6 } }",
+            &root);
         QVERIFY(root);
         QCOMPARE(find(root, "tall")->childItems().at(0)->y(), 12.0);
         QCOMPARE(find(root, "short")->childItems().at(0)->y(), 0.0);
@@ -197,16 +207,18 @@ private slots:
         for (int y = 0; y < 14; ++y)
             for (int x = 0; x < 14; ++x) {
                 const QColor c(frame.pixel(x, y));
-                nearest = std::min(nearest, std::abs(c.red() - 0xB0) + std::abs(c.green() - 0xB4) +
-                                                std::abs(c.blue() - 0xBC));
+                nearest = std::min(nearest,
+                                   std::abs(c.red() - 0xB0) + std::abs(c.green() - 0xB4) + std::abs(c.blue() - 0xBC));
             }
         QVERIFY2(nearest < 48, qPrintable(QString::number(nearest)));
     }
 
     void text_input_context_menu_edits_its_target() {
         QQuickItem* root = nullptr;
-        auto window = show("TextInput { width: 200; height: 30; text: 'alpha beta';"
-                           " TextInputContextMenu { objectName: 'menuHost'; target: parent } }", &root);
+        auto window = show(
+            "TextInput { width: 200; height: 30; text: 'alpha beta';"
+            " TextInputContextMenu { objectName: 'menuHost'; target: parent } }",
+            &root);
         QVERIFY(root);
         QObject* menu = root->findChild<QObject*>(QStringLiteral("textInputContextMenu"));
         QVERIFY(menu);
@@ -255,10 +267,12 @@ private slots:
 
     void every_icon_glyph_has_a_drawing() {
         QQuickItem* root = nullptr;
-        auto window = show("Item { property var names: ['add','check','close','copy','delete','down',"
-                           "'filter','import','info','left','link','more','new','open','paste','right',"
-                           "'save','search','settings','shuffle','examples','rename','warning'];"
-                           " function glyphs() { return names.map(n => Icons[n]) } }", &root);
+        auto window = show(
+            "Item { property var names: ['add','check','close','copy','delete','down',"
+            "'filter','import','info','left','link','more','new','open','paste','right',"
+            "'save','search','settings','shuffle','examples','rename','warning'];"
+            " function glyphs() { return names.map(n => Icons[n]) } }",
+            &root);
         QVERIFY(root);
         QVariant glyphs;
         QMetaObject::invokeMethod(root, "glyphs", Q_RETURN_ARG(QVariant, glyphs));

@@ -19,8 +19,7 @@ class OpeningTests : public FreshProgramTests {
     QQuickItem* card_part(int index, const char* name) {
         QObject* repeater = ui_->object(QStringLiteral("groupRepeater"));
         QQuickItem* card = nullptr;
-        if (repeater)
-            QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, index));
+        if (repeater) QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, index));
         return card ? card->findChild<QQuickItem*>(QString::fromLatin1(name)) : nullptr;
     }
 

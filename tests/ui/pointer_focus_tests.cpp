@@ -88,8 +88,10 @@ private slots:
     void header_menus_hang_under_the_summary_line_data() {
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("menu");
-        QTest::newRow("copy format") << "copyFormatButton" << "copyMenu";
-        QTest::newRow("export") << "exportButton" << "saveMenu";
+        QTest::newRow("copy format") << "copyFormatButton"
+                                     << "copyMenu";
+        QTest::newRow("export") << "exportButton"
+                                << "saveMenu";
     }
     void header_menus_hang_under_the_summary_line() {
         QFETCH(QString, opener);
@@ -100,8 +102,9 @@ private slots:
         const QRectF menu_rect = UiHarness::window_rect(popup_item(ui_->object(menu)));
         const QRectF summary = UiHarness::window_rect(item(QStringLiteral("summaryLine")));
         const QRectF buttons_end = UiHarness::window_rect(item(QStringLiteral("exportButton")));
-        QVERIFY2(menu_rect.top() >= summary.bottom(),
-                 qPrintable(QStringLiteral("menu top %1, summary bottom %2").arg(menu_rect.top()).arg(summary.bottom())));
+        QVERIFY2(
+            menu_rect.top() >= summary.bottom(),
+            qPrintable(QStringLiteral("menu top %1, summary bottom %2").arg(menu_rect.top()).arg(summary.bottom())));
         QCOMPARE(qRound(menu_rect.right()), qRound(buttons_end.right()));
         QVERIFY(ui_->save_scene(QStringLiteral("menu_under_summary_") + menu));
     }
@@ -222,8 +225,9 @@ private slots:
             QTRY_COMPARE(app().groups().count(), count + 1);
             QTRY_VERIFY(group_card(count) != nullptr);
             QQuickItem* card = group_card(count);
-            QTRY_VERIFY2(card->mapRectToItem(area, QRectF(0, 0, card->width(), card->height())).right() <= area->width(),
-                         qPrintable(QStringLiteral("round %1").arg(round)));
+            QTRY_VERIFY2(
+                card->mapRectToItem(area, QRectF(0, 0, card->width(), card->height())).right() <= area->width(),
+                qPrintable(QStringLiteral("round %1").arg(round)));
             const QRectF menu = UiHarness::window_rect(card->findChild<QQuickItem*>(QStringLiteral("groupMenuButton")));
             QVERIFY(menu.right() <= UiHarness::window_rect(area).right());
         }
@@ -339,7 +343,8 @@ private slots:
         const QRectF cell_rect = UiHarness::window_rect(cell);
         QVERIFY2(cell_rect.right() <= UiHarness::window_rect(bar).left() + 0.5,
                  qPrintable(QStringLiteral("cell ends at %1, bar starts at %2")
-                                .arg(cell_rect.right()).arg(UiHarness::window_rect(bar).left())));
+                                .arg(cell_rect.right())
+                                .arg(UiHarness::window_rect(bar).left())));
         const int excluded = app().excluded_count();
         // The cell's corner, well away from the glyph.
         ui_->hover(row);
@@ -400,9 +405,7 @@ private slots:
         QTRY_COMPARE(number->property("text").toString(), count);
         // The size is fitted after the text and the language land, in passes of its own: wait
         // until the number and its unit stand apart as they will be drawn.
-        const auto gap_now = [&] {
-            return unit->x() - (number->x() + number->property("contentWidth").toReal());
-        };
+        const auto gap_now = [&] { return unit->x() - (number->x() + number->property("contentWidth").toReal()); };
         QTRY_VERIFY2_WITH_TIMEOUT(gap_now() >= 5 && gap_now() <= 7.5,
                                   qPrintable(QStringLiteral("gap %1").arg(gap_now())), 10000);
         const qreal drawn = number->property("contentWidth").toReal();
@@ -418,7 +421,8 @@ private slots:
         }
         const qreal gap = unit->x() - (number->x() + drawn);
         QVERIFY2(gap >= 5 && gap <= 7.5, qPrintable(QStringLiteral("gap %1").arg(gap)));
-        QVERIFY(ui_->save_scene(QStringLiteral("count_") + QString::number(language) + u'_' + QString::number(count.size())));
+        QVERIFY(ui_->save_scene(QStringLiteral("count_") + QString::number(language) + u'_' +
+                                QString::number(count.size())));
     }
 
     // Japanese names the underscore entry with a long word: the "_" that tells it apart stays.

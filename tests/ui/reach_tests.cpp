@@ -74,18 +74,19 @@ private slots:
     // From the work name, Tab meets these stops in reading order (each after the one before).
     void tab_reaches_every_control_in_reading_order_data() {
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("toolbar") << QStringList{"newWorkButton", "openButton", "saveWorkButton", "examplesButton",
-                                                "settingsButton", "aboutButton"};
-        QTest::newRow("group card") << QStringList{"pasteTableButton", "importFileButton", "groupNameField",
-                                                   "groupMenuButton", "groupKeywordsArea", "groupOptionalBadge",
+        QTest::newRow("toolbar") << QStringList{"newWorkButton",  "openButton",     "saveWorkButton",
+                                                "examplesButton", "settingsButton", "aboutButton"};
+        QTest::newRow("group card") << QStringList{"pasteTableButton", "importFileButton",  "groupNameField",
+                                                   "groupMenuButton",  "groupKeywordsArea", "groupOptionalBadge",
                                                    "addGroupTile"};
-        QTest::newRow("patterns") << QStringList{"allOrdersButton", "addPatternButton", "patternChip",
-                                                 "patternPlusButton", "separatorChoice", "prefixInputInput", "suffixInputInput"};
-        QTest::newRow("results header") << QStringList{"copyButton", "copyFormatButton", "exportButton",
-                                                       "searchInput", "dedupChip", "sortChip", "lengthButton",
-                                                       "wordFilterButton", "resultsRow"};
-        QTest::newRow("across the columns") << QStringList{"aboutButton", "groupNameField", "suffixInputInput",
-                                                           "copyButton", "resultsRow"};
+        QTest::newRow("patterns") << QStringList{"allOrdersButton",   "addPatternButton", "patternChip",
+                                                 "patternPlusButton", "separatorChoice",  "prefixInputInput",
+                                                 "suffixInputInput"};
+        QTest::newRow("results header") << QStringList{"copyButton",   "copyFormatButton", "exportButton",
+                                                       "searchInput",  "dedupChip",        "sortChip",
+                                                       "lengthButton", "wordFilterButton", "resultsRow"};
+        QTest::newRow("across the columns")
+            << QStringList{"aboutButton", "groupNameField", "suffixInputInput", "copyButton", "resultsRow"};
     }
     void tab_reaches_every_control_in_reading_order() {
         QFETCH(QStringList, order);
@@ -94,8 +95,8 @@ private slots:
         qsizetype at = -1;
         for (const QString& name : order) {
             const qsizetype found = stops.indexOf(name, at + 1);
-            QVERIFY2(found > at, qPrintable(name + QStringLiteral(" not after the previous stop in: ")
-                                            + stops.join(QLatin1Char(' '))));
+            QVERIFY2(found > at, qPrintable(name + QStringLiteral(" not after the previous stop in: ") +
+                                            stops.join(QLatin1Char(' '))));
             at = found;
         }
     }
@@ -123,7 +124,8 @@ private slots:
         QTest::newRow("Export, Space") << "exportButton" << int(Qt::Key_Space) << "popup saveMenu";
         QTest::newRow("Group menu, Space") << "groupMenuButton" << int(Qt::Key_Space) << "popup groupMenuRename";
         QTest::newRow("Pattern chip, Enter") << "patternChip" << int(Qt::Key_Return) << "popup chipMenuRemove";
-        QTest::newRow("Pattern plus, Space") << "patternPlusButton" << int(Qt::Key_Space) << "popup insertFixedTextEntry";
+        QTest::newRow("Pattern plus, Space")
+            << "patternPlusButton" << int(Qt::Key_Space) << "popup insertFixedTextEntry";
     }
     void space_and_enter_press_the_focused_control() {
         QFETCH(QString, control);
@@ -240,9 +242,9 @@ private slots:
         for (int key : keys) ui_->press(Qt::Key(key));
         const int total = app().results().count();
         const int page = list()->property("rows_per_page").toInt();
-        const int want = expected == QLatin1String("last") ? total - 1
+        const int want = expected == QLatin1String("last")   ? total - 1
                          : expected == QLatin1String("page") ? page
-                                                              : expected.toInt();
+                                                             : expected.toInt();
         QCOMPARE(current_row(), want);
         // The current row's item holds the focus, fully in view.
         QQuickItem* row = focus();
@@ -285,8 +287,7 @@ private slots:
         QVERIFY(ui_->wait_until_idle());
         QTRY_VERIFY(app().toast_visible() && !app().toast_action_text().isEmpty());
         item(QStringLiteral("wordFilterButton"))->forceActiveFocus(Qt::TabFocusReason);
-        for (int i = 0; i < 6 && stop_name(focus()) != QLatin1String("toastActionButton"); ++i)
-            ui_->press(Qt::Key_Tab);
+        for (int i = 0; i < 6 && stop_name(focus()) != QLatin1String("toastActionButton"); ++i) ui_->press(Qt::Key_Tab);
         QCOMPARE(stop_name(focus()), QStringLiteral("toastActionButton"));
         ui_->press(Qt::Key_Return);
         QVERIFY(ui_->wait_until_idle());
@@ -313,7 +314,8 @@ private slots:
             // Wholly inside the strip's view, also after it scrolled.
             const QRectF r = f->mapRectToItem(area, QRectF(0, 0, f->width(), std::min<qreal>(f->height(), 30)));
             QVERIFY2(r.left() >= 0 && r.right() <= area->width(),
-                     qPrintable(stop_name(f) + QStringLiteral(" at x %1..%2 of %3").arg(r.left()).arg(r.right()).arg(area->width())));
+                     qPrintable(stop_name(f) +
+                                QStringLiteral(" at x %1..%2 of %3").arg(r.left()).arg(r.right()).arg(area->width())));
             ++checked;
         }
         QVERIFY(checked > 20);
@@ -382,12 +384,24 @@ private slots:
         QTest::addColumn<QString>("popup_child");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("role");
-        QTest::newRow("copy menu") << "copyFormatButton" << "copyMenuEntry0" << "Copy format" << int(QAccessible::Dialog);
-        QTest::newRow("save menu") << "exportButton" << "saveMenu" << "Export" << int(QAccessible::Dialog);
-        QTest::newRow("length panel") << "lengthButton" << "lengthFilterPanel" << "Length" << int(QAccessible::Dialog);
-        QTest::newRow("word filter") << "wordFilterButton" << "filterPanel" << "Include/Exclude" << int(QAccessible::Dialog);
-        QTest::newRow("group menu") << "groupMenuButton" << "groupMenuRename" << "City menu" << int(QAccessible::Dialog);
-        QTest::newRow("chip menu") << "patternChip" << "chipMenuRemove" << "Pattern chip City" << int(QAccessible::Dialog);
+        QTest::newRow("copy menu") << "copyFormatButton"
+                                   << "copyMenuEntry0"
+                                   << "Copy format" << int(QAccessible::Dialog);
+        QTest::newRow("save menu") << "exportButton"
+                                   << "saveMenu"
+                                   << "Export" << int(QAccessible::Dialog);
+        QTest::newRow("length panel") << "lengthButton"
+                                      << "lengthFilterPanel"
+                                      << "Length" << int(QAccessible::Dialog);
+        QTest::newRow("word filter") << "wordFilterButton"
+                                     << "filterPanel"
+                                     << "Include/Exclude" << int(QAccessible::Dialog);
+        QTest::newRow("group menu") << "groupMenuButton"
+                                    << "groupMenuRename"
+                                    << "City menu" << int(QAccessible::Dialog);
+        QTest::newRow("chip menu") << "patternChip"
+                                   << "chipMenuRemove"
+                                   << "Pattern chip City" << int(QAccessible::Dialog);
     }
     void popups_are_named() {
         QFETCH(QString, opener);
@@ -405,8 +419,8 @@ private slots:
         if (!inside) inside = child->property("contentItem").value<QQuickItem*>();
         QVERIFY(inside);
         QQuickItem* popup_item = inside;
-        while (popup_item->parentItem() && popup_item->parentItem() != ui_->window()->contentItem()
-               && !popup_item->parentItem()->inherits("QQuickOverlay"))
+        while (popup_item->parentItem() && popup_item->parentItem() != ui_->window()->contentItem() &&
+               !popup_item->parentItem()->inherits("QQuickOverlay"))
             popup_item = popup_item->parentItem();
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(popup_item);
         QVERIFY(iface);
@@ -464,9 +478,12 @@ private slots:
     void fields_take_text_set_by_assistive_tools_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("property");
-        QTest::newRow("work name") << "workNameField" << "work_name";
-        QTest::newRow("prefix") << "prefixInputInput" << "prefix";
-        QTest::newRow("search") << "searchInput" << "search_text";
+        QTest::newRow("work name") << "workNameField"
+                                   << "work_name";
+        QTest::newRow("prefix") << "prefixInputInput"
+                                << "prefix";
+        QTest::newRow("search") << "searchInput"
+                                << "search_text";
     }
     void fields_take_text_set_by_assistive_tools() {
         QFETCH(QString, field);
@@ -529,8 +546,12 @@ private slots:
         const QPointF logical = ui_->window()->mapToGlobal(target->mapToScene(QPointF(0, 0)));
         const QRect rect = QAccessible::queryAccessibleInterface(target)->rect();
         QVERIFY2(std::abs(rect.x() - logical.x() * f) <= 1 && std::abs(rect.y() - logical.y() * f) <= 1,
-                 qPrintable(QStringLiteral("at %1,%2 for %3,%4 × %5").arg(rect.x()).arg(rect.y())
-                                .arg(logical.x()).arg(logical.y()).arg(f)));
+                 qPrintable(QStringLiteral("at %1,%2 for %3,%4 × %5")
+                                .arg(rect.x())
+                                .arg(rect.y())
+                                .arg(logical.x())
+                                .arg(logical.y())
+                                .arg(f)));
         QVERIFY(std::abs(rect.width() - target->width() * f) <= 1);
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(ui_->window());
         QVERIFY(std::abs(window->rect().width() - ui_->window()->width() * f) <= 1);
@@ -559,7 +580,8 @@ private slots:
         UiHarness::settle(200);
         bool ring = false;
         for (QQuickItem* child : target->childItems())
-            if (child->isVisible() && child->property("border").isValid() && child->x() < 0 && child->width() > target->width())
+            if (child->isVisible() && child->property("border").isValid() && child->x() < 0 &&
+                child->width() > target->width())
                 ring = true;
         QVERIFY(ring);
         QVERIFY(ui_->save_scene(QStringLiteral("focus_") + control));

@@ -2,20 +2,20 @@
 // object `App`, driven by real mouse and key events. The column's callbacks are recorded by
 // handlers installed over the controller's, and its inputs are set through `App`'s properties, so
 // each test sees exactly what the column reports for what it shows.
+#include <QtQml/qqmlextensionplugin.h>
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -26,9 +26,9 @@
 #include "app/main_window.h"
 #include "app/results_model.h"
 #include "core/translations.h"
+#include "ui/editors/one_line_text.h"
 #include "ui/globals/style_palette.h"
 #include "ui/results/length_limit.h"
-#include "ui/editors/one_line_text.h"
 #include "ui/results/results_text.h"
 #include "ui/results/results_viewport.h"
 
@@ -165,12 +165,10 @@ class ResultsColumnTests : public QObject {
         auto& h = app().handlers();
         h.copy_results.install([this](int f) { calls_.add(QStringLiteral("copy_results %1").arg(f)); });
         h.export_results_as.install([this](int k) { calls_.add(QStringLiteral("export_results_as %1").arg(k)); });
-        h.copy_keyword_checked.install([this](int r, QString k) {
-            calls_.add(QStringLiteral("copy_keyword %1 %2").arg(r).arg(k));
-        });
-        h.exclude_keyword_checked.install([this](int r, QString k) {
-            calls_.add(QStringLiteral("exclude_keyword %1 %2").arg(r).arg(k));
-        });
+        h.copy_keyword_checked.install(
+            [this](int r, QString k) { calls_.add(QStringLiteral("copy_keyword %1 %2").arg(r).arg(k)); });
+        h.exclude_keyword_checked.install(
+            [this](int r, QString k) { calls_.add(QStringLiteral("exclude_keyword %1 %2").arg(r).arg(k)); });
         h.restore_excluded.install([this] { calls_.add(QStringLiteral("restore_excluded")); });
         h.open_example.install([this](int i) { calls_.add(QStringLiteral("open_example %1").arg(i)); });
         h.search_changed.install([this](QString t) {
@@ -179,7 +177,10 @@ class ResultsColumnTests : public QObject {
         });
         h.options_changed.install([this] {
             calls_.add(QStringLiteral("options_changed dedup=%1 sort=%2 min=%3 max=%4 include=%5 exclude=%6")
-                           .arg(app().dedup()).arg(app().sort()).arg(app().min_len()).arg(app().max_len())
+                           .arg(app().dedup())
+                           .arg(app().sort())
+                           .arg(app().min_len())
+                           .arg(app().max_len())
                            .arg(app().include_words(), app().exclude_words()));
         });
     }
@@ -191,8 +192,7 @@ class ResultsColumnTests : public QObject {
         window()->grabWindow().save(dir + QStringLiteral("/results_") + name + QStringLiteral(".png"));
     }
     void set_dark(bool dark) {
-        tvl::StylePalette::instance().set_color_scheme(dark ? tvl::StylePalette::dark
-                                                            : tvl::StylePalette::light);
+        tvl::StylePalette::instance().set_color_scheme(dark ? tvl::StylePalette::dark : tvl::StylePalette::light);
     }
 
 private slots:
@@ -210,9 +210,10 @@ private slots:
         engine_ = std::make_unique<QQmlEngine>();
         engine_->addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(engine_.get());
-        component.setData("import QtQuick\nimport Tavolin\nResultsColumn { objectName: \"resultsColumn\"; "
-                          "width: 420; height: 702 }",
-                          QUrl(QStringLiteral("qrc:/results_column_test.qml")));
+        component.setData(
+            "import QtQuick\nimport Tavolin\nResultsColumn { objectName: \"resultsColumn\"; "
+            "width: 420; height: 702 }",
+            QUrl(QStringLiteral("qrc:/results_column_test.qml")));
         QObject* column = component.create();
         QVERIFY2(column, qPrintable(component.errorString()));
         window_ = std::make_unique<QQuickWindow>();
@@ -326,12 +327,24 @@ void ResultsColumnTests::pasted_line_breaks_keep_one_line_data() {
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("line");
     // Word lists keep their lines as separate words; other fields join them with a space.
-    QTest::newRow("word list") << "best\nnear me\r\ncheap\rnew" << ", " << "best, near me, cheap, new";
-    QTest::newRow("one line") << "one" << ", " << "one";
-    QTest::newRow("CR LF is one break") << "a\r\n\r\nb" << " " << "a  b";
-    QTest::newRow("LF CR is two") << "a\n\rb" << " " << "a  b";
-    QTest::newRow("break at the ends") << "\na\r" << " " << " a ";
-    QTest::newRow("empty") << "" << " " << "";
+    QTest::newRow("word list") << "best\nnear me\r\ncheap\rnew"
+                               << ", "
+                               << "best, near me, cheap, new";
+    QTest::newRow("one line") << "one"
+                              << ", "
+                              << "one";
+    QTest::newRow("CR LF is one break") << "a\r\n\r\nb"
+                                        << " "
+                                        << "a  b";
+    QTest::newRow("LF CR is two") << "a\n\rb"
+                                  << " "
+                                  << "a  b";
+    QTest::newRow("break at the ends") << "\na\r"
+                                       << " "
+                                       << " a ";
+    QTest::newRow("empty") << ""
+                           << " "
+                           << "";
 }
 void ResultsColumnTests::pasted_line_breaks_keep_one_line() {
     QFETCH(QString, text);
@@ -357,8 +370,7 @@ void ResultsColumnTests::every_fixed_text_has_its_translations() {
             ++texts;
             for (tvl::Language language : {tvl::Language::english, tvl::Language::japanese, tvl::Language::chinese})
                 QVERIFY2(tvl::tr_in(language, korean) != korean,
-                         qPrintable(name + QStringLiteral(": ") +
-                                                                            QString::fromStdString(korean)));
+                         qPrintable(name + QStringLiteral(": ") + QString::fromStdString(korean)));
         }
     }
     QVERIFY(texts > 40);
@@ -413,8 +425,8 @@ void ResultsColumnTests::viewport_slots_show_the_visible_rows() {
     // Past the end, slots stay but show nothing.
     viewport.set_first(995);
     QCOMPARE(shown_rows(), range(995, 10));
-    QVERIFY(!viewport.index(viewport.rowCount() - 1).data(keyword_role).isValid()
-            || viewport.index(viewport.rowCount() - 1).data(row_role).toInt() < 1000);
+    QVERIFY(!viewport.index(viewport.rowCount() - 1).data(keyword_role).isValid() ||
+            viewport.index(viewport.rowCount() - 1).data(row_role).toInt() < 1000);
     // A new, shorter result shrinks the total; a resized pool keeps the range.
     source.set_rows(std::make_shared<GeneratedRows>(5));
     QCOMPARE(viewport.total(), 5);
@@ -587,9 +599,8 @@ void ResultsColumnTests::toggles_flip_their_options() {
     click(find(QStringLiteral("sortChip")));
     QVERIFY(!app().sort());
     QVERIFY(!shown(QStringLiteral("sortChipCheck")));
-    QCOMPARE(calls_.log,
-             (QStringList{QStringLiteral("options_changed dedup=1 sort=1 min=0 max=0 include= exclude="),
-                          QStringLiteral("options_changed dedup=1 sort=0 min=0 max=0 include= exclude=")}));
+    QCOMPARE(calls_.log, (QStringList{QStringLiteral("options_changed dedup=1 sort=1 min=0 max=0 include= exclude="),
+                                      QStringLiteral("options_changed dedup=1 sort=0 min=0 max=0 include= exclude=")}));
     QAccessibleInterface* access = accessible(dedup);
     QCOMPARE(access->role(), QAccessible::CheckBox);
     QVERIFY(access->state().checkable);
@@ -648,7 +659,8 @@ void ResultsColumnTests::length_limits_typed_by_chip_and_cleared() {
     QCOMPARE(app().min_len(), 0);
     QCOMPARE(app().max_len(), 0);
     QCOMPARE(calls_.log.last(), QStringLiteral("options_changed dedup=%1 sort=%2 min=0 max=0 include= exclude=")
-                                    .arg(app().dedup()).arg(app().sort()));
+                                    .arg(app().dedup())
+                                    .arg(app().sort()));
     QTRY_VERIFY(!find_object(QStringLiteral("lengthFilterPanel")));
     QCOMPARE(button->property("label").toString(), QStringLiteral("글자수"));
     QVERIFY(!button->property("checked").toBool());
@@ -857,8 +869,7 @@ void ResultsColumnTests::ten_million_rows_scroll_to_the_exact_last_row() {
     // A list an earlier case hid may still wait for its deferred deletion; only the live one counts.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QQuickItem* list = nullptr;
-    QTRY_VERIFY((list = find(QStringLiteral("resultsList"))) != nullptr
-                && list->property("total").toInt() == total);
+    QTRY_VERIFY((list = find(QStringLiteral("resultsList"))) != nullptr && list->property("total").toInt() == total);
     const int items = list->property("row_item_count").toInt();
     QVERIFY(items > 0);
     QVERIFY(items <= int(list->height() / 32) + 2);
@@ -908,8 +919,8 @@ void ResultsColumnTests::ten_million_rows_scroll_to_the_exact_last_row() {
     QCOMPARE(a->mapToItem(list, QPointF(0, 0)).y(), -7.0);
     QCOMPARE(b->mapToItem(list, QPointF(0, 0)).y(), 25.0);
     QCOMPARE(b->property("keyword").toString(), QStringLiteral("keyword 5000001"));
-    QWheelEvent wheel(list->mapToScene({100, 100}), window()->mapToGlobal(list->mapToScene({100, 100})),
-                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(list->mapToScene({100, 100}), window()->mapToGlobal(list->mapToScene({100, 100})), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QGuiApplication::sendEvent(window(), &wheel);
     QCOMPARE(list->property("position").toDouble(), double(total) * 32 / 2 + 7 + 96);
     QCOMPARE(list->property("row_item_count").toInt(), items);
@@ -987,8 +998,9 @@ void ResultsColumnTests::accessibility_of_the_column() {
         if (!e.label.isNull()) QCOMPARE(access->text(QAccessible::Name), e.label);
     }
     // Default actions: the length button opens its panel, a chip's toggles its option.
-    accessible(find(QStringLiteral("lengthButton")))->actionInterface()->doAction(
-        QAccessibleActionInterface::pressAction());
+    accessible(find(QStringLiteral("lengthButton")))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
     QTRY_VERIFY(find_object(QStringLiteral("lengthFilterPanel")));
     QAccessibleInterface* chip = accessible(find(QStringLiteral("lengthChip15")));
     QCOMPARE(chip->role(), QAccessible::CheckBox);

@@ -3,8 +3,8 @@
 // fresh settings folder and reaches its state the way a user would.
 #include <QClipboard>
 #include <QDir>
-#include <QGuiApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -40,8 +40,8 @@ class ResultsFlowTests : public FreshProgramTests {
         for (QQuickItem* row : list->findChildren<QQuickItem*>(QStringLiteral("resultsRow")))
             if (row->isVisible() && row->property("index_in_results").toInt() == index) return row;
         for (QQuickItem* row : list->childItems())
-            if (row->objectName() == QLatin1String("resultsRow") && row->isVisible()
-                && row->property("index_in_results").toInt() == index)
+            if (row->objectName() == QLatin1String("resultsRow") && row->isVisible() &&
+                row->property("index_in_results").toInt() == index)
                 return row;
         return nullptr;
     }
@@ -309,8 +309,10 @@ private slots:
         app().exclude_keyword(0);
         QVERIFY(ui_->wait_until_idle());
         ui_->set_language(2);
-        QTRY_COMPARE(item(QStringLiteral("lengthButton"))->property("label").toString(), QStringLiteral("5\u201320 chars"));
-        QCOMPARE(item(QStringLiteral("wordFilterButton"))->property("label").toString(), QStringLiteral("Include/Exclude"));
+        QTRY_COMPARE(item(QStringLiteral("lengthButton"))->property("label").toString(),
+                     QStringLiteral("5\u201320 chars"));
+        QCOMPARE(item(QStringLiteral("wordFilterButton"))->property("label").toString(),
+                 QStringLiteral("Include/Exclude"));
         QCOMPARE(item(QStringLiteral("copyButton"))->property("label").toString(), QStringLiteral("Copy"));
         QCOMPARE(item(QStringLiteral("searchPlaceholder"))->property("text").toString(),
                  QStringLiteral("Search results   Ctrl+F"));
@@ -321,7 +323,8 @@ private slots:
         QTRY_VERIFY(item(QStringLiteral("lengthChip25")));
         QCOMPARE(item(QStringLiteral("lengthChip25"))->property("label").toString(), QStringLiteral("\u2264 25"));
         ui_->set_language(3);
-        QTRY_COMPARE(item(QStringLiteral("lengthButton"))->property("label").toString(), QStringLiteral("5\u301c20\u6587\u5b57"));
+        QTRY_COMPARE(item(QStringLiteral("lengthButton"))->property("label").toString(),
+                     QStringLiteral("5\u301c20\u6587\u5b57"));
         QCOMPARE(item(QStringLiteral("lengthChip25"))->property("label").toString(), QStringLiteral("25\u6587\u5b57"));
     }
 

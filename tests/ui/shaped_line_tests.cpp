@@ -15,9 +15,10 @@ namespace {
 
 // Left-to-right words with right-to-left words and numbers among them, and runs without spaces.
 QString mixed_line(int words) {
-    static const QStringList vocabulary{QStringLiteral("plumber"), QStringLiteral("مرحبا"), QStringLiteral("near"),
-                                        QStringLiteral("שלום"),    QStringLiteral("me"),    QStringLiteral("بالعالم"),
-                                        QStringLiteral("42"),      QStringLiteral("서울"),  QStringLiteral("abcdefghij")};
+    static const QStringList vocabulary{
+        QStringLiteral("plumber"), QStringLiteral("مرحبا"), QStringLiteral("near"),
+        QStringLiteral("שלום"),    QStringLiteral("me"),    QStringLiteral("بالعالم"),
+        QStringLiteral("42"),      QStringLiteral("서울"),  QStringLiteral("abcdefghij")};
     QString line;
     for (int i = 0; i < words; ++i) {
         if (i > 0) line += u' ';
@@ -86,7 +87,8 @@ private slots:
     void long_lines_in_pieces_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("left to right") << mixed_line(900);
-        QTest::newRow("right to left") << QStringLiteral("مرحبا ") + mixed_line(900).replace(QStringLiteral("plumber"), QStringLiteral("שלום"));
+        QTest::newRow("right to left") << QStringLiteral("مرحبا ") + mixed_line(900).replace(QStringLiteral("plumber"),
+                                                                                             QStringLiteral("שלום"));
         QTest::newRow("no spaces") << QString(5000, u'a');
     }
     void long_lines_in_pieces() {

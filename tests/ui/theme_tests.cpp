@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QFontDatabase>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "ui/globals/bundled_fonts.h"
@@ -36,8 +36,7 @@ private slots:
         QTest::addColumn<bool>("dark");
         QTest::newRow("dark") << 1 << rgba(0xFF161719) << rgba(0xFFB0B4BC) << rgba(0xA6000000) << true;
         QTest::newRow("light") << 2 << rgba(0xFFF3F4F7) << rgba(0xFF586170) << rgba(0x590F172A) << false;
-        QTest::newRow("unknown reads light") << 0 << rgba(0xFFF3F4F7) << rgba(0xFF586170)
-                                             << rgba(0x590F172A) << false;
+        QTest::newRow("unknown reads light") << 0 << rgba(0xFFF3F4F7) << rgba(0xFF586170) << rgba(0x590F172A) << false;
     }
     void pairs_follow_the_scheme() {
         QFETCH(int, scheme);

@@ -1,10 +1,10 @@
 #include "tests/ui/ui_harness.h"
 
+#include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include "app/controller.h"
@@ -44,10 +44,8 @@ bool FakeDesktop::open_folder(const QString& path) {
 }
 
 UiHarness::UiHarness(HarnessOptions options)
-    : options_(std::move(options)),
-      dialogs_(std::make_shared<FakeFileDialogs>()),
-      clipboard_(std::make_shared<FakeClipboard>()),
-      desktop_(std::make_shared<FakeDesktop>()),
+    : options_(std::move(options)), dialogs_(std::make_shared<FakeFileDialogs>()),
+      clipboard_(std::make_shared<FakeClipboard>()), desktop_(std::make_shared<FakeDesktop>()),
       system_(std::make_shared<FakeSystemInfo>()) {
     system_->languages = options_.languages;
     system_->prefers_dark = options_.system_prefers_dark;
@@ -123,9 +121,7 @@ QObject* UiHarness::object(const QString& object_name) const {
     return find_object(w, object_name);
 }
 
-QQuickItem* UiHarness::item(const QString& object_name) const {
-    return qobject_cast<QQuickItem*>(object(object_name));
-}
+QQuickItem* UiHarness::item(const QString& object_name) const { return qobject_cast<QQuickItem*>(object(object_name)); }
 
 QRectF UiHarness::window_rect(const QQuickItem* item) {
     if (item == nullptr) return {};
@@ -168,8 +164,8 @@ void UiHarness::type(const QString& text) {
     // QTest::keyClicks serves widgets only; send one press and release per character.
     for (const QChar c : text) {
         const Qt::Key code = c.unicode() < 128 && c.isLetterOrNumber() ? Qt::Key(c.toUpper().unicode())
-                             : c == QLatin1Char(' ')                    ? Qt::Key_Space
-                                                                        : Qt::Key_unknown;
+                             : c == QLatin1Char(' ')                   ? Qt::Key_Space
+                                                                       : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Press, window(), code, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, window(), code, QString(c), Qt::NoModifier);
     }

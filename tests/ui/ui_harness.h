@@ -160,8 +160,8 @@ int run_ui_tests(QObject& test, int argc, char** argv);
 
 }  // namespace tvl::testing
 
-#define TVL_UI_TEST_MAIN(TestClass)                                  \
-    int main(int argc, char** argv) {                                \
-        TestClass test;                                              \
-        return tvl::testing::run_ui_tests(test, argc, argv);         \
+#define TVL_UI_TEST_MAIN(TestClass)                          \
+    int main(int argc, char** argv) {                        \
+        TestClass test;                                      \
+        return tvl::testing::run_ui_tests(test, argc, argv); \
     }

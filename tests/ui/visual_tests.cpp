@@ -47,7 +47,7 @@ QByteArray big_work_json() {
         patterns.append(QJsonObject{{"auto", false}, {"tokens", tokens}});
     }
     const QJsonObject options{{"separator", 0}, {"custom_separator", ""}, {"prefix", ""}, {"suffix", ""},
-                              {"dedup", true},  {"sort", false},           {"min_len", 0}, {"max_len", 0},
+                              {"dedup", true},  {"sort", false},          {"min_len", 0}, {"max_len", 0},
                               {"include", ""},  {"exclude", ""}};
     const QJsonObject work{
         {"version", 4},
@@ -227,8 +227,10 @@ private slots:
         QVERIFY(!prop(count, "truncated").toBool());
         QCOMPARE(unit->width(), natural_width(unit));
         const QRectF c = scene_rect(count), u = scene_rect(unit), b = scene_rect(copy);
-        QVERIFY2(u.left() >= c.right(), qPrintable(QStringLiteral("unit at %1, count ends at %2").arg(u.left()).arg(c.right())));
-        QVERIFY2(u.right() <= b.left() - 6, qPrintable(QStringLiteral("unit ends at %1, Copy starts at %2").arg(u.right()).arg(b.left())));
+        QVERIFY2(u.left() >= c.right(),
+                 qPrintable(QStringLiteral("unit at %1, count ends at %2").arg(u.left()).arg(c.right())));
+        QVERIFY2(u.right() <= b.left() - 6,
+                 qPrintable(QStringLiteral("unit ends at %1, Copy starts at %2").arg(u.right()).arg(b.left())));
         // The count keeps a readable size.
         QVERIFY(prop(count, "contentHeight").toDouble() >= 14);
         // The busy text is shown whole, inside the column's content, clear of the count row.
@@ -263,7 +265,10 @@ private slots:
             for (const char* name : {"dedupChip", "sortChip", "lengthButton", "wordFilterButton"}) {
                 const QRectF chip = scene_rect(item(name));
                 QVERIFY2(chip.left() >= r.left() && chip.right() <= r.right() + 0.01,
-                         qPrintable(QStringLiteral("%1 ends at %2, the row at %3").arg(QLatin1String(name)).arg(chip.right()).arg(r.right())));
+                         qPrintable(QStringLiteral("%1 ends at %2, the row at %3")
+                                        .arg(QLatin1String(name))
+                                        .arg(chip.right())
+                                        .arg(r.right())));
                 QVERIFY(chip.right() <= ui_->window()->width());
                 // Narrower gaps and paddings make the room: no label is shortened.
                 QQuickItem* label = item(qPrintable(QString::fromLatin1(name) + QStringLiteral("Label")));
@@ -282,8 +287,9 @@ private slots:
         QVERIFY(start_big(language.toLatin1().constData(), 1, 980, 620));
         const QList<QPair<const char*, QStringList>> menus{
             {"copyFormatButton", {"copyMenuEntry0", "copyMenuEntry1", "copyMenuEntry2"}},
-            {"exportButton", {"saveMenuEntryTxt", "saveMenuEntryXlsx", "saveMenuEntryCsv", "saveMenuEntrySplit1000",
-                              "saveMenuEntrySplit10000"}},
+            {"exportButton",
+             {"saveMenuEntryTxt", "saveMenuEntryXlsx", "saveMenuEntryCsv", "saveMenuEntrySplit1000",
+              "saveMenuEntrySplit10000"}},
         };
         for (const auto& [opener, entries] : menus) {
             ui_->click(item(opener));
@@ -329,7 +335,10 @@ private slots:
                 const QRectF r = scene_rect(item(name));
                 QVERIFY2(r.right() <= inner_right + 0.01,
                          qPrintable(QStringLiteral("step %1: %2 ends at %3, the card's inside at %4")
-                                        .arg(step).arg(QLatin1String(name)).arg(r.right()).arg(inner_right)));
+                                        .arg(step)
+                                        .arg(QLatin1String(name))
+                                        .arg(r.right())
+                                        .arg(inner_right)));
                 QVERIFY(r.width() >= 20);
             }
         }
@@ -409,8 +418,10 @@ private slots:
         // What the first frame will show: every fill already at its dark colour.
         QColor chip_at_first_frame, sort_chip_at_first_frame;
         options.before_show = [&](QQuickWindow* window) {
-            chip_at_first_frame = prop(named(window->contentItem(), QStringLiteral("dedupChip")), "color").value<QColor>();
-            sort_chip_at_first_frame = prop(named(window->contentItem(), QStringLiteral("sortChip")), "color").value<QColor>();
+            chip_at_first_frame =
+                prop(named(window->contentItem(), QStringLiteral("dedupChip")), "color").value<QColor>();
+            sort_chip_at_first_frame =
+                prop(named(window->contentItem(), QStringLiteral("sortChip")), "color").value<QColor>();
         };
         ui_ = std::make_unique<UiHarness>(options);
         QVERIFY(ui_->start());
@@ -420,7 +431,8 @@ private slots:
         for (const char* name : {"dedupChip", "searchField", "copyFormatButton"}) {
             const QRectF r = scene_rect(item(name));
             const QColor fill = frame.pixelColor(int(r.left() + 4), int(r.center().y()));
-            QVERIFY2(fill.lightness() < 100, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), fill.name())));
+            QVERIFY2(fill.lightness() < 100,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), fill.name())));
         }
         // A scheme switch takes effect at once, too.
         ui_->app().set_theme(1);
@@ -506,14 +518,17 @@ private slots:
                     ui_->app().set_prefix(QStringLiteral("best "));
                     ui_->app().set_suffix(QStringLiteral(" online"));
                     show_largest_count_busy();
-                    QVERIFY(ui_->save_scene(QStringLiteral("visual-%1-%2-%3").arg(QLatin1String(language), scheme).arg(w)));
+                    QVERIFY(
+                        ui_->save_scene(QStringLiteral("visual-%1-%2-%3").arg(QLatin1String(language), scheme).arg(w)));
                     if (w == 980) {
                         ui_->app().set_busy(false);
                         ui_->click(item("copyFormatButton"));
-                        QVERIFY(ui_->save_scene(QStringLiteral("visual-%1-%2-copy-menu").arg(QLatin1String(language), scheme)));
+                        QVERIFY(ui_->save_scene(
+                            QStringLiteral("visual-%1-%2-copy-menu").arg(QLatin1String(language), scheme)));
                         ui_->press(Qt::Key_Escape);
                         ui_->click(item("exportButton"));
-                        QVERIFY(ui_->save_scene(QStringLiteral("visual-%1-%2-save-menu").arg(QLatin1String(language), scheme)));
+                        QVERIFY(ui_->save_scene(
+                            QStringLiteral("visual-%1-%2-save-menu").arg(QLatin1String(language), scheme)));
                         ui_->press(Qt::Key_Escape);
                     }
                 }
@@ -550,7 +565,8 @@ private slots:
             QVERIFY(ui_->save_scene(QStringLiteral("visual-en-%1-options-squeezed").arg(scheme)));
             // The card menus of a plain and an optional group, where all three cards show.
             ui_->resize(1320, 820);
-            const QList<QQuickItem*> buttons = all_named(ui_->window()->contentItem(), QStringLiteral("groupMenuButton"));
+            const QList<QQuickItem*> buttons =
+                all_named(ui_->window()->contentItem(), QStringLiteral("groupMenuButton"));
             ui_->click(buttons.value(0));
             QVERIFY(ui_->save_scene(QStringLiteral("visual-en-%1-card-menu").arg(scheme)));
             ui_->press(Qt::Key_Escape);

@@ -43,7 +43,8 @@ private slots:
         QTest::newRow("Caps Lock") << "S" << int(Qt::Key_S) << ctrl << "s";
         QTest::newRow("Caps Lock with Shift") << "S" << int(Qt::Key_S) << (ctrl | shift) << "S";
         QTest::newRow("digit") << "1" << int(Qt::Key_1) << ctrl << "1";
-        QTest::newRow("AltGr keeps its text") << QStringLiteral("€") << int(Qt::Key_E) << (ctrl | alt) << QStringLiteral("€");
+        QTest::newRow("AltGr keeps its text")
+            << QStringLiteral("€") << int(Qt::Key_E) << (ctrl | alt) << QStringLiteral("€");
         QTest::newRow("function key") << "" << int(Qt::Key_F5) << ctrl << "";
         QTest::newRow("no Control") << QStringLiteral("ㄴ") << int(Qt::Key_S) << 0 << QStringLiteral("ㄴ");
         QTest::newRow("Ctrl+Alt without text") << "" << int(Qt::Key_S) << (ctrl | alt) << "";
@@ -79,29 +80,37 @@ private slots:
         QTest::addColumn<quint32>("scan");  // X key code (evdev + 8)
         QTest::addColumn<QString>("expected");
         const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier;
-        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << "\x1b" << 9u
-                                << "Pressed logical=Named(Escape) physical=Code(Escape) text=\"\\u{1b}\" -> \"\\u{1b}\"\n";
+        QTest::newRow("Escape")
+            << int(Qt::Key_Escape) << 0 << "\x1b" << 9u
+            << "Pressed logical=Named(Escape) physical=Code(Escape) text=\"\\u{1b}\" -> \"\\u{1b}\"\n";
         QTest::newRow("Return") << int(Qt::Key_Return) << 0 << "\r" << 36u
                                 << "Pressed logical=Named(Enter) physical=Code(Enter) text=\"\\r\" -> \"\\n\"\n";
         QTest::newRow("F5") << int(Qt::Key_F5) << 0 << "" << 71u
                             << "Pressed logical=Named(F5) physical=Code(F5) text=absent -> \"\\u{f708}\"\n";
-        QTest::newRow("right Control") << int(Qt::Key_Control) << ctrl << "" << 105u
-                                       << "Pressed logical=Named(Control) physical=Code(ControlRight) text=absent -> \"\\u{16}\"\n";
+        QTest::newRow("right Control")
+            << int(Qt::Key_Control) << ctrl << "" << 105u
+            << "Pressed logical=Named(Control) physical=Code(ControlRight) text=absent -> \"\\u{16}\"\n";
         QTest::newRow("Ctrl+D") << int(Qt::Key_D) << ctrl << "\x04" << 40u
                                 << "Pressed logical=Character(\"d\") physical=Code(KeyD) text=\"\\u{4}\" -> \"d\"\n";
-        QTest::newRow("Ctrl+Cyrillic ve on the D key") << 0x0412 << ctrl << QStringLiteral("в") << 40u
-                                << QStringLiteral("Pressed logical=Character(\"в\") physical=Code(KeyD) text=\"в\" -> \"d\"\n");
-        QTest::newRow("Ctrl+Alt+S keeps the control character") << int(Qt::Key_S) << (ctrl | alt) << "\x13" << 39u
-                                << "Pressed logical=Character(\"s\") physical=Code(KeyS) text=\"\\u{13}\" -> \"\\u{13}\"\n";
+        QTest::newRow("Ctrl+Cyrillic ve on the D key")
+            << 0x0412 << ctrl << QStringLiteral("в") << 40u
+            << QStringLiteral("Pressed logical=Character(\"в\") physical=Code(KeyD) text=\"в\" -> \"d\"\n");
+        QTest::newRow("Ctrl+Alt+S keeps the control character")
+            << int(Qt::Key_S) << (ctrl | alt) << "\x13" << 39u
+            << "Pressed logical=Character(\"s\") physical=Code(KeyS) text=\"\\u{13}\" -> \"\\u{13}\"\n";
         // Caps Lock with Shift types a small letter; under Control, Shift keeps the capital.
-        QTest::newRow("Caps Lock+Ctrl+Shift+A") << int(Qt::Key_A) << (ctrl | shift) << "\x01" << 38u
-                                << "Pressed logical=Character(\"A\") physical=Code(KeyA) text=\"\\u{1}\" -> \"A\"\n";
-        QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << (ctrl | shift) << "\x1a" << 52u
-                                << "Pressed logical=Character(\"Z\") physical=Code(KeyZ) text=\"\\u{1a}\" -> \"Z\"\n";
-        QTest::newRow("Linefeed") << 0 << 0 << "\n" << 0u
-                                << "Pressed logical=Unidentified(0x0) physical=Unidentified(0x0) text=\"\\n\" -> \"\\n\"\n";
-        QTest::newRow("unknown position") << int(Qt::Key_A) << 0 << "a" << 300u
-                                << "Pressed logical=Character(\"a\") physical=Unidentified(0x12c) text=\"a\" -> \"a\"\n";
+        QTest::newRow("Caps Lock+Ctrl+Shift+A")
+            << int(Qt::Key_A) << (ctrl | shift) << "\x01" << 38u
+            << "Pressed logical=Character(\"A\") physical=Code(KeyA) text=\"\\u{1}\" -> \"A\"\n";
+        QTest::newRow("Ctrl+Shift+Z")
+            << int(Qt::Key_Z) << (ctrl | shift) << "\x1a" << 52u
+            << "Pressed logical=Character(\"Z\") physical=Code(KeyZ) text=\"\\u{1a}\" -> \"Z\"\n";
+        QTest::newRow("Linefeed")
+            << 0 << 0 << "\n"
+            << 0u << "Pressed logical=Unidentified(0x0) physical=Unidentified(0x0) text=\"\\n\" -> \"\\n\"\n";
+        QTest::newRow("unknown position")
+            << int(Qt::Key_A) << 0 << "a" << 300u
+            << "Pressed logical=Character(\"a\") physical=Unidentified(0x12c) text=\"a\" -> \"a\"\n";
     }
     void log_line_forms() {
         QFETCH(int, key);

@@ -3,9 +3,9 @@
 // texts follow the language like every other label.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 namespace tvl {
 

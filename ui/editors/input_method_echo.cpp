@@ -25,8 +25,8 @@ protected:
             // An empty event (the input method hiding its preedit) leaves the wait as it is.
             if (im->commitString().isEmpty() && im->preeditString().isEmpty() && im->replacementLength() == 0)
                 return false;
-            const bool echo = im->commitString() == expected && im->preeditString().isEmpty()
-                              && im->replacementLength() == 0 && im->replacementStart() == 0;
+            const bool echo = im->commitString() == expected && im->preeditString().isEmpty() &&
+                              im->replacementLength() == 0 && im->replacementStart() == 0;
             expected.clear();
             if (echo) return true;
         }

@@ -47,7 +47,8 @@ KeywordEditor::KeywordEditor(QQuickItem* parent) : QQuickPaintedItem(parent) {
     });
     scroll_timer_.setInterval(40);
     connect(&scroll_timer_, &QTimer::timeout, this, &KeywordEditor::auto_scroll);
-    if (QClipboard* board = clipboard()) connect(board, &QClipboard::dataChanged, this, &KeywordEditor::canPasteChanged);
+    if (QClipboard* board = clipboard())
+        connect(board, &QClipboard::dataChanged, this, &KeywordEditor::canPasteChanged);
 }
 
 KeywordEditor::~KeywordEditor() = default;
@@ -218,7 +219,8 @@ void KeywordEditor::move_cursor(qsizetype position, bool keep_anchor) {
 void KeywordEditor::set_cursor_and_anchor(qsizetype cursor, qsizetype anchor) {
     goal_x_ = -1;  // an up/down move puts its own back
     const bool cursor_moved = cursor != model_.cursor();
-    const bool selection_moved = std::min(cursor, anchor) != selectionStart() || std::max(cursor, anchor) != selectionEnd();
+    const bool selection_moved =
+        std::min(cursor, anchor) != selectionStart() || std::max(cursor, anchor) != selectionEnd();
     model_.set_cursor_and_anchor(cursor, anchor);
     if (cursor_moved) emit cursorPositionChanged();
     if (selection_moved) emit selectionChanged();
@@ -254,6 +256,5 @@ void KeywordEditor::emit_selection_event() {
         QAccessible::updateAccessibility(&ev);
     }
 }
-
 
 }  // namespace tvl

@@ -27,8 +27,8 @@ void unit_at(const TextBlocks& text, qsizetype offset, QAccessible::TextBoundary
     const qsizetype line = text.line_of(offset);
     const qsizetype line_start = text.line_start(line);
     const qsizetype line_end = text.line_end(line);
-    if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary
-        || type == QAccessible::SentenceBoundary) {
+    if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary ||
+        type == QAccessible::SentenceBoundary) {
         // The line with its line feed, as a line of a text document reads.
         *start = line_start;
         *end = std::min(size, line_end + 1);
@@ -90,13 +90,10 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         switch (type) {
-            case QAccessible::TextInterface:
-                return static_cast<QAccessibleTextInterface*>(this);
+            case QAccessible::TextInterface: return static_cast<QAccessibleTextInterface*>(this);
             case QAccessible::EditableTextInterface:
-                return editor_ && !editor_->readOnly() ? static_cast<QAccessibleEditableTextInterface*>(this)
-                                                       : nullptr;
-            default:
-                return qt_->interface_cast(type);
+                return editor_ && !editor_->readOnly() ? static_cast<QAccessibleEditableTextInterface*>(this) : nullptr;
+            default: return qt_->interface_cast(type);
         }
     }
 

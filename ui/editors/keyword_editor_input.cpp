@@ -92,7 +92,8 @@ void KeywordEditor::focusOutEvent(QFocusEvent* event) {
         emit preeditTextChanged();
     }
     // As a text area: the selection goes unless only the window or a popup took the focus.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason && model_.has_selection())
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason &&
+        model_.has_selection())
         deselect();
     close_merge();
     emit cursorVisibleChanged();
@@ -106,22 +107,48 @@ bool KeywordEditor::handles_shortcut(QKeyEvent* event) const {
     if (mods == Qt::NoModifier || mods == Qt::ShiftModifier) {
         if (event->key() < Qt::Key_Escape) return true;
         switch (event->key()) {
-            case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Delete: case Qt::Key_Home: case Qt::Key_End:
-            case Qt::Key_Backspace: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-            case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Tab: case Qt::Key_Backtab:
-            case Qt::Key_Menu:
-                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Delete:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_Backspace:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Menu: return true;
             case Qt::Key_F10: return mods == Qt::ShiftModifier;
             default: break;
         }
     }
     using K = QKeySequence;
-    for (K::StandardKey key : {K::Copy, K::Paste, K::Cut, K::Redo, K::Undo, K::SelectAll, K::Delete,
-                               K::DeleteStartOfWord, K::DeleteEndOfWord, K::DeleteEndOfLine,
-                               K::MoveToNextWord, K::MoveToPreviousWord, K::MoveToStartOfDocument,
-                               K::MoveToEndOfDocument, K::SelectNextWord, K::SelectPreviousWord,
-                               K::SelectStartOfLine, K::SelectEndOfLine, K::SelectStartOfBlock, K::SelectEndOfBlock,
-                               K::SelectStartOfDocument, K::SelectEndOfDocument})
+    for (K::StandardKey key : {K::Copy,
+                               K::Paste,
+                               K::Cut,
+                               K::Redo,
+                               K::Undo,
+                               K::SelectAll,
+                               K::Delete,
+                               K::DeleteStartOfWord,
+                               K::DeleteEndOfWord,
+                               K::DeleteEndOfLine,
+                               K::MoveToNextWord,
+                               K::MoveToPreviousWord,
+                               K::MoveToStartOfDocument,
+                               K::MoveToEndOfDocument,
+                               K::SelectNextWord,
+                               K::SelectPreviousWord,
+                               K::SelectStartOfLine,
+                               K::SelectEndOfLine,
+                               K::SelectStartOfBlock,
+                               K::SelectEndOfBlock,
+                               K::SelectStartOfDocument,
+                               K::SelectEndOfDocument})
         if (event->matches(key)) return true;
     return false;
 }
@@ -189,7 +216,8 @@ bool KeywordEditor::move_key(QKeyEvent* event) {
             }
             case 3: target = m.direction > 0 ? model_.size() : 0; break;
             case 4:
-                if (const qsizetype line = line_of(cursor()); m.direction < 0 ? line == 0 : line + 1 == lines().line_count()) {
+                if (const qsizetype line = line_of(cursor());
+                    m.direction < 0 ? line == 0 : line + 1 == lines().line_count()) {
                     // No line to go to: Shift selects to the text's start or end; without it
                     // nothing moves and the selection stays, as in Qt's text area.
                     if (select) {
@@ -201,7 +229,8 @@ bool KeywordEditor::move_key(QKeyEvent* event) {
                 [[fallthrough]];
             case 5: {
                 if (goal_x_ < 0) goal_x_ = x_in_line(cursor());
-                const qsizetype step = m.kind == 4 ? 1 : std::max<qsizetype>(1, qsizetype((height() - top_ - bottom_) / line_height_) - 1);
+                const qsizetype step =
+                    m.kind == 4 ? 1 : std::max<qsizetype>(1, qsizetype((height() - top_ - bottom_) / line_height_) - 1);
                 if (m.kind == 5) setContentY(content_y_ + qreal(m.direction * step) * line_height_);
                 target = vertical_position(cursor(), m.direction * step);
                 break;
@@ -219,10 +248,22 @@ bool KeywordEditor::move_key(QKeyEvent* event) {
 bool KeywordEditor::edit_key(QKeyEvent* event) {
     using K = QKeySequence;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->matches(K::Undo)) { undo(); return true; }
-    if (event->matches(K::Redo)) { redo(); return true; }
-    if (event->matches(K::Cut)) { cut(); return true; }
-    if (event->matches(K::Paste)) { paste(); return true; }
+    if (event->matches(K::Undo)) {
+        undo();
+        return true;
+    }
+    if (event->matches(K::Redo)) {
+        redo();
+        return true;
+    }
+    if (event->matches(K::Cut)) {
+        cut();
+        return true;
+    }
+    if (event->matches(K::Paste)) {
+        paste();
+        return true;
+    }
     if (read_only_) return false;
     if (event->key() == Qt::Key_Backspace && !(mods & ~Qt::ShiftModifier)) {
         if (model_.has_selection()) {
@@ -237,16 +278,27 @@ bool KeywordEditor::edit_key(QKeyEvent* event) {
     }
     if (event->matches(K::Delete)) {
         if (model_.has_selection()) remove_selection(EditKind::other);
-        else if (cursor() < model_.size()) replace(cursor(), next_position(cursor(), false), QString(), EditKind::forward_delete);
+        else if (cursor() < model_.size())
+            replace(cursor(), next_position(cursor(), false), QString(), EditKind::forward_delete);
         return true;
     }
     const auto delete_to = [this](qsizetype other) {
         if (model_.has_selection()) remove_selection(EditKind::other);
-        else if (other != cursor()) replace(std::min(cursor(), other), std::max(cursor(), other), QString(), EditKind::other);
+        else if (other != cursor())
+            replace(std::min(cursor(), other), std::max(cursor(), other), QString(), EditKind::other);
     };
-    if (event->matches(K::DeleteStartOfWord)) { delete_to(previous_position(cursor(), true)); return true; }
-    if (event->matches(K::DeleteEndOfWord)) { delete_to(next_position(cursor(), true)); return true; }
-    if (event->matches(K::DeleteEndOfLine)) { delete_to(line_end(line_of(cursor()))); return true; }
+    if (event->matches(K::DeleteStartOfWord)) {
+        delete_to(previous_position(cursor(), true));
+        return true;
+    }
+    if (event->matches(K::DeleteEndOfWord)) {
+        delete_to(next_position(cursor(), true));
+        return true;
+    }
+    if (event->matches(K::DeleteEndOfLine)) {
+        delete_to(line_end(line_of(cursor())));
+        return true;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (mods & ~Qt::ShiftModifier) return false;
         close_merge();
@@ -279,9 +331,11 @@ void KeywordEditor::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if ((event->key() == Qt::Key_Menu && mods == Qt::NoModifier) || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+    if ((event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
         const QRectF caret = cursorRectangle();
-        emit contextMenuRequested(QPointF(std::clamp(caret.x(), 0.0, width()), std::clamp(caret.bottom(), 0.0, height())));
+        emit contextMenuRequested(
+            QPointF(std::clamp(caret.x(), 0.0, width()), std::clamp(caret.bottom(), 0.0, height())));
     } else if (event->matches(QKeySequence::SelectAll)) {
         selectAll();
     } else if (event->matches(QKeySequence::Copy)) {
@@ -297,7 +351,8 @@ void KeywordEditor::keyPressEvent(QKeyEvent* event) {
 
 void KeywordEditor::offer_primary_selection() {
     QClipboard* board = clipboard();
-    if (board && board->supportsSelection() && model_.has_selection()) board->setText(selectedText(), QClipboard::Selection);
+    if (board && board->supportsSelection() && model_.has_selection())
+        board->setText(selectedText(), QClipboard::Selection);
 }
 
 void KeywordEditor::update_input_method() {
@@ -332,7 +387,8 @@ void KeywordEditor::inputMethodEvent(QInputMethodEvent* event) {
     // Qt's own commit is followed by the focus change in the same call; a commit the input method
     // sent by itself is past once the event loop runs again.
     if (!ended_composition_.isEmpty())
-        QMetaObject::invokeMethod(this, [this] { ended_composition_.clear(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ended_composition_.clear(); }, Qt::QueuedConnection);
     preedit_.clear();  // laid out without it from here on
     if (replacing) {
         // The commit replaces the range the input method names around the cursor.
@@ -417,8 +473,8 @@ void KeywordEditor::mousePressEvent(QMouseEvent* event) {
     }
     forceActiveFocus(Qt::MouseFocusReason);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const bool triple = now - last_double_click_ < QGuiApplication::styleHints()->mouseDoubleClickInterval()
-                        && (event->position() - last_press_).manhattanLength() < 6;
+    const bool triple = now - last_double_click_ < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+                        (event->position() - last_press_).manhattanLength() < 6;
     last_press_ = event->position();
     pointer_ = event->position();
     const qsizetype at = positionAt(event->position().x(), event->position().y());
@@ -431,8 +487,8 @@ void KeywordEditor::mousePressEvent(QMouseEvent* event) {
         select_origin_end_ = std::min(model_.size(), line_end(line) + 1);
         set_cursor_and_anchor(select_origin_end_, select_origin_start_);
         last_double_click_ = 0;
-    } else if ((event->modifiers() & Qt::ShiftModifier) && click_count_ >= 2 && selectionStart() == mouse_start_
-               && selectionEnd() == mouse_end_) {
+    } else if ((event->modifiers() & Qt::ShiftModifier) && click_count_ >= 2 && selectionStart() == mouse_start_ &&
+               selectionEnd() == mouse_end_) {
         // Shift+press on the words or line a double or triple click chose: extends by the same unit.
         extend_by_unit(at);
     } else {
@@ -446,7 +502,8 @@ void KeywordEditor::mousePressEvent(QMouseEvent* event) {
 void KeywordEditor::extend_by_unit(qsizetype at) {
     // Whole words or lines: the first chosen unit stays selected while the selection extends.
     qsizetype a = select_origin_start_, b = select_origin_end_;
-    if (at < a) a = click_count_ == 3 ? line_start(line_of(at)) : previous_position(at + (at < model_.size() ? 1 : 0), true);
+    if (at < a)
+        a = click_count_ == 3 ? line_start(line_of(at)) : previous_position(at + (at < model_.size() ? 1 : 0), true);
     if (at > b) b = click_count_ == 3 ? std::min(model_.size(), line_end(line_of(at)) + 1) : word_end(at);
     if (at < select_origin_start_) set_cursor_and_anchor(std::min(a, at), b);
     else set_cursor_and_anchor(b, a);
@@ -461,7 +518,8 @@ void KeywordEditor::mouseDoubleClickEvent(QMouseEvent* event) {
     last_double_click_ = QDateTime::currentMSecsSinceEpoch();
     last_press_ = event->position();
     pointer_ = event->position();
-    std::tie(select_origin_start_, select_origin_end_) = double_click_unit(event->position().x(), event->position().y());
+    std::tie(select_origin_start_, select_origin_end_) =
+        double_click_unit(event->position().x(), event->position().y());
     click_count_ = 2;
     selecting_ = true;
     set_cursor_and_anchor(select_origin_end_, select_origin_start_);
@@ -519,12 +577,13 @@ Cut cut_into_pieces(const QString& text) {
     for (int at = 0; at >= 0 && at < text.size();) {
         const bool word = finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem;
         const QChar c = text.at(at);
-        const uint code = c.isHighSurrogate() && at + 1 < text.size() ? QChar::surrogateToUcs4(c, text.at(at + 1)) : c.unicode();
+        const uint code =
+            c.isHighSurrogate() && at + 1 < text.size() ? QChar::surrogateToUcs4(c, text.at(at + 1)) : c.unicode();
         cut.bounds.push_back(at);
-        cut.kinds.push_back(word                    ? Piece::word
-                            : QChar::isSpace(code)  ? Piece::space
+        cut.kinds.push_back(word                            ? Piece::word
+                            : QChar::isSpace(code)          ? Piece::space
                             : QChar::isLetterOrNumber(code) ? Piece::letters
-                                                    : Piece::punctuation);
+                                                            : Piece::punctuation);
         at = int(finder.toNextBoundary());
     }
     cut.bounds.push_back(int(text.size()));

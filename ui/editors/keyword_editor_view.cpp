@@ -257,14 +257,14 @@ void KeywordEditor::setPlaceholderTextColor(const QColor& c) {
     update();
 }
 
-#define TVL_PADDING_SETTER(name, member)          \
-    void KeywordEditor::name(qreal v) {           \
+#define TVL_PADDING_SETTER(name, member)              \
+    void KeywordEditor::name(qreal v) {               \
         if (qFuzzyCompare(v + 1, member + 1)) return; \
-        member = v;                               \
-        emit paddingChanged();                    \
-        emit contentWidthChanged();               \
-        emit contentHeightChanged();              \
-        update();                                 \
+        member = v;                                   \
+        emit paddingChanged();                        \
+        emit contentWidthChanged();                   \
+        emit contentHeightChanged();                  \
+        update();                                     \
     }
 TVL_PADDING_SETTER(setLeftPadding, left_)
 TVL_PADDING_SETTER(setRightPadding, right_)
@@ -299,8 +299,10 @@ void KeywordEditor::paint(QPainter* painter) {
         painter->drawText(QPointF(left_ - content_x_, top_ + ascent_ - content_y_), shown);
     }
     const qsizetype count = lines().line_count();
-    const qsizetype first = std::clamp<qsizetype>(qsizetype(std::floor((content_y_ + dirty.top() - top_) / line_height_)), 0, count - 1);
-    const qsizetype last = std::clamp<qsizetype>(qsizetype(std::ceil((content_y_ + dirty.bottom() - top_) / line_height_)), 0, count - 1);
+    const qsizetype first =
+        std::clamp<qsizetype>(qsizetype(std::floor((content_y_ + dirty.top() - top_) / line_height_)), 0, count - 1);
+    const qsizetype last =
+        std::clamp<qsizetype>(qsizetype(std::ceil((content_y_ + dirty.bottom() - top_) / line_height_)), 0, count - 1);
     // The part of the lines to draw, in line coordinates.
     const qreal left = dirty.left() + content_x_ - left_, right = dirty.right() + content_x_ - left_;
     const qsizetype sel_a = selectionStart(), sel_b = selectionEnd();
@@ -347,6 +349,5 @@ void KeywordEditor::restart_blink() {
     if (was != cursorVisible()) emit cursorVisibleChanged();
     update();
 }
-
 
 }  // namespace tvl

@@ -40,8 +40,8 @@ void KeywordTextModel::set_cursor_and_anchor(qsizetype cursor, qsizetype anchor)
 
 qsizetype KeywordTextModel::bounded(qsizetype position) const {
     position = std::clamp<qsizetype>(position, 0, text_.size());
-    if (position > 0 && position < text_.size() && text_.at(position).isLowSurrogate()
-        && text_.at(position - 1).isHighSurrogate())
+    if (position > 0 && position < text_.size() && text_.at(position).isLowSurrogate() &&
+        text_.at(position - 1).isHighSurrogate())
         --position;
     return position;
 }
@@ -51,8 +51,8 @@ bool KeywordTextModel::merge_into_last(const Step& step) {
     Step& last = undo_.back();
     switch (step.kind) {
         case EditKind::typing:
-            if (!step.removed.isEmpty() || step.inserted.contains(u'\n')
-                || last.position + last.inserted.size() != step.position || last.inserted.contains(u'\n'))
+            if (!step.removed.isEmpty() || step.inserted.contains(u'\n') ||
+                last.position + last.inserted.size() != step.position || last.inserted.contains(u'\n'))
                 return false;
             last.inserted += step.inserted;
             held_ += bytes_of(step);

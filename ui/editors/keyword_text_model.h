@@ -73,7 +73,9 @@ private:
         EditKind kind = EditKind::other;
     };
     bool merge_into_last(const Step& step);
-    static qsizetype bytes_of(const Step& step) { return (step.removed.size() + step.inserted.size()) * qsizetype(sizeof(QChar)); }
+    static qsizetype bytes_of(const Step& step) {
+        return (step.removed.size() + step.inserted.size()) * qsizetype(sizeof(QChar));
+    }
     void push(std::vector<Step>& stack, Step step);
     void trim();
 

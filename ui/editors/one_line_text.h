@@ -2,9 +2,9 @@
 // holds line breaks keeps one line, each break (CR LF, CR or LF) becoming the field's separator.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 namespace tvl {
 

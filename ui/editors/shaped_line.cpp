@@ -29,11 +29,16 @@ bool is_jamo(QChar c) {
 
 bool is_explicit_direction(QChar c) {
     switch (c.direction()) {
-        case QChar::DirLRE: case QChar::DirLRO: case QChar::DirRLE: case QChar::DirRLO: case QChar::DirPDF:
-        case QChar::DirLRI: case QChar::DirRLI: case QChar::DirFSI: case QChar::DirPDI:
-            return true;
-        default:
-            return false;
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI: return true;
+        default: return false;
     }
 }
 
@@ -50,8 +55,8 @@ bool space_cut(QStringView text, qsizetype j, bool right_to_left) {
 // right-to-left run spans the cut. Right-to-left letters can join, so they are cut at spaces only.
 bool letter_cut(QStringView text, qsizetype j, bool right_to_left) {
     const QChar a = text[j - 1], b = text[j];
-    return !right_to_left && is_strong(a, false) && is_strong(b, false) && a.isLetter() && b.isLetter() && !is_jamo(a)
-           && !is_jamo(b);
+    return !right_to_left && is_strong(a, false) && is_strong(b, false) && a.isLetter() && b.isLetter() &&
+           !is_jamo(a) && !is_jamo(b);
 }
 
 // The first cut in [from, limit), a space cut preferred within a piece's length of `from`; -1 if none.
@@ -157,8 +162,8 @@ std::size_t ShapedLine::piece_of(qsizetype position) const {
 }
 
 void ShapedLine::edit(QStringView text, qsizetype at, qsizetype removed, qsizetype inserted) {
-    if (whole_ || pieces_.size() == 1 || !formats_.isEmpty() || text.isRightToLeft() != right_to_left_
-        || has_explicit_direction(text.mid(at, inserted))) {
+    if (whole_ || pieces_.size() == 1 || !formats_.isEmpty() || text.isRightToLeft() != right_to_left_ ||
+        has_explicit_direction(text.mid(at, inserted))) {
         reset(text);
         return;
     }
@@ -230,8 +235,8 @@ std::vector<std::pair<qreal, qreal>> ShapedLine::spans(QStringView text, qsizety
     std::vector<std::pair<qreal, qreal>> out;
     if (from >= to) return out;
     const auto partly = [&](const Piece& p) {
-        return p.start < to && p.end() > from && !(from <= p.start && p.end() <= to) && p.x < right
-               && p.x + p.width > left;
+        return p.start < to && p.end() > from && !(from <= p.start && p.end() <= to) && p.x < right &&
+               p.x + p.width > left;
     };
     // Shaping a piece can move the others: shape first, then read where they stand.
     for (bool again = true; again;) {
@@ -261,7 +266,8 @@ std::vector<std::pair<qreal, qreal>> ShapedLine::spans(QStringView text, qsizety
     // Touching spans as one.
     std::vector<std::pair<qreal, qreal>> merged;
     for (const auto& s : out) {
-        if (!merged.empty() && s.first <= merged.back().second + 0.01) merged.back().second = std::max(merged.back().second, s.second);
+        if (!merged.empty() && s.first <= merged.back().second + 0.01)
+            merged.back().second = std::max(merged.back().second, s.second);
         else merged.push_back(s);
     }
     return merged;

@@ -48,7 +48,7 @@ public:
     // The spans [left, right) that the characters [from, to) cover on screen, as far as they lie
     // between `left` and `right`, left to right.
     std::vector<std::pair<qreal, qreal>> spans(QStringView text, qsizetype from, qsizetype to, qreal left,
-                                                 qreal right) const;
+                                               qreal right) const;
     // Draws what lies between `left` and `right` with the baseline at `origin.y() + ascent`,
     // the characters [from, to) in `selected`.
     void draw(QPainter* painter, QStringView text, QPointF origin, qreal ascent, qreal left, qreal right,
@@ -70,9 +70,7 @@ private:
     QTextLine shaped(QStringView text, std::size_t piece) const;
     std::size_t piece_of(qsizetype position) const;
     // Pieces in screen order, left to right.
-    std::size_t on_screen(std::size_t index) const {
-        return right_to_left_ ? pieces_.size() - 1 - index : index;
-    }
+    std::size_t on_screen(std::size_t index) const { return right_to_left_ ? pieces_.size() - 1 - index : index; }
     void reset(QStringView text);
 
     QFont font_;

@@ -7,7 +7,6 @@
 namespace tvl {
 namespace {
 
-
 bool has_family(const QString& family) {
     return QGuiApplication::instance() != nullptr && QFontDatabase::hasFamily(family);
 }

@@ -23,9 +23,7 @@ QSvgRenderer* renderer_for(const QString& path) {
 
 }  // namespace
 
-GlyphImage::GlyphImage(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-}
+GlyphImage::GlyphImage(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
 void GlyphImage::set_glyph(const QString& glyph) {
     if (glyph == glyph_) return;
@@ -65,8 +63,7 @@ void GlyphImage::paint(QPainter* painter) {
         p.fillRect(image.rect(), color_);
     }
     image.setDevicePixelRatio(dpr);
-    const QRectF target((width() - glyph_size_) / 2.0, (height() - glyph_size_) / 2.0, glyph_size_,
-                        glyph_size_);
+    const QRectF target((width() - glyph_size_) / 2.0, (height() - glyph_size_) / 2.0, glyph_size_, glyph_size_);
     painter->drawImage(target, image);
 }
 

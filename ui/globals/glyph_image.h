@@ -2,10 +2,10 @@
 // icon font is missing; plain painting, so it works with the software renderer (no shaders).
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 namespace tvl {
 

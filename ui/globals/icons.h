@@ -2,9 +2,9 @@
 // missing the same glyph is drawn from the SVG icon of the same name (see icon_svg_path).
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <span>
 
 class QQmlEngine;

@@ -7,19 +7,16 @@
 #include <QTimer>
 #include <array>
 
-#include "ui/globals/style_palette.h"
 #include "ui/globals/bundled_fonts.h"
+#include "ui/globals/style_palette.h"
 
 namespace tvl {
 namespace {
 
-constexpr std::array<QRgb, 6> kAccentDark = {0xFF7D95FF, 0xFF3ECF8E, 0xFFA78BFA,
-                                             0xFFFF9A52, 0xFFFF6B78, 0xFF3CCAD4};
-constexpr std::array<QRgb, 6> kAccentLight = {0xFF3D63F5, 0xFF0E9A65, 0xFF7246F0,
-                                              0xFFDD6418, 0xFFD7303F, 0xFF0A929F};
-constexpr std::array<QRgb, 10> kGroupPalette = {0xFFF2793C, 0xFF12B386, 0xFF8B5CF6, 0xFF3B82F6,
-                                                0xFFEC4899, 0xFFDDA000, 0xFF06AECF, 0xFF6BA414,
-                                                0xFFE5484D, 0xFF7C8AA0};
+constexpr std::array<QRgb, 6> kAccentDark = {0xFF7D95FF, 0xFF3ECF8E, 0xFFA78BFA, 0xFFFF9A52, 0xFFFF6B78, 0xFF3CCAD4};
+constexpr std::array<QRgb, 6> kAccentLight = {0xFF3D63F5, 0xFF0E9A65, 0xFF7246F0, 0xFFDD6418, 0xFFD7303F, 0xFF0A929F};
+constexpr std::array<QRgb, 10> kGroupPalette = {0xFFF2793C, 0xFF12B386, 0xFF8B5CF6, 0xFF3B82F6, 0xFFEC4899,
+                                                0xFFDDA000, 0xFF06AECF, 0xFF6BA414, 0xFFE5484D, 0xFF7C8AA0};
 constexpr std::array<QRgb, 8> kPatternPalette = {0xFF3D63F5, 0xFFE84E8A, 0xFF12A07C, 0xFFE2861A,
                                                  0xFF8B5CF6, 0xFF0EA5C6, 0xFFC2410C, 0xFF64748B};
 
@@ -131,8 +128,8 @@ QColor Theme::text_faint() const { return pick(kTextFaint); }
 QColor Theme::warning() const { return pick(kWarning); }
 
 void Theme::set_icon_font(const QString& family) {
-    const bool available = !family.isEmpty() && QGuiApplication::instance() != nullptr &&
-                           QFontDatabase::hasFamily(family);
+    const bool available =
+        !family.isEmpty() && QGuiApplication::instance() != nullptr && QFontDatabase::hasFamily(family);
     if (family == icon_font_ && available == icon_font_available_) return;
     icon_font_ = family;
     icon_font_available_ = available;

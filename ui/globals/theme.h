@@ -3,12 +3,12 @@
 // the UI text font and the font-size helper.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 #include <functional>
-#include <QtQml/qqmlregistration.h>
 
 #include "ui/globals/theme_colors.h"
 

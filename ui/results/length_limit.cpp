@@ -27,17 +27,26 @@ bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
 bool is_decimal_number(std::string_view s) {
     std::size_t i = 0;
     std::size_t digits = 0;
-    while (i < s.size() && is_digit(s[i])) { ++i; ++digits; }
+    while (i < s.size() && is_digit(s[i])) {
+        ++i;
+        ++digits;
+    }
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && is_digit(s[i])) { ++i; ++digits; }
+        while (i < s.size() && is_digit(s[i])) {
+            ++i;
+            ++digits;
+        }
     }
     if (digits == 0) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         std::size_t exponent_digits = 0;
-        while (i < s.size() && is_digit(s[i])) { ++i; ++exponent_digits; }
+        while (i < s.size() && is_digit(s[i])) {
+            ++i;
+            ++exponent_digits;
+        }
         if (exponent_digits == 0) return false;
     }
     return i == s.size();
@@ -51,7 +60,10 @@ bool at_least_one(std::string_view s) {
     std::size_t i = 0;
     long long position = 0;
     for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
-        if (s[i] == '.') { point = position; continue; }
+        if (s[i] == '.') {
+            point = position;
+            continue;
+        }
         if (first_nonzero < 0 && s[i] != '0') first_nonzero = position;
         ++position;
     }
@@ -101,8 +113,6 @@ int parse_length_limit(std::string_view text) {
     return limit_from_float(negative ? -value : value);
 }
 
-std::string length_limit_text(int limit) {
-    return limit > 0 ? std::to_string(limit) : std::string();
-}
+std::string length_limit_text(int limit) { return limit > 0 ? std::to_string(limit) : std::string(); }
 
 }  // namespace tvl

@@ -16,16 +16,12 @@ int kept_count_font_size(const QString& count_text) {
     return 22;
 }
 
-int ResultsText::parse_length_limit(const QString& text) const {
-    return tvl::parse_length_limit(text.toStdString());
-}
+int ResultsText::parse_length_limit(const QString& text) const { return tvl::parse_length_limit(text.toStdString()); }
 
 QString ResultsText::length_limit_text(int limit) const {
     return QString::fromStdString(tvl::length_limit_text(limit));
 }
 
-int ResultsText::count_font_size(const QString& count_text) const {
-    return kept_count_font_size(count_text);
-}
+int ResultsText::count_font_size(const QString& count_text) const { return kept_count_font_size(count_text); }
 
 }  // namespace tvl

@@ -83,9 +83,7 @@ int ResultsViewport::row_of_slot(int slot) const {
     return static_cast<int>(std::min<long long>(first_ + offset, 2147483647LL));
 }
 
-int ResultsViewport::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : pool_size_;
-}
+int ResultsViewport::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : pool_size_; }
 
 QVariant ResultsViewport::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= pool_size_ || index.column() != 0) return {};

@@ -4,10 +4,10 @@
 // Rows are read from the source on demand, one per visible slot: nothing else is copied.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 
 namespace tvl {
 
