@@ -198,7 +198,6 @@ private:
     void on_clear_group(int group_id);
     void on_delete_group(int group_id);
     void on_rename_group(int group_id, const QString& name);
-    void on_group_text_edited(int group_id, const QString& text);
     void on_group_text_changed(int group_id, const GroupTextEdit& edit);
     void apply_typed_edit(int group_id, const GroupTextEdit& edit);
     void on_toggle_group_optional(int group_id);

@@ -53,7 +53,6 @@ void Controller::install_handlers() {
     h.tidy_group.install([this](int id) { on_tidy_group(id); });
     h.clear_group.install([this](int id) { on_clear_group(id); });
     h.export_results_as.install([this](int kind) { on_export_results(kind); });
-    h.group_text_edited.install([this](int id, QString text) { on_group_text_edited(id, text); });
     h.group_text_changed.install([this](int id, GroupTextEdit edit) { on_group_text_changed(id, edit); });
     // A row whose card was typed into reads its text from the work when it needs it.
     window_.groups().set_text_source([this](int id) {
@@ -206,14 +205,6 @@ void Controller::on_rename_group(int group_id, const QString& name) {
         rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
         after_edit();
     });
-}
-
-void Controller::on_group_text_edited(int group_id, const QString& text) {
-    // The whole text replaced: one edit from its start over all of it.
-    const Group* group = find_group(work_, work_group_id(group_id));
-    const std::string_view old = group ? std::string_view(group->text) : std::string_view();
-    on_group_text_changed(group_id,
-                          GroupTextEdit{0, static_cast<int>(to_qt(old).size()), text, 0, static_cast<int>(old.size())});
 }
 
 void Controller::on_group_text_changed(int group_id, const GroupTextEdit& edit) {

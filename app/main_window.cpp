@@ -246,9 +246,6 @@ void MainWindow::append_group() { handlers_.append_group.invoke(); }
 void MainWindow::clear_group(int group_id) { handlers_.clear_group.invoke(group_id); }
 void MainWindow::delete_group(int group_id) { handlers_.delete_group.invoke(group_id); }
 void MainWindow::rename_group(int group_id, const QString& name) { handlers_.rename_group.invoke(group_id, name); }
-void MainWindow::group_text_edited(int group_id, const QString& text) {
-    handlers_.group_text_edited.invoke(group_id, text);
-}
 void MainWindow::group_text_changed(int group_id, int position, int removed, const QString& inserted, int utf8_position,
                                     int utf8_removed) {
     handlers_.group_text_changed.invoke(group_id,

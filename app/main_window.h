@@ -30,7 +30,6 @@ struct MainWindowHandlers {
     CallbackSlot<int> clear_group;
     CallbackSlot<int> delete_group;
     CallbackSlot<int, QString> rename_group;
-    CallbackSlot<int, QString> group_text_edited;
     CallbackSlot<int, GroupTextEdit> group_text_changed;
     CallbackSlot<int> tidy_group;
     CallbackSlot<int> toggle_group_optional;
@@ -228,8 +227,6 @@ public:
     Q_INVOKABLE void clear_group(int group_id);
     Q_INVOKABLE void delete_group(int group_id);
     Q_INVOKABLE void rename_group(int group_id, const QString& name);
-    // The group's whole text replaced (an edit from its start over all of it).
-    Q_INVOKABLE void group_text_edited(int group_id, const QString& text);
     // One edit of a group's keywords, as the keywords editor reports it.
     Q_INVOKABLE void group_text_changed(int group_id, int position, int removed, const QString& inserted,
                                         int utf8_position, int utf8_removed);

@@ -23,11 +23,13 @@
 #include "bench/stretch_meter.h"
 #include "core/work_rules.h"
 #include "files/work_io.h"
+#include "tests/group_text_edits.h"
 
 namespace {
 
 using tvl::bench::run_events_for;
 using tvl::bench::StretchMeter;
+using tvl::testing::set_group_text;
 
 using Clock = std::chrono::steady_clock;
 
@@ -61,9 +63,9 @@ struct Program {
         app->app().settings_changed();
         const auto& rows = app->app().groups().rows();
         const int a = rows[0].id, b = rows[1].id, c = rows[2].id;
-        app->app().group_text_edited(a, words("서울 강남 ", 100));
-        app->app().group_text_edited(b, words("plumber ", 100));
-        app->app().group_text_edited(c, words("near me ", third_group_size));
+        set_group_text(app->app(), a, words("서울 강남 ", 100));
+        set_group_text(app->app(), b, words("plumber ", 100));
+        set_group_text(app->app(), c, words("near me ", third_group_size));
         settle();
     }
 
@@ -84,8 +86,10 @@ void edit_to_result(benchmark::State& state, int third_group_size, bool measure_
     for (auto _ : state) {
         // A different last keyword each round, so every edit is a real change.
         const QString text = base + QStringLiteral("extra ") + QString::number(++round);
+        // Made before the clock starts: the keywords editor reports an edit with its lengths.
+        const tvl::GroupTextEdit edit = tvl::testing::whole_text_edit(window, group, text);
         const auto start = Clock::now();
-        window.group_text_edited(group, text);
+        tvl::testing::send_group_text_edit(window, group, edit);
         const auto returned = Clock::now();
         program.settle();
         const auto shown = Clock::now();

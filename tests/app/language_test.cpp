@@ -30,7 +30,7 @@ private slots:
         Harness h;
         QVERIFY(h.settle());
         const int first = h.app().groups().rows()[0].id;
-        h.app().group_text_edited(first, "a");
+        set_group_text(h.app(), first, "a");
         QVERIFY(h.settle());
         const QString korean_error = h.app().error_text();
         QVERIFY(!korean_error.isEmpty());

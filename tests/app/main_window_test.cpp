@@ -139,7 +139,6 @@ private slots:
                                     "clear_group(int)",
                                     "delete_group(int)",
                                     "rename_group(int,QString)",
-                                    "group_text_edited(int,QString)",
                                     "group_text_changed(int,int,int,QString,int,int)",
                                     "tidy_group(int)",
                                     "toggle_group_optional(int)",

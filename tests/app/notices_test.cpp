@@ -24,8 +24,8 @@ namespace {
 void fill(Harness& h) {
     const auto& rows = h.app().groups().rows();
     const int first = rows[0].id, second = rows[1].id, third = rows[2].id;
-    h.app().group_text_edited(first, "a\nb");
-    h.app().group_text_edited(second, "x\ny");
+    set_group_text(h.app(), first, "a\nb");
+    set_group_text(h.app(), second, "x\ny");
     h.app().toggle_group_optional(third);
     QVERIFY(h.settle());
 }
@@ -36,7 +36,7 @@ int fill_for_undo(Harness& h) {
     fill(h);
     const int first = h.app().groups().rows()[0].id;
     h.app().exclude_keyword(2);  // "b x"
-    h.app().group_text_edited(first, "b\na\n\n b\n");
+    set_group_text(h.app(), first, "b\na\n\n b\n");
     h.app().add_pattern();
     return first;
 }
@@ -151,7 +151,7 @@ private slots:
 
         // "Miami" typed into a card while the notice is up.
         const int typed_id = command == "tidy_same" ? first : h.app().groups().rows().back().id;
-        h.app().group_text_edited(typed_id, "Miami");
+        set_group_text(h.app(), typed_id, "Miami");
         QCOMPARE(h.controller().has_pending_action(), undo_stays);
         QCOMPARE(h.app().toast_action_text(), undo_stays ? QStringLiteral("되돌리기") : QString());
         const Work edited = h.controller().work();
@@ -239,7 +239,7 @@ private slots:
         else if (command == "example_4") h.app().open_example(4);
         else if (command == "delete_pattern_0") h.app().delete_pattern(0);
         else if (command == "all_orders") {
-            h.app().group_text_edited(h.app().groups().rows()[0].id, "a");
+            set_group_text(h.app(), h.app().groups().rows()[0].id, "a");
             h.app().make_all_orders();
         } else if (command == "export") h.app().export_results_as(1);
         else if (command == "copy") h.app().copy_results(0);
@@ -293,7 +293,7 @@ private slots:
         Harness h;
         QVERIFY(h.settle());
         const QString keyword = QStringLiteral("가나다라마바사아자차카타파하가나다라마바사아자차");  // 25 characters
-        h.app().group_text_edited(h.app().groups().rows()[0].id, keyword);
+        set_group_text(h.app(), h.app().groups().rows()[0].id, keyword);
         h.app().delete_group(h.app().groups().rows()[2].id);
         h.app().delete_group(h.app().groups().rows()[1].id);
         QVERIFY(h.settle());
@@ -395,10 +395,10 @@ private slots:
             QVERIFY(h.settle());
             h.app().start_new_work();  // nothing typed yet: nothing to keep
             h.app().work_name_edited("Typed");
-            h.app().group_text_edited(h.app().groups().rows()[0].id, "Miami");
+            set_group_text(h.app(), h.app().groups().rows()[0].id, "Miami");
             for (int i = 0; i < 4; ++i) {
                 h.app().open_example(0);  // the example is untouched each time but the first
-                h.app().group_text_edited(h.app().groups().rows()[0].id, QStringLiteral("edit %1").arg(i));
+                set_group_text(h.app(), h.app().groups().rows()[0].id, QStringLiteral("edit %1").arg(i));
             }
             h.app().start_new_work();
             h.app().close_requested();

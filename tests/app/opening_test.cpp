@@ -125,7 +125,7 @@ private slots:
         QVERIFY(h.settle());
         QString before;
         for (int i = 0; i < 20'000; ++i) before += QStringLiteral("%1word %2").arg(i ? "\n" : "").arg(i % 12'000);
-        h.app().group_text_edited(h.app().groups().rows()[0].id, before);
+        set_group_text(h.app(), h.app().groups().rows()[0].id, before);
         QVERIFY(h.settle());
         QTRY_COMPARE(h.app().groups().rows()[0].count, 12'000);
         h.dialogs->answers = {written(h, "big.json", big_work("Big"))};

@@ -67,7 +67,7 @@ private slots:
         QVERIFY(h.settle());
         const std::vector<GroupRow> rows = h.app().groups().rows();
         QVERIFY(rows[0].id != rows[1].id);
-        h.app().group_text_edited(rows[1].id, QStringLiteral("y"));
+        set_group_text(h.app(), rows[1].id, QStringLiteral("y"));
         QCOMPARE(h.group_texts().mid(0, 2), (QStringList{"a\nb", "y"}));
         QCOMPARE(h.controller().work().groups[0].text, std::string("a\nb"));
         h.app().delete_group(rows[1].id);
@@ -104,8 +104,8 @@ private slots:
         const int first = h.app().groups().rows()[0].id;
         const int second = h.app().groups().rows()[1].id;
         const int third = h.app().groups().rows()[2].id;
-        h.app().group_text_edited(first, "a\nb\nb");
-        h.app().group_text_edited(second, "x");
+        set_group_text(h.app(), first, "a\nb\nb");
+        set_group_text(h.app(), second, "x");
         h.app().toggle_group_optional(third);
         QVERIFY(h.settle());
         QCOMPARE(h.app().groups().rows()[0].count, 2);
@@ -126,8 +126,8 @@ private slots:
         Harness h(options);
         const int first = h.app().groups().rows()[0].id;
         const int second = h.app().groups().rows()[1].id;
-        h.app().group_text_edited(first, QStringLiteral("서울\nb"));
-        h.app().group_text_edited(second, QStringLiteral("x"));
+        set_group_text(h.app(), first, QStringLiteral("서울\nb"));
+        set_group_text(h.app(), second, QStringLiteral("x"));
         h.app().toggle_group_optional(h.app().groups().rows()[2].id);
         // "서울\nb" -> "서울 강남\nb" -> "서울 강남\nbc" -> "서 강남\nbc"
         h.app().group_text_changed(first, 2, 0, QStringLiteral(" 강남"), 6, 0);
@@ -162,23 +162,23 @@ private slots:
         const int second = h.app().groups().rows()[1].id;
         QString big;
         for (int i = 0; i < 20'000; ++i) big += QStringLiteral("keyword %1\n").arg(i);
-        h.app().group_text_edited(second, QStringLiteral("x"));
+        set_group_text(h.app(), second, QStringLiteral("x"));
         h.app().toggle_group_optional(h.app().groups().rows()[2].id);
-        h.app().group_text_edited(first, big);
+        set_group_text(h.app(), first, big);
         QVERIFY(h.settle());
         QString text = big;
         for (const char16_t key : u"abc\u00e9\uc11c") {
             if (key == 0) break;
             text += QChar(key);
-            h.app().group_text_edited(first, text);
+            set_group_text(h.app(), first, text);
         }
         text.chop(1);
-        h.app().group_text_edited(first, text);
+        set_group_text(h.app(), first, text);
         text[text.size() - 1] = u'Z';  // same length, other text
-        h.app().group_text_edited(first, text);
-        h.app().group_text_edited(second, QStringLiteral("x\ny"));
+        set_group_text(h.app(), first, text);
+        set_group_text(h.app(), second, QStringLiteral("x\ny"));
         text += u'q';
-        h.app().group_text_edited(first, text);
+        set_group_text(h.app(), first, text);
         QVERIFY(h.settle());
         QCOMPARE(QString::fromStdString(h.controller().work().groups[0].text), text);
         QCOMPARE(QString::fromStdString(h.controller().work().groups[1].text), QStringLiteral("x\ny"));
@@ -189,13 +189,13 @@ private slots:
         QVERIFY(results.contains(QString::fromUtf8("abcZq y")));
         QVERIFY(!results.contains(QString::fromUtf8("abcé x")));
         // A big group cleared, then a small text: the buffer it leaves behind holds nothing of it.
-        h.app().group_text_edited(first, QString());
-        h.app().group_text_edited(first, QStringLiteral("k"));
+        set_group_text(h.app(), first, QString());
+        set_group_text(h.app(), first, QStringLiteral("k"));
         QVERIFY(h.settle());
         QCOMPARE(h.controller().work().groups[0].text, std::string("k"));
         QCOMPARE(h.results(), (QStringList{"k x", "k y"}));
         // A TAB typed at the end of the big text still splits it as a table.
-        h.app().group_text_edited(first, big + QStringLiteral("\tcolumn"));
+        set_group_text(h.app(), first, big + QStringLiteral("\tcolumn"));
         QCOMPARE(h.app().toast_text(), QStringLiteral("표를 2개 그룹으로 나눴어요"));
     }
 
@@ -207,9 +207,9 @@ private slots:
         QSignalSpy applied(&h.controller(), &Controller::result_applied);
         const int first = h.app().groups().rows()[0].id;
         const int second = h.app().groups().rows()[1].id;
-        h.app().group_text_edited(second, "x");
+        set_group_text(h.app(), second, "x");
         h.app().toggle_group_optional(h.app().groups().rows()[2].id);
-        for (const char* text : {"k", "ke", "key", "keyw", "keywo"}) h.app().group_text_edited(first, text);
+        for (const char* text : {"k", "ke", "key", "keyw", "keywo"}) set_group_text(h.app(), first, text);
         const std::uint64_t newest = h.controller().generation();
         QCOMPARE(h.app().results().count(), 0);
         h.gate->open();
@@ -239,7 +239,7 @@ private slots:
         Harness h;
         QVERIFY(h.settle());
         const int first = h.app().groups().rows()[0].id;
-        h.app().group_text_edited(first, "apple\nbanana");
+        set_group_text(h.app(), first, "apple\nbanana");
         h.app().delete_group(h.app().groups().rows()[2].id);
         h.app().delete_group(h.app().groups().rows()[1].id);
         QVERIFY(h.settle());
@@ -371,8 +371,8 @@ private slots:
         QVERIFY(app.start());
         const auto& rows = app.app().groups().rows();
         const int a = rows[0].id, b = rows[1].id, c = rows[2].id;
-        app.app().group_text_edited(a, "a\nb");
-        app.app().group_text_edited(b, "x");
+        set_group_text(app.app(), a, "a\nb");
+        set_group_text(app.app(), b, "x");
         app.app().toggle_group_optional(c);
         Controller& controller = app.controller();
         QVERIFY(QTest::qWaitFor([&] { return controller.applied_generation() == controller.generation(); }, 20000));
@@ -394,8 +394,8 @@ private slots:
         QVERIFY(h.settle());
         const int first = h.app().groups().rows()[0].id;
         const int second = h.app().groups().rows()[1].id;
-        h.app().group_text_edited(first, "a\nbb");
-        h.app().group_text_edited(second, "x");
+        set_group_text(h.app(), first, "a\nbb");
+        set_group_text(h.app(), second, "x");
         h.app().toggle_group_optional(h.app().groups().rows()[2].id);
         h.app().set_separator(2);
         h.app().set_prefix("<");

@@ -176,7 +176,7 @@ private slots:
         Harness h;
         QVERIFY(h.settle());
         const int second = h.app().groups().rows()[1].id;
-        h.app().group_text_edited(second, "p\tq\tr");
+        set_group_text(h.app(), second, "p\tq\tr");
         QCOMPARE(h.group_texts(), (QStringList{"", "p", "q", "r"}));
         QCOMPARE(h.app().toast_text(), QStringLiteral("표를 3개 그룹으로 나눴어요"));
         QCOMPARE(h.app().patterns().rows()[0].chips->count(), 4);
@@ -189,8 +189,8 @@ private slots:
         Harness h;
         QVERIFY(h.settle());
         const std::vector<GroupRow> rows = h.app().groups().rows();
-        for (int i = 0; i < 3; ++i) h.app().group_text_edited(rows[i].id, QStringLiteral("k%1").arg(i));
-        h.app().group_text_edited(rows[0].id, QStringLiteral("Brand\tItem\nnike\tshoes\n"));
+        for (int i = 0; i < 3; ++i) set_group_text(h.app(), rows[i].id, QStringLiteral("k%1").arg(i));
+        set_group_text(h.app(), rows[0].id, QStringLiteral("Brand\tItem\nnike\tshoes\n"));
         QCOMPARE(h.group_texts(), (QStringList{"Brand\nnike", "k1", "k2", "Item\nshoes"}));
         QCOMPARE(h.app().toast_text(), QStringLiteral("표를 2개 그룹으로 나눴어요"));
         QCOMPARE(h.app().toast_action_text(), QStringLiteral("첫 줄을 이름으로"));
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(h.group_names(), (QStringList{"Brand", "그룹 2", "그룹 3", "Item"}));
         QCOMPARE(h.group_texts(), (QStringList{"nike", "k1", "k2", "shoes"}));
 
-        h.app().group_text_edited(rows[1].id, QStringLiteral("k1\t"));
+        set_group_text(h.app(), rows[1].id, QStringLiteral("k1\t"));
         QCOMPARE(h.group_texts(), (QStringList{"nike", "k1", "k2", "shoes", ""}));
     }
 

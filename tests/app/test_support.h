@@ -15,6 +15,7 @@
 #include "app/controller.h"
 #include "app/main_window.h"
 #include "app/services.h"
+#include "tests/group_text_edits.h"
 
 namespace tvl::testing {
 

@@ -55,8 +55,8 @@ private slots:
         QVERIFY(h.settle());
         const int big = h.app().groups().rows()[0].id;
         QString text = big_text(6'000);
-        h.app().group_text_edited(big, text);
-        h.app().group_text_edited(h.app().groups().rows()[1].id, QStringLiteral("a\nb\n a\n"));
+        set_group_text(h.app(), big, text);
+        set_group_text(h.app(), h.app().groups().rows()[1].id, QStringLiteral("a\nb\n a\n"));
         QVERIFY(h.settle());
         expect_fresh_counts(h);
         QCOMPARE(shown_count(h, 0), 6'000);
@@ -64,12 +64,12 @@ private slots:
         for (const QString& typed :
              {QStringLiteral("\nextra"), QStringLiteral("\nkeyword number 7"), QStringLiteral("x")}) {
             text += typed;
-            h.app().group_text_edited(big, text);
+            set_group_text(h.app(), big, text);
             QVERIFY(h.settle());
             expect_fresh_counts(h);
         }
         text.chop(text.size() - text.lastIndexOf(u'\n'));  // a whole line deleted
-        h.app().group_text_edited(big, text);
+        set_group_text(h.app(), big, text);
         QVERIFY(h.settle());
         expect_fresh_counts(h);
 
@@ -97,10 +97,10 @@ private slots:
         QVERIFY(h.settle());
         const int big = h.app().groups().rows()[0].id;
         const int before = shown_count(h, 0);
-        h.app().group_text_edited(big, big_text(5'000));
+        set_group_text(h.app(), big, big_text(5'000));
         // Wait without running the event loop: the first count is made and waits in the queue.
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        h.app().group_text_edited(big, big_text(5'002));
+        set_group_text(h.app(), big, big_text(5'002));
         QCOMPARE(shown_count(h, 0), before);
 
         QList<int> shown;
@@ -124,8 +124,8 @@ private slots:
         Harness h;
         QVERIFY(h.settle());
         const auto& rows = h.app().groups().rows();
-        h.app().group_text_edited(rows[0].id, big_text(400, "서울 강남 지역 "));
-        h.app().group_text_edited(rows[1].id, big_text(400, "plumber "));
+        set_group_text(h.app(), rows[0].id, big_text(400, "서울 강남 지역 "));
+        set_group_text(h.app(), rows[1].id, big_text(400, "plumber "));
         h.app().toggle_group_optional(rows[2].id);  // empty: adds nothing
         QVERIFY(h.settle());
         const std::shared_ptr<const CombineResult> result = h.controller().current_result();

@@ -26,7 +26,7 @@ class ResultsFlowTests : public FreshProgramTests {
     void set_group_text(int position, const QString& text) {
         const auto& groups = app().groups().rows();
         QVERIFY(position < int(groups.size()));
-        app().group_text_edited(groups[position].id, text);
+        tvl::testing::set_group_text(app(), groups[position].id, text);
         QVERIFY(ui_->wait_until_idle());
     }
     void open_first_example() {

@@ -17,6 +17,7 @@
 
 #include "app/application.h"
 #include "app/services.h"
+#include "tests/group_text_edits.h"
 
 class QQuickWindow;
 
