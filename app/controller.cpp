@@ -573,6 +573,7 @@ PendingAction Controller::undo_of(Work work, UndoScope scope) const {
 }
 
 void Controller::keep_or_withdraw_undo(const CombineOrder::TypedEdit* typed) {
+    if (split_undo_ && !undo_still_applies(split_undo_->scope, typed)) split_undo_.reset();
     if (!pending_ || pending_->kind != PendingAction::Kind::undo) return;
     if (undo_still_applies(pending_->undo.scope, typed)) return;
     // The notice stays for its time, without an action that would throw the new edit away.
@@ -580,14 +581,34 @@ void Controller::keep_or_withdraw_undo(const CombineOrder::TypedEdit* typed) {
     window_.set_toast_action_text(QString());
 }
 
+std::vector<TextStamp> Controller::text_stamps(const std::vector<std::uint32_t>& ids) const {
+    std::vector<TextStamp> stamps;
+    stamps.reserve(ids.size());
+    for (const std::uint32_t id : ids) {
+        const Group* group = find_group(work_, id);
+        stamps.push_back(group ? TextStamp{id, group->text.size(), keyword_text_hash(group->text)} : TextStamp{id});
+    }
+    return stamps;
+}
+
 bool Controller::undo_still_applies(const UndoScope& scope, const CombineOrder::TypedEdit* typed) const {
     switch (scope.kind) {
         case UndoScope::Kind::whole_work: return false;
-        case UndoScope::Kind::group_text: {
-            if (typed) return typed->group >= work_.groups.size() || work_.groups[typed->group].id != scope.group_id;
-            const Group* group = find_group(work_, scope.group_id);
-            return group != nullptr && group->text.size() == scope.text_size &&
-                   keyword_text_hash(group->text) == scope.text_hash;
+        case UndoScope::Kind::group_text:
+        case UndoScope::Kind::table_split: {
+            const auto stamped = [&](std::uint32_t id) {
+                return std::any_of(scope.texts_after.begin(), scope.texts_after.end(),
+                                   [id](const TextStamp& stamp) { return stamp.group_id == id; });
+            };
+            if (typed) return typed->group >= work_.groups.size() || !stamped(work_.groups[typed->group].id);
+            // A split's undo also takes its groups out of the patterns: kept only while nobody
+            // changed the patterns since.
+            if (scope.kind == UndoScope::Kind::table_split && work_.patterns != scope.patterns_after) return false;
+            return std::all_of(scope.texts_after.begin(), scope.texts_after.end(), [this](const TextStamp& stamp) {
+                const Group* group = find_group(work_, stamp.group_id);
+                return group != nullptr && group->text.size() == stamp.size &&
+                       keyword_text_hash(group->text) == stamp.hash;
+            });
         }
         case UndoScope::Kind::deleted_group: return find_group(work_, scope.group_id) == nullptr;
         case UndoScope::Kind::patterns: return typed || work_.patterns == scope.patterns_after;
@@ -617,6 +638,20 @@ void Controller::undo_own_change(UndoAction& undo) {
             Group* group = find_group(work_, scope.group_id);
             const Group* old = find_group(before, scope.group_id);
             if (group && old) group->text = old->text;
+            break;
+        }
+        case UndoScope::Kind::table_split: {
+            // The groups that took a column get their texts back; those the split added go.
+            for (const TextStamp& stamp : scope.texts_after) {
+                if (const Group* old = find_group(before, stamp.group_id)) {
+                    if (Group* group = find_group(work_, stamp.group_id)) group->text = old->text;
+                } else {
+                    std::erase_if(work_.groups, [&](const Group& group) { return group.id == stamp.group_id; });
+                }
+            }
+            work_.patterns = before.patterns;
+            for (Pattern& pattern : work_.patterns) drop_missing_group_tokens(work_, pattern);
+            sync_auto_patterns(work_);
             break;
         }
         case UndoScope::Kind::deleted_group: {
@@ -695,26 +730,7 @@ void Controller::run_pending_action() {
     pending_.reset();
     if (!action) return;
     switch (action->kind) {
-        case PendingAction::Kind::undo:
-            if (action->undo.edits != edit_count_) {
-                // Edited since the command: only its own change is taken back.
-                undo_own_change(action->undo);
-                after_edit();
-                show_toast(std::string(tvl::tr("되돌렸어요")));
-                break;
-            }
-            ++open_ticket_;  // a file still being read would replace the restored work
-            work_ = std::move(action->undo.work);
-            // Still checked against the texts by size and hash before they are shown.
-            for (const KnownWordCount& known : action->undo.counts)
-                word_counts_[known.id] = WordCountEntry{known.words, known.text_size, known.text_hash};
-            // The restored work belongs to the file it had: a save must not write it over a
-            // file opened since.
-            current_file_ = std::move(action->undo.file);
-            push_work_to_window();
-            after_edit();
-            show_toast(std::string(tvl::tr("되돌렸어요")));
-            break;
+        case PendingAction::Kind::undo: run_undo(action->undo); break;
         case PendingAction::Kind::first_line_to_names:
             first_line_to_names(work_, action->first_line.group_ids);
             sync_auto_patterns(work_);
@@ -731,6 +747,27 @@ void Controller::run_pending_action() {
         case PendingAction::Kind::open_kept:
             break;  // they ask for a file: run by on_toast_action_clicked outside the state
     }
+}
+
+void Controller::run_undo(UndoAction& undo) {
+    if (undo.edits != edit_count_) {
+        // Edited since the command: only its own change is taken back.
+        undo_own_change(undo);
+        after_edit();
+        show_toast(std::string(tvl::tr("되돌렸어요")));
+        return;
+    }
+    ++open_ticket_;  // a file still being read would replace the restored work
+    work_ = std::move(undo.work);
+    // Still checked against the texts by size and hash before they are shown.
+    for (const KnownWordCount& known : undo.counts)
+        word_counts_[known.id] = WordCountEntry{known.words, known.text_size, known.text_hash};
+    // The restored work belongs to the file it had: a save must not write it over a file opened
+    // since.
+    current_file_ = std::move(undo.file);
+    push_work_to_window();
+    after_edit();
+    show_toast(std::string(tvl::tr("되돌렸어요")));
 }
 
 void Controller::replace_work_with_undo(Work work, const std::string& message) {

@@ -150,10 +150,15 @@ private:
     PendingAction undo_action(UndoScope scope = {}) const;
     // The undo that brings back `work` (the current one, copied or moved in) and its file.
     PendingAction undo_of(Work work, UndoScope scope = {}) const;
-    // After an edit: the notice's undo stays only while it can still take back its own change
-    // alone. `typed`: the edit was typed into that group.
+    // After an edit: the notice's undo (and a pasted table's) stays only while it can still take
+    // back its own change alone. `typed`: the edit was typed into that group.
     void keep_or_withdraw_undo(const CombineOrder::TypedEdit* typed);
     bool undo_still_applies(const UndoScope& scope, const CombineOrder::TypedEdit* typed) const;
+    // The sizes and hashes of the groups' texts as they are now.
+    std::vector<TextStamp> text_stamps(const std::vector<std::uint32_t>& ids) const;
+    // Brings back the work as it was before the command, or only the command's own change when
+    // the work was edited since.
+    void run_undo(UndoAction& undo);
     // Takes back the command's own change, keeping what was edited since.
     void undo_own_change(UndoAction& undo);
     // The counts of the big groups of `work` as far as known (checked against the texts when used).
@@ -200,6 +205,7 @@ private:
     void on_rename_group(int group_id, const QString& name);
     void on_group_text_changed(int group_id, const GroupTextEdit& edit);
     void apply_typed_edit(int group_id, const GroupTextEdit& edit);
+    void on_undo_in_group(int group_id);
     void on_toggle_group_optional(int group_id);
     void on_append_group();
     void on_start_new_work();
@@ -247,6 +253,10 @@ private:
     std::string search_;
     std::optional<std::filesystem::path> current_file_;
     std::optional<PendingAction> pending_;
+    // The undo of the table last pasted into a group's keywords, which Ctrl+Z in that group's
+    // editor runs: the card was made anew with the split, so its editor has no step of its own
+    // for the paste. The notice offers the first row as names meanwhile.
+    std::optional<UndoAction> split_undo_;
     // Edits so far (after_edit): an undo made at the same count brings back its whole work.
     std::uint64_t edit_count_ = 0;
     // The work was edited since it was opened or saved (or, without a file, at all).

@@ -54,6 +54,7 @@ void Controller::install_handlers() {
     h.clear_group.install([this](int id) { on_clear_group(id); });
     h.export_results_as.install([this](int kind) { on_export_results(kind); });
     h.group_text_changed.install([this](int id, GroupTextEdit edit) { on_group_text_changed(id, edit); });
+    h.undo_in_group.install([this](int id) { on_undo_in_group(id); });
     // A row whose card was typed into reads its text from the work when it needs it.
     window_.groups().set_text_source([this](int id) {
         const Group* group = find_group(work_, work_group_id(id));
@@ -153,9 +154,8 @@ void Controller::on_tidy_group(int group_id) {
                 text += words[i];
             }
             group->text = std::move(text);
-            undo.undo.scope.text_size = group->text.size();
-            undo.undo.scope.text_hash = keyword_text_hash(group->text);
         }
+        undo.undo.scope.texts_after = text_stamps({id});
         refresh_all_rows();
         after_edit();
         show_toast(removed > 0 ? fill_placeholders(tvl::tr_counted("빈 줄·중복 {}줄을 지우고 정렬했어요", {removed}),
@@ -169,8 +169,8 @@ void Controller::on_clear_group(int group_id) {
     with_state([&] {
         const std::uint32_t id = work_group_id(group_id);
         PendingAction undo = undo_action(scope_of(UndoScope::Kind::group_text, id));
-        undo.undo.scope.text_hash = keyword_text_hash(std::string_view());
         if (Group* group = find_group(work_, id)) group->text.clear();
+        undo.undo.scope.texts_after = text_stamps({id});
         refresh_all_rows();
         after_edit();
         show_toast(std::string(tvl::tr("그룹 내용을 지웠어요")), std::move(undo));
@@ -234,7 +234,7 @@ void Controller::apply_typed_edit(int group_id, const GroupTextEdit& edit) {
     const std::size_t removed = std::min(static_cast<std::size_t>(std::max(edit.utf8_removed, 0)), text.size() - at);
     std::string inserted = to_utf8(edit.inserted);
     if (inserted.find('\t') != std::string::npos) {
-        // A pasted table: the group keeps its text before the paste for the notice's undo.
+        // A pasted table: the work before the paste is kept for the editor's undo.
         std::string table = text;
         table.replace(at, removed, inserted);
         split_table_into_groups(id, table);
@@ -252,15 +252,32 @@ void Controller::apply_typed_edit(int group_id, const GroupTextEdit& edit) {
 }
 
 void Controller::split_table_into_groups(std::uint32_t group_id, const std::string& text) {
+    PendingAction undo = undo_action(scope_of(UndoScope::Kind::table_split, group_id));
     const TableSplit split = split_table_text(work_, TableTarget{group_id}, text);
     refresh_all_rows();
     after_edit();
+    undo.undo.scope.texts_after = text_stamps(split.filled);
+    undo.undo.scope.patterns_after = work_.patterns;
+    undo.undo.edits = edit_count_;
+    split_undo_ = std::move(undo.undo);
     PendingAction action;
     action.kind = PendingAction::Kind::first_line_to_names;
     action.first_line.group_ids = split.filled;
     show_toast(fill_placeholders(tvl::tr_counted("표를 {}개 그룹으로 나눴어요", {split.columns}),
                                  {std::to_string(split.columns)}),
                std::move(action));
+}
+
+void Controller::on_undo_in_group(int group_id) {
+    // After the edits typed before it, which may be waiting for the state.
+    with_state_or_later([this, group_id] {
+        if (!split_undo_ || split_undo_->scope.group_id != work_group_id(group_id) ||
+            !undo_still_applies(split_undo_->scope, nullptr))
+            return;
+        UndoAction undo = std::move(*split_undo_);
+        split_undo_.reset();
+        run_undo(undo);
+    });
 }
 
 void Controller::on_toggle_group_optional(int group_id) {

@@ -251,6 +251,7 @@ void MainWindow::group_text_changed(int group_id, int position, int removed, con
     handlers_.group_text_changed.invoke(group_id,
                                         GroupTextEdit{position, removed, inserted, utf8_position, utf8_removed});
 }
+void MainWindow::undo_in_group(int group_id) { handlers_.undo_in_group.invoke(group_id); }
 void MainWindow::tidy_group(int group_id) { handlers_.tidy_group.invoke(group_id); }
 void MainWindow::toggle_group_optional(int group_id) { handlers_.toggle_group_optional.invoke(group_id); }
 void MainWindow::import_keyword_file() { handlers_.import_keyword_file.invoke(); }

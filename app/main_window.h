@@ -31,6 +31,7 @@ struct MainWindowHandlers {
     CallbackSlot<int> delete_group;
     CallbackSlot<int, QString> rename_group;
     CallbackSlot<int, GroupTextEdit> group_text_changed;
+    CallbackSlot<int> undo_in_group;
     CallbackSlot<int> tidy_group;
     CallbackSlot<int> toggle_group_optional;
     CallbackSlot<> import_keyword_file;
@@ -230,6 +231,9 @@ public:
     // One edit of a group's keywords, as the keywords editor reports it.
     Q_INVOKABLE void group_text_changed(int group_id, int position, int removed, const QString& inserted,
                                         int utf8_position, int utf8_removed);
+    // Undo asked in a group's keywords editor with no step of its own left: the program takes
+    // back its own last change of that text (a table pasted there and split into groups).
+    Q_INVOKABLE void undo_in_group(int group_id);
     Q_INVOKABLE void tidy_group(int group_id);
     Q_INVOKABLE void toggle_group_optional(int group_id);
     Q_INVOKABLE void import_keyword_file();

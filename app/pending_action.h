@@ -1,6 +1,7 @@
 // The one action the visible notice offers: undo the last destructive command, move the first
 // line of freshly filled groups into their names, open the folder of a finished export, save the
-// work as JSON, or open a kept replaced work.
+// work as JSON, or open a kept replaced work. An undo is also kept for Ctrl+Z in a keywords editor
+// after a pasted table was split into groups.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,13 @@ struct KnownWordCount {
     std::size_t text_hash = 0;
 };
 
+// The size and hash of a group's text as a command left it.
+struct TextStamp {
+    std::uint32_t group_id = 0;
+    std::size_t size = 0;
+    std::size_t hash = 0;
+};
+
 // What a command changed, so that its undo can take back that change alone once the work was
 // edited after it: a later edit is never thrown away. A change that cannot be told apart from later
 // edits (a whole work replaced) has no undo after the next edit.
@@ -29,6 +37,7 @@ struct UndoScope {
     enum class Kind : std::uint8_t {
         whole_work,       // new work, example, open
         group_text,       // tidy, clear: the text of group_id
+        table_split,      // a table pasted into group_id: the groups in texts_after took its columns
         deleted_group,    // group_id, with its tokens in the patterns
         deleted_pattern,  // the pattern at `index`
         excluded,         // `keyword` was added to the excluded ones
@@ -39,10 +48,9 @@ struct UndoScope {
     std::uint32_t group_id = 0;
     std::size_t index = 0;
     std::string keyword;
-    // group_text: the size and hash of the text the command left, to see whether it was edited since.
-    std::size_t text_size = 0;
-    std::size_t text_hash = 0;
-    // deleted_group, patterns: the pattern list the command left.
+    // group_text, table_split: the texts the command left, to see whether they were edited since.
+    std::vector<TextStamp> texts_after;
+    // deleted_group, patterns, table_split: the pattern list the command left.
     std::vector<Pattern> patterns_after;
 };
 

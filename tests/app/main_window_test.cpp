@@ -140,6 +140,7 @@ private slots:
                                     "delete_group(int)",
                                     "rename_group(int,QString)",
                                     "group_text_changed(int,int,int,QString,int,int)",
+                                    "undo_in_group(int)",
                                     "tidy_group(int)",
                                     "toggle_group_optional(int)",
                                     "import_keyword_file()",

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QtTest>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <fcntl.h>
@@ -200,6 +201,70 @@ private slots:
 
         set_group_text(h.app(), rows[1].id, QStringLiteral("k1\t"));
         QCOMPARE(h.group_texts(), (QStringList{"nike", "k1", "k2", "shoes", ""}));
+    }
+
+    // A table pasted into a group's keywords: Ctrl+Z in that editor takes the whole split back,
+    // the groups it filled or added included, and only while that throws no later edit away.
+    void undo_in_the_pasted_group_takes_the_split_back() {
+        const QStringList split{"k0\nBrand\nnike", "Item\nshoes", "k2", "Size\n270"};
+        struct Case {
+            const char* name;
+            std::function<void(Harness&, const std::vector<GroupRow>&)> since;  // after the paste
+            int undo_from;                                                      // the group's place
+            QStringList texts;                                                  // after the undo
+        };
+        const Case cases[] = {
+            {"right after the paste", [](Harness&, const std::vector<GroupRow>&) {}, 0, {"k0", "", "k2"}},
+            {"asked in another group", [](Harness&, const std::vector<GroupRow>&) {}, 2, split},
+            {"a group the split left alone typed into since",
+             [](Harness& h, const std::vector<GroupRow>& rows) { set_group_text(h.app(), rows[2].id, "k2\nz"); },
+             0,
+             {"k0", "", "k2\nz"}},
+            {"the pasted group typed into since",
+             [](Harness& h, const std::vector<GroupRow>& rows) {
+                 h.app().group_text_changed(rows[0].id, 13, 0, "x", 13, 0);
+             },
+             0,
+             {"k0\nBrand\nnikex", "Item\nshoes", "k2", "Size\n270"}},
+            {"a group the split filled typed into since",
+             [](Harness& h, const std::vector<GroupRow>& rows) { set_group_text(h.app(), rows[1].id, "Item"); },
+             0,
+             {"k0\nBrand\nnike", "Item", "k2", "Size\n270"}},
+            {"the first row made the names",
+             [](Harness& h, const std::vector<GroupRow>&) { h.app().toast_action_clicked(); },
+             0,
+             {"Brand\nnike", "shoes", "k2", "270"}},
+            {"a pattern added since", [](Harness& h, const std::vector<GroupRow>&) { h.app().add_pattern(); }, 0,
+             split},
+        };
+        for (const Case& c : cases) {
+            Harness h;
+            QVERIFY(h.settle());
+            const std::vector<GroupRow> rows = h.app().groups().rows();
+            set_group_text(h.app(), rows[0].id, "k0");
+            set_group_text(h.app(), rows[2].id, "k2");
+            const Work before = h.controller().work();
+            // Pasted after the group's text, as the editor reports it.
+            h.app().group_text_changed(rows[0].id, 2, 0, "\nBrand\tItem\tSize\nnike\tshoes\t270", 2, 0);
+            QVERIFY2(h.group_texts() == split, c.name);
+            c.since(h, rows);
+            const Work edited = h.controller().work();
+            h.app().undo_in_group(rows[c.undo_from].id);
+            QVERIFY(h.settle());
+            QVERIFY2(h.group_texts() == c.texts, c.name);
+            const bool undone = c.texts.size() < split.size();
+            QVERIFY2(undone || h.controller().work() == edited, c.name);
+            if (!undone) continue;
+            // The added group is gone from the work and from its automatic pattern; right after
+            // the paste the whole work is as it was.
+            QVERIFY2(h.controller().work().patterns == before.patterns, c.name);
+            QVERIFY2(std::string(c.name) != "right after the paste" || h.controller().work() == before, c.name);
+            QCOMPARE(h.app().toast_text(), QStringLiteral("되돌렸어요"));
+            QCOMPARE(h.app().toast_action_text(), QString());
+            // Once: a second undo finds nothing more to take back.
+            h.app().undo_in_group(rows[0].id);
+            QVERIFY2(h.group_texts() == c.texts, c.name);
+        }
     }
 
     void a_korean_spreadsheet_file_imports_readably() {

@@ -85,6 +85,34 @@ class Keyboard(Base):
         self.assertTrue(live.wait_until(area.focused, 2))
         self.assertEqual(area.text(), CITIES)
 
+    def test_ctrl_z_takes_back_a_pasted_table(self):
+        # The results copied as a table (keyword, length, pattern) and pasted into the cities:
+        # the columns fill the card and two new groups; Ctrl+Z takes the whole split back.
+        area, _ = self.cities()
+        self.s.click_node(self.s.find(name="Copy format"))
+        self.s.click_node(self.s.find(name="Copy as Excel table"))
+        self.s.click_node(area)
+        self.s.key("ctrl+End", "Return")
+        self.assertEqual(self.group_count(), 3)
+        self.s.key("ctrl+v")
+        self.assertTrue(live.wait_until(lambda: self.group_count() == 5, 5), self.group_count())
+        self.assertTrue(live.wait_until(lambda: self.areas()[0].focused(), 3), "the pasted card lost the keyboard")
+        self.assertTrue(self.areas()[0].text().startswith(CITIES + "\nKeyword\n"), self.areas()[0].text()[:200])
+        self.s.key("ctrl+z")
+        self.assertTrue(live.wait_until(lambda: self.group_count() == 3, 5), self.group_count())
+        self.assertTrue(live.wait_until(lambda: self.areas()[0].text() == CITIES + "\n", 3))
+        self.assertTrue(live.wait_until(lambda: self.areas()[0].focused(), 3), "the card lost the keyboard")
+        # Nothing to redo; typing goes on in the card and reaches the counts.
+        self.s.key("ctrl+shift+z", "ctrl+End")
+        self.s.type("Miami")
+        self.assertTrue(live.wait_until(lambda: self.areas()[0].text() == CITIES + "\nMiami", 3))
+        self.assertTrue(live.wait_until(lambda: self.counts()[0] == "9", 2), self.counts())
+        self.assertTrue(live.wait_until(lambda: self.combinations() == "270", 2))
+
+    def group_count(self):
+        return len(self.s.all(role="push button", where=lambda n: (n.name or "").endswith(" menu")))
+
+
 
 class ScreenReader(Base):
     def test_reads_moves_edits_and_hears_each_change_once(self):

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/controller.h"
 #include "app/main_window.h"
 #include "tests/ui/ui_harness.h"
 
@@ -210,6 +211,64 @@ private slots:
         QCOMPARE(text_of(card_part(2, "groupKeywordsArea")), third);
         QCOMPARE(app().groups().count(), groups + 1);
         QCOMPARE(role_text(app().groups().index(groups), "text"), QStringLiteral("Hot\nCold"));
+    }
+
+    // Ctrl+Z right after a paste that held a TAB takes the whole split back as one step: the
+    // group's text before the paste and the groups the split filled or added. The editor keeps the
+    // keyboard throughout, redo has nothing to bring back, and typing afterwards (Korean too)
+    // reaches the group's text exactly as the editor shows it.
+    void ctrl_z_takes_back_a_pasted_table() {
+        const tvl::Controller& controller = ui_->application().controller();
+        const auto work_text = [&](int index) {
+            return QString::fromStdString(controller.work().groups[std::size_t(index)].text);
+        };
+        QQuickItem* area = card_part(0, "groupKeywordsArea");
+        click(area);
+        key(Qt::Key_End, Qt::ControlModifier);
+        key(Qt::Key_Return);
+        QVERIFY(ui_->wait_until_idle());
+        const tvl::Work before = controller.work();
+        const QString before_text = text_of(area);
+        QCOMPARE(work_text(0), before_text);
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("Brand\tItem\nnike\tshoes"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        // The second card holds keywords: the second column becomes a new group at the end.
+        QTRY_COMPARE(app().groups().count(), int(before.groups.size()) + 1);
+        QTRY_VERIFY(card_part(0, "groupKeywordsArea") && card_part(0, "groupKeywordsArea")->hasActiveFocus());
+        area = card_part(0, "groupKeywordsArea");
+        QVERIFY(text_of(area).endsWith(QStringLiteral("\nBrand\nnike")));
+        QCOMPARE(text_of(area), work_text(0));
+        QCOMPARE(work_text(int(before.groups.size())), QStringLiteral("Item\nshoes"));
+        QVERIFY(!app().toast_action_text().isEmpty());  // the first row as names
+
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(app().groups().count(), int(before.groups.size()));
+        QVERIFY(ui_->wait_until_idle());
+        QVERIFY(controller.work() == before);
+        QTRY_VERIFY(card_part(0, "groupKeywordsArea") && card_part(0, "groupKeywordsArea")->hasActiveFocus());
+        area = card_part(0, "groupKeywordsArea");
+        QCOMPARE(text_of(area), before_text);
+        QCOMPARE(app().toast_action_text(), QString());  // the first row can no longer become names
+
+        key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        key(Qt::Key_Y, Qt::ControlModifier);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(ui_->wait_until_idle());
+        QVERIFY(controller.work() == before);
+        QCOMPARE(text_of(area), before_text);
+
+        key(Qt::Key_End, Qt::ControlModifier);
+        ui_->type(QStringLiteral("서울"));
+        key(Qt::Key_Home);
+        ui_->type(QStringLiteral("x"));
+        QVERIFY(ui_->wait_until_idle());
+        QCOMPARE(text_of(area), before_text.left(before_text.lastIndexOf(u'\n') + 1) + QStringLiteral("x서울"));
+        QCOMPARE(work_text(0), text_of(area));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(ui_->wait_until_idle());
+        QCOMPARE(work_text(0), text_of(area));
+        QCOMPARE(text_of(area), before_text + QStringLiteral("서울"));
     }
 
     void card_menu_switches_optional_renames_tidies_and_clears() {

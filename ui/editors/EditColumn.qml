@@ -55,6 +55,39 @@ Item {
         menu.open()
     }
 
+    // Cards made anew while the user types in one (a table pasted there split into groups, or the
+    // split taken back): the new card of the same group takes the keyboard back, the caret where
+    // it was as far as the new text reaches, so the next key, Ctrl+Z included, goes on there.
+    property int typing_group: -1
+    property int typing_cursor: 0
+    function note_typing_card() {
+        for (let i = 0; i < groupRepeater.count; ++i) {
+            const card = groupRepeater.itemAt(i)
+            if (card && card.keywordsArea.activeFocus) {
+                typing_group = card.groupId
+                typing_cursor = card.keywordsArea.cursorPosition
+            }
+        }
+    }
+    function refocus_typing_card() {
+        const id = typing_group
+        typing_group = -1
+        for (let i = 0; id >= 0 && i < groupRepeater.count; ++i) {
+            const card = groupRepeater.itemAt(i)
+            if (!card || card.groupId !== id || card.keywordsArea.activeFocus)
+                continue
+            card.keywordsArea.forceActiveFocus(Qt.OtherFocusReason)
+            card.keywordsArea.cursorPosition = Math.min(typing_cursor, card.keywordsArea.length)
+        }
+    }
+    Connections {
+        target: App.groups
+        function onModelAboutToBeReset() { root.note_typing_card() }
+        function onRowsAboutToBeRemoved() { root.note_typing_card() }
+        function onModelReset() { Qt.callLater(root.refocus_typing_card) }
+        function onRowsRemoved() { Qt.callLater(root.refocus_typing_card) }
+    }
+
     function plus_button_of(pattern) {
         const row = patternsCard.row_at(pattern)
         return row ? row.plus_button : null
@@ -184,6 +217,7 @@ Item {
                     onRename_committed: (group_id, name) => App.rename_group(group_id, name)
                     onText_edited: (group_id, position, removed, inserted, utf8_position, utf8_removed) =>
                         App.group_text_changed(group_id, position, removed, inserted, utf8_position, utf8_removed)
+                    onUndo_requested: (group_id) => App.undo_in_group(group_id)
                     onClear_requested: (group_id) => App.clear_group(group_id)
                     onDelete_requested: (group_id) => App.delete_group(group_id)
                     onTidy_requested: (group_id) => App.tidy_group(group_id)

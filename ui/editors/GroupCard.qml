@@ -29,6 +29,7 @@ Rectangle {
     signal show_menu()
     signal rename_committed(int group_id, string name)
     signal text_edited(int group_id, int position, int removed, string inserted, int utf8_position, int utf8_removed)
+    signal undo_requested(int group_id)
     signal clear_requested(int group_id)
     signal delete_requested(int group_id)
     signal tidy_requested(int group_id)
@@ -202,6 +203,9 @@ Rectangle {
                 if (loaded) card.text_edited(card.groupId, position, removed, inserted, utf8Position, utf8Removed)
             }
 
+            // Nothing of its own left to undo: a table pasted here was split into groups and the
+            // card made anew; the program takes the split back.
+            onUndoBeyondHistory: if (loaded) card.undo_requested(card.groupId)
             onContextMenuRequested: (position) => keywordsMenu.openAt(position.x, position.y)
             TextInputContextMenu { id: keywordsMenu; target: keywordsArea }
         }

@@ -155,6 +155,7 @@ void KeywordEditor::remove_selection(EditKind kind) {
 void KeywordEditor::undo() {
     if (read_only_) return;
     if (const std::optional<TextChange> change = model_.undo()) edited(*change);
+    else emit undoBeyondHistory();
 }
 
 void KeywordEditor::redo() {

@@ -163,6 +163,9 @@ signals:
     // `inserted`; the same place and length in bytes of the text's UTF-8 form, which the program
     // keeps, so that the edit is applied there without reading the rest of the text.
     void textEdited(int position, int removed, const QString& inserted, int utf8Position, int utf8Removed);
+    // Undo asked with no step of the editor's own left (the history starts with each `text` set):
+    // whoever set the text may take back a change of its own (a pasted table split into groups).
+    void undoBeyondHistory();
     void cursorPositionChanged();
     void selectionChanged();
     void preeditTextChanged();
