@@ -56,6 +56,14 @@ std::string clipboard_error_text(const ClipboardError& error) {
     }
 }
 
+// The window's ids of the groups a table filled, whose cards show their texts from before it.
+std::vector<int> window_ids(const std::vector<std::uint32_t>& ids) {
+    std::vector<int> out;
+    out.reserve(ids.size());
+    for (const std::uint32_t id : ids) out.push_back(window_group_id(id));
+    return out;
+}
+
 PendingAction first_line_action(std::vector<std::uint32_t> ids) {
     PendingAction action;
     action.kind = PendingAction::Kind::first_line_to_names;
@@ -130,7 +138,9 @@ void Controller::on_paste_as_new_group() {
             return;
         }
         const TableSplit split = split_table_text(work_, paste_target(work_), utf8);
-        // The cards already shown stay as they are: the one being typed in keeps its caret.
+        // The cards already shown stay as they are: the one being typed in keeps its caret. Those
+        // that took a column show it.
+        window_.groups().texts_replaced(window_ids(split.filled));
         refresh_all_rows(true);
         after_edit();
         show_toast(split.columns <= 1
@@ -230,7 +240,9 @@ void Controller::apply_imported_table(const std::filesystem::path& path, Importe
         rebuild_group_rows(window_.groups(), work_, counts, texts);
         rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
     } else {
-        // The cards that were there stay, so the focus and the caret stay where they were.
+        // The cards that were there stay, so the focus and the caret stay where they were; those
+        // that took a column show it.
+        window_.groups().texts_replaced(window_ids(split.filled));
         refresh_all_rows(true);
     }
     after_edit();

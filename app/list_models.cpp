@@ -22,6 +22,7 @@ void GroupListModel::reset_rows(std::vector<GroupRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
     moved_on_.clear();
+    replaced_.clear();
     endResetModel();
     if (count_differs) emit count_changed();
 }
@@ -41,6 +42,11 @@ void GroupListModel::text_moved_on(int index) {
     GroupRow& row = rows_[static_cast<std::size_t>(index)];
     row.text = QString();
     moved_on_.insert(row.id);
+}
+
+void GroupListModel::texts_replaced(const std::vector<int>& ids) {
+    for (const int id : ids)
+        if (moved_on_.erase(id) > 0) replaced_.insert(id);
 }
 
 QString GroupListModel::text_at(int index) const {
@@ -71,11 +77,12 @@ void GroupListModel::sync_rows(std::vector<GroupRow> rows) {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const auto found = place.find(rows_[i].id);
         if (found == place.end() || static_cast<std::ptrdiff_t>(found->second) <= last) continue;
-        if (rows[found->second].text != text_at(static_cast<int>(i))) continue;
+        if (replaced_.contains(rows_[i].id) || rows[found->second].text != text_at(static_cast<int>(i))) continue;
         stays[i] = true;
         last = static_cast<std::ptrdiff_t>(found->second);
         ++kept;
     }
+    replaced_.clear();
     if (kept == 0) {
         reset_rows(std::move(rows));
         return;

@@ -65,6 +65,9 @@ class GroupListModel : public QAbstractListModel {
     // copy, and its text is asked of the text source when a card is made or the rows are
     // compared. Nothing is notified: the card shows its own text.
     void text_moved_on(int index);
+    // A command set the texts of these groups (by id): a card typed into shows a text that is no
+    // longer its group's, so sync_rows makes it anew rather than keeping it.
+    void texts_replaced(const std::vector<int>& ids);
     // Where such a row's text comes from, by the row's id.
     void set_text_source(std::function<QString(int id)> source) { text_source_ = std::move(source); }
     // A row's text, from the text source when its card holds a newer one.
@@ -87,6 +90,7 @@ signals:
 private:
     std::vector<GroupRow> rows_;
     std::unordered_set<int> moved_on_;  // ids of the rows whose text is asked of the source
+    std::unordered_set<int> replaced_;  // ids of the rows whose cards show a text replaced since
     std::function<QString(int id)> text_source_;
 };
 

@@ -271,6 +271,31 @@ private slots:
         QCOMPARE(text_of(area), before_text + QStringLiteral("서울"));
     }
 
+    // Ctrl+Shift+V of a table into a fresh work whose first card holds only a typed blank line:
+    // that card takes the first column and shows it, keeps the keyboard, and what is typed next
+    // lands in the group's text as the card shows it.
+    void a_table_pasted_over_a_typed_blank_card_shows_in_it() {
+        app().start_new_work();
+        QVERIFY(ui_->wait_until_idle());
+        const tvl::Controller& controller = ui_->application().controller();
+        click(card_part(0, "groupKeywordsArea"));
+        key(Qt::Key_Return);
+        QVERIFY(ui_->wait_until_idle());
+        ui_->clipboard().content = QStringLiteral("a\tb\nc\td");
+        key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(ui_->wait_until_idle());
+        QCOMPARE(controller.work().groups[0].text, std::string("a\nc"));
+        QTRY_VERIFY(card_part(0, "groupKeywordsArea") && card_part(0, "groupKeywordsArea")->hasActiveFocus());
+        QQuickItem* area = card_part(0, "groupKeywordsArea");
+        QCOMPARE(text_of(area), QStringLiteral("a\nc"));
+        QCOMPARE(text_of(card_part(1, "groupKeywordsArea")), QStringLiteral("b\nd"));
+        key(Qt::Key_End, Qt::ControlModifier);
+        ui_->type(QStringLiteral("서울"));
+        QVERIFY(ui_->wait_until_idle());
+        QCOMPARE(text_of(area), QStringLiteral("a\nc서울"));
+        QCOMPARE(QString::fromStdString(controller.work().groups[0].text), text_of(area));
+    }
+
     void card_menu_switches_optional_renames_tidies_and_clears() {
         click(card_part(1, "groupMenuButton"));
         QQuickItem* menu = popup_item("group_menu");
