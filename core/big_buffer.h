@@ -88,20 +88,6 @@ inline std::size_t release_huge_pages(std::byte* data, std::size_t bytes) {
     return end - from;
 }
 
-// Brings in every page of a range at once: a hint only, for scratch about to be written all over
-// in small pieces, whose pages would otherwise each come in on its first touch.
-inline void populate_pages(void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    constexpr std::uintptr_t page = 4096;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
 // Reserves room for `n` elements of a vector or string and advises huge pages on it.
 template <class Container>
 void reserve_big(Container& c, std::size_t n) {
@@ -115,22 +101,6 @@ std::unique_ptr<T[]> scratch_array(std::size_t n) {
     static_assert(std::is_trivially_default_constructible_v<T>, "would be initialised element by element");
     auto a = std::make_unique_for_overwrite<T[]>(n);
     advise_huge_pages(a.get(), n * sizeof(T));
-    return a;
-}
-
-// Scratch written at many places at once (a front per bucket and thread) and read back once:
-// small pages, so that a front not yet filled holds 4 KiB rather than 2 MiB, however the system
-// is set up. Not zeroed first.
-template <class T>
-std::unique_ptr<T[]> scattered_scratch_array(std::size_t n) {
-    static_assert(std::is_trivially_default_constructible_v<T>, "would be initialised element by element");
-    auto a = std::make_unique_for_overwrite<T[]>(n);
-#if defined(__linux__) && defined(MADV_NOHUGEPAGE)
-    constexpr std::uintptr_t page = 4096;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(a.get()) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(a.get()) + n * sizeof(T)) & ~(page - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_NOHUGEPAGE);
-#endif
     return a;
 }
 

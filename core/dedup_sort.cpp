@@ -750,11 +750,13 @@ struct FirstSplit {
     }
 };
 
-// Sorts the rows with scratch beside them of a small part of their size. They are first split
-// into a spare array; then sort keys are made for one group of slots at a time, and each group
-// is written back to the rows before the next is read. The keys are 20 bytes a row against the
-// rows' 12: made for all rows at once, with their scratch, they were the largest buffer of the
-// whole computation.
+// Sorts the rows with scratch beside them of a small part of their size. The keys are 20 bytes a
+// row against the rows' 12: made for all rows at once, with their scratch, they were the largest
+// buffer of the whole computation. So the rows are first split on themselves: each piece of them
+// is ordered by slot into its own place in a spare array, while the rows' pages behind are given
+// back. Then the keys are made for one group of slots at a time, gathered from every piece, and
+// each group is sorted and written back to the rows before the next is read, the spare's pages
+// it was read from given back.
 class RowSort {
 public:
     RowSort(std::string_view text, std::span<ResultRow> rows, const StopCheck& stop)
@@ -764,30 +766,28 @@ public:
     // Sorts rows that all share their first `lead` bytes.
     void run(std::size_t lead) {
         const std::size_t n = rows_.size();
-        auto spare = scattered_scratch_array<PlainRow>(n);
+        auto spare = scratch_array<PlainRow>(n);
+        spare_ = spare.get();
         FirstSplit split = plan_split(lead);
-        split_into(split, spare.get());
-        const std::span<PlainRow> from(spare.get(), n);
+        split_pieces(split);
         for (std::size_t first = 0; first < split.slots();) {
             if (split.kind[first] == FirstSplit::equal && split.size(first) > room_) {
                 // Equal keywords, in order already: no keys needed, however many.
-                const auto part = from.subspan(split.start[first], split.size(first));
-                for_each_row(part.size(), stop_,
-                             [&](std::size_t i) { rows_[split.start[first] + i] = as_result_row(part[i]); });
-                release_pages(part.data(), part.size_bytes());
+                const std::size_t base = split.start[first];
+                gather(split, first, first + 1,
+                       [&](std::size_t i, const PlainRow& r) { rows_[base + i] = as_result_row(r); });
                 ++first;
                 continue;
             }
             std::size_t last = first + 1, used = split.size(first);
             for (; last < split.slots() && used + split.size(last) <= room_; ++last) used += split.size(last);
-            sort_group(from, split, first, last);
+            sort_group(split, first, last);
             first = last;
         }
     }
 
 private:
-    // The split's slots and where each begins: the rows are counted per bucket, and again per
-    // slot when some bucket is split one byte further.
+    // The split's slots: the rows are counted per bucket.
     FirstSplit plan_split(std::size_t lead) const {
         const std::size_t n = rows_.size();
         FirstSplit split;
@@ -827,103 +827,104 @@ private:
         return split;
     }
 
-    // Moves the rows into the spare array in slot order, in their order within a slot. The rows
-    // are read a wave of pieces at a time, a piece per thread: the spare's pages a wave will fill
-    // are brought in at once beforehand (one by one on first touch, they cost many times more),
-    // and the rows' whole huge pages behind each wave go back to the system, so that the two
-    // arrays together hold about one copy of the rows at any time.
-    void split_into(FirstSplit& split, PlainRow* spare) const {
-        const std::size_t n = rows_.size(), slots = split.slots();
-        // Pieces of 65,536 rows, fewer and larger when many slots are in use, so that their
+    // Rows of piece p in slot s.
+    std::size_t count(std::size_t p, std::size_t s) const { return at_[(p + 1) * slots_ + s] - at_[p * slots_ + s]; }
+
+    // Orders each piece of the rows by slot, in their order within a slot, into the piece's own
+    // place in the spare array, and notes where each piece's part of each slot goes in the end.
+    // A piece's slots all lie within a few megabytes, where writes find their pages mapped. The
+    // pieces go a wave at a time, a piece per thread, and the rows' whole huge pages behind each
+    // wave go back to the system, so that the rows and the spare together hold about one copy
+    // of the rows at any time.
+    void split_pieces(FirstSplit& split) {
+        const std::size_t n = rows_.size();
+        slots_ = split.slots();
+        const auto threads = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+        // A few pieces per thread; fewer, larger ones when many slots are in use, so that the
         // counts stay within about a million entries.
-        const std::size_t piece = std::max(std::size_t{1} << 16, n / std::max<std::size_t>(1, (1 << 20) / slots) + 1);
-        const std::size_t pieces = (n + piece - 1) / piece;
-        // Rows per piece and slot, then where each piece's part of each slot begins.
-        std::vector<std::size_t> at(pieces * slots + slots, 0);  // [piece][slot], then the ends
+        piece_ = std::clamp(n / (4 * threads), std::size_t{1} << 16, std::size_t{1} << 18);
+        piece_ = std::max(piece_, n / std::max<std::size_t>(1, (1 << 20) / slots_) + 1);
+        const std::size_t pieces = (n + piece_ - 1) / piece_;
+        at_.assign((pieces + 1) * slots_, 0);  // [piece][slot]; the last row: where each slot ends
         tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t p) {
             check(stop_);
-            std::size_t* c = at.data() + p * slots;
-            for (std::size_t i = p * piece, end = std::min(n, i + piece); i < end; ++i) {
+            std::size_t* c = at_.data() + p * slots_;
+            for (std::size_t i = p * piece_, end = std::min(n, i + piece_); i < end; ++i) {
                 check_every(i, stop_);
                 ++c[split.slot(text_, rows_[i])];
             }
         });
-        split.start.resize(slots + 1);
-        place_blocks(at.data(), pieces, slots, split.start.data());
-        std::copy(split.start.begin() + 1, split.start.end(), at.begin() + pieces * slots);
+        split.start.resize(slots_ + 1);
+        place_blocks(at_.data(), pieces, slots_, split.start.data());
+        std::copy(split.start.begin() + 1, split.start.end(), at_.begin() + pieces * slots_);
 
-        // Rows bound for one slot are staged a few at a time and written together: a write to
-        // each slot's place for every row would find the page's address untranslated nearly
-        // every time, with as many places in use at once.
-        struct Staging {
-            std::vector<PlainRow> rows;
-            std::vector<std::uint8_t> fill;
-        };
-        tbb::enumerable_thread_specific<Staging> stagings;
-        const std::size_t staged = slots <= 4096 ? 16 : 1;
-        const auto wave = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+        tbb::enumerable_thread_specific<std::vector<std::size_t>> fronts;
         std::byte* const rows_bytes = reinterpret_cast<std::byte*>(rows_.data());
         std::size_t released = 0;  // bytes of the rows
-        for (std::size_t first = 0; first < pieces; first += wave) {
+        for (std::size_t first = 0; first < pieces; first += threads) {
             check(stop_);
-            const std::size_t last = std::min(pieces, first + wave);
-            // The spare's ranges this wave fills, one per slot; nearby ones in one call.
-            std::size_t from = 0, to = 0;
-            for (std::size_t s = 0; s <= slots; ++s) {
-                const std::size_t b = s < slots ? at[first * slots + s] : 0, e = s < slots ? at[last * slots + s] : 0;
-                if (s < slots && b == e) continue;
-                if (s < slots && to != from && b * sizeof(PlainRow) <= to * sizeof(PlainRow) + 16384) {
-                    to = e;
-                    continue;
-                }
-                if (to != from) populate_pages(spare + from, (to - from) * sizeof(PlainRow));
-                from = b;
-                to = e;
-            }
+            const std::size_t last = std::min(pieces, first + threads);
             tbb::parallel_for(first, last, [&](std::size_t p) {
                 check(stop_);
-                std::size_t* next = at.data() + p * slots;
-                Staging& staging = stagings.local();
-                staging.rows.resize(slots * staged);
-                staging.fill.assign(slots, 0);
-                auto flush = [&](std::size_t s) {
-                    std::copy_n(staging.rows.data() + s * staged, staging.fill[s], spare + next[s]);
-                    next[s] += staging.fill[s];
-                    staging.fill[s] = 0;
-                };
-                for (std::size_t i = p * piece, end = std::min(n, i + piece); i < end; ++i) {
+                std::vector<std::size_t>& next = fronts.local();
+                next.resize(slots_);
+                for (std::size_t s = 0, at = p * piece_; s < slots_; ++s) {
+                    next[s] = at;
+                    at += count(p, s);
+                }
+                for (std::size_t i = p * piece_, end = std::min(n, i + piece_); i < end; ++i) {
                     check_every(i, stop_);
                     const ResultRow& r = rows_[i];
-                    const std::size_t s = split.slot(text_, r);
-                    staging.rows[s * staged + staging.fill[s]] = plain(r);
-                    if (++staging.fill[s] == staged) flush(s);
+                    spare_[next[split.slot(text_, r)]++] = plain(r);
                 }
-                for (std::size_t s = 0; s < slots; ++s)
-                    if (staging.fill[s] != 0) flush(s);
             });
-            const std::size_t done = std::min(n, last * piece) * sizeof(ResultRow);
+            const std::size_t done = std::min(n, last * piece_) * sizeof(ResultRow);
             released += release_huge_pages(rows_bytes + released, done - released);
         }
         release_pages(rows_.data(), n * sizeof(ResultRow));
+        taken_.assign(pieces, 0);
+    }
+
+    // Hands `put(i, row)` every row of slots [first, last), i counted from the first slot's
+    // start, and gives back the spare's pages they were read from. Every earlier slot must have
+    // been gathered.
+    template <class Put>
+    void gather(const FirstSplit& split, std::size_t first, std::size_t last, Put put) {
+        const std::size_t base = split.start[first];
+        constexpr std::size_t ahead = 16;
+        tbb::parallel_for(std::size_t{0}, taken_.size(), [&](std::size_t p) {
+            check(stop_);
+            PlainRow* const from = spare_ + p * piece_;
+            const std::size_t in_piece = std::min(piece_, rows_.size() - p * piece_);
+            std::size_t at = taken_[p], seen = 0;
+            for (std::size_t s = first; s < last; ++s) {
+                const std::size_t to = at_[p * slots_ + s] - base, c = count(p, s);
+                for (std::size_t j = 0; j < c; ++j) {
+                    if (++seen % stale_test_rows == 0) check(stop_);
+                    // The rows are in slot order, no longer in the text's: fetch their
+                    // keywords' bytes a few rows ahead.
+                    if (at + j + ahead < in_piece)
+                        __builtin_prefetch(text_.data() + from[at + j + ahead].offset + split.depth);
+                    put(to + j, from[at + j]);
+                }
+                at += c;
+            }
+            release_pages(from + taken_[p], (at - taken_[p]) * sizeof(PlainRow));
+            taken_[p] = at;
+        });
     }
 
     // Sorts slots [first, last) of `split` with keys and writes them to the rows.
-    void sort_group(std::span<PlainRow> from, const FirstSplit& split, std::size_t first, std::size_t last) {
+    void sort_group(const FirstSplit& split, std::size_t first, std::size_t last) {
         const std::size_t begin = split.start[first], size = split.start[last] - begin;
         if (size == 0) return;
         make_room(size);
         const std::span<SortKey> keys(keys_.get(), size), tmp(tmp_.get(), size);
-        const auto part = from.subspan(begin, size);
         const std::size_t depth = split.depth + split.width();
-        // The rows are in slot order, no longer in the text's: fetch each keyword's bytes a
-        // few rows ahead.
-        constexpr std::size_t ahead = 16;
-        for_each_row(size, stop_, [&](std::size_t i) {
-            if (i + ahead < size) __builtin_prefetch(text_.data() + part[i + ahead].offset + depth);
-            keys[i].row = part[i];
+        gather(split, first, last, [&](std::size_t i, const PlainRow& r) {
+            keys[i].row = r;
             load_chunk(keys[i], text_, depth);
         });
-        release_pages(part.data(), size * sizeof(PlainRow));
         tbb::parallel_for(first, last, [&](std::size_t s) {
             const std::size_t n = split.size(s);
             if (n > 1 && split.kind[s] != FirstSplit::equal)
@@ -951,6 +952,10 @@ private:
     // take 2.5 bytes a row), and no fewer than half a million, below which groups get too
     // small to keep the pool busy.
     const std::size_t room_;
+    PlainRow* spare_ = nullptr;
+    std::size_t slots_ = 0, piece_ = 0;
+    std::vector<std::size_t> at_;     // [piece][slot]: where the piece's part of the slot goes
+    std::vector<std::size_t> taken_;  // per piece: how many of its rows are gathered
     std::unique_ptr<SortKey[]> keys_, tmp_;
     std::size_t capacity_ = 0;
 };
