@@ -846,18 +846,7 @@ private:
         piece_ = std::max(piece_, n / std::max<std::size_t>(1, (1 << 20) / slots_) + 1);
         const std::size_t pieces = (n + piece_ - 1) / piece_;
         at_.assign((pieces + 1) * slots_, 0);  // [piece][slot]; the last row: where each slot ends
-        tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t p) {
-            check(stop_);
-            std::size_t* c = at_.data() + p * slots_;
-            for (std::size_t i = p * piece_, end = std::min(n, i + piece_); i < end; ++i) {
-                check_every(i, stop_);
-                ++c[split.slot(text_, rows_[i])];
-            }
-        });
-        split.start.resize(slots_ + 1);
-        place_blocks(at_.data(), pieces, slots_, split.start.data());
-        std::copy(split.start.begin() + 1, split.start.end(), at_.begin() + pieces * slots_);
-
+        // Per thread: where the piece's next row of each slot goes.
         tbb::enumerable_thread_specific<std::vector<std::size_t>> fronts;
         std::byte* const rows_bytes = reinterpret_cast<std::byte*>(rows_.data());
         std::size_t released = 0;  // bytes of the rows
@@ -868,11 +857,17 @@ private:
                 check(stop_);
                 std::vector<std::size_t>& next = fronts.local();
                 next.resize(slots_);
-                for (std::size_t s = 0, at = p * piece_; s < slots_; ++s) {
-                    next[s] = at;
-                    at += count(p, s);
+                const std::size_t begin = p * piece_, end = std::min(n, begin + piece_);
+                std::size_t* c = at_.data() + p * slots_;
+                for (std::size_t i = begin; i < end; ++i) {
+                    check_every(i, stop_);
+                    ++c[split.slot(text_, rows_[i])];
                 }
-                for (std::size_t i = p * piece_, end = std::min(n, i + piece_); i < end; ++i) {
+                for (std::size_t s = 0, at = begin; s < slots_; ++s) {
+                    next[s] = at;
+                    at += c[s];
+                }
+                for (std::size_t i = begin; i < end; ++i) {
                     check_every(i, stop_);
                     const ResultRow& r = rows_[i];
                     spare_[next[split.slot(text_, r)]++] = plain(r);
@@ -881,6 +876,9 @@ private:
             const std::size_t done = std::min(n, last * piece_) * sizeof(ResultRow);
             released += release_huge_pages(rows_bytes + released, done - released);
         }
+        split.start.resize(slots_ + 1);
+        place_blocks(at_.data(), pieces, slots_, split.start.data());
+        std::copy(split.start.begin() + 1, split.start.end(), at_.begin() + pieces * slots_);
         release_pages(rows_.data(), n * sizeof(ResultRow));
         taken_.assign(pieces, 0);
     }
@@ -925,13 +923,20 @@ private:
             keys[i].row = r;
             load_chunk(keys[i], text_, depth);
         });
+        // Each slot is written back as soon as it is sorted, while its keys are still in cache.
         tbb::parallel_for(first, last, [&](std::size_t s) {
-            const std::size_t n = split.size(s);
+            const std::size_t n = split.size(s), at = split.start[s] - begin;
+            if (n == 0) return;
+            const auto slot_keys = keys.subspan(at, n);
             if (n > 1 && split.kind[s] != FirstSplit::equal)
-                sorter_.sort(keys.subspan(split.start[s] - begin, n), tmp.subspan(split.start[s] - begin, n), depth,
+                sorter_.sort(slot_keys, tmp.subspan(at, n), depth,
                              split.kind[s] == FirstSplit::one_byte_further ? 1 : 0, 1, true);
+            ResultRow* const to = rows_.data() + split.start[s];
+            if (n >= parallel_range)
+                for_each_row(n, stop_, [&](std::size_t i) { to[i] = as_result_row(slot_keys[i].row); });
+            else
+                for (std::size_t i = 0; i < n; ++i) to[i] = as_result_row(slot_keys[i].row);
         });
-        for_each_row(size, stop_, [&](std::size_t i) { rows_[begin + i] = as_result_row(keys[i].row); });
     }
 
     // Keys and their scratch for `size` rows: the room, or one slot that is larger.
