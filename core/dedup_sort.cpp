@@ -761,7 +761,7 @@ class RowSort {
 public:
     RowSort(std::string_view text, std::span<ResultRow> rows, const StopCheck& stop)
         : text_(text), rows_(rows), stop_(stop), sorter_{text, stop},
-          room_(std::max(rows.size() / 16, std::size_t{1} << 19)) {}
+          room_(std::max(rows.size() / 20, std::size_t{1} << 19)) {}
 
     // Sorts rows that all share their first `lead` bytes.
     void run(std::size_t lead) {
@@ -832,84 +832,102 @@ private:
 
     // Orders each piece of the rows by slot, in their order within a slot, into the piece's own
     // place in the spare array, and notes where each piece's part of each slot goes in the end.
-    // A piece's slots all lie within a few megabytes, where writes find their pages mapped. The
-    // pieces go a wave at a time, a piece per thread, and the rows' whole huge pages behind each
-    // wave go back to the system, so that the rows and the spare together hold about one copy
-    // of the rows at any time.
+    // The pieces go one after another, each split by all threads, and the rows' whole huge pages
+    // behind each go back to the system, so that the rows and the spare together hold about one
+    // copy of the rows, and a piece, at any time. A piece is large (a quarter of the rows, a
+    // million at least), so that the spare too can be given back in whole huge pages as the
+    // groups are read from it: giving back smaller parts of one costs many times more.
     void split_pieces(FirstSplit& split) {
         const std::size_t n = rows_.size();
         slots_ = split.slots();
-        const auto threads = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
-        // A few pieces per thread; fewer, larger ones when many slots are in use, so that the
-        // counts stay within about a million entries.
-        piece_ = std::clamp(n / (4 * threads), std::size_t{1} << 16, std::size_t{1} << 18);
-        piece_ = std::max(piece_, n / std::max<std::size_t>(1, (1 << 20) / slots_) + 1);
+        piece_ = std::max(std::size_t{1} << 20, n / 4 + 1);
         const std::size_t pieces = (n + piece_ - 1) / piece_;
         at_.assign((pieces + 1) * slots_, 0);  // [piece][slot]; the last row: where each slot ends
-        // Per thread: where the piece's next row of each slot goes.
-        tbb::enumerable_thread_specific<std::vector<std::size_t>> fronts;
+        const auto threads = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+        std::vector<std::size_t> blocks_at;  // [block][slot] within the piece
         std::byte* const rows_bytes = reinterpret_cast<std::byte*>(rows_.data());
         std::size_t released = 0;  // bytes of the rows
-        for (std::size_t first = 0; first < pieces; first += threads) {
+        for (std::size_t p = 0; p < pieces; ++p) {
             check(stop_);
-            const std::size_t last = std::min(pieces, first + threads);
-            tbb::parallel_for(first, last, [&](std::size_t p) {
+            const std::size_t begin = p * piece_, end = std::min(n, begin + piece_), size = end - begin;
+            const std::size_t blocks = std::min(threads, std::max<std::size_t>(1, size / (parallel_range / 4)));
+            const std::size_t per_block = (size + blocks - 1) / blocks;
+            blocks_at.assign(blocks * slots_, 0);
+            tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
                 check(stop_);
-                std::vector<std::size_t>& next = fronts.local();
-                next.resize(slots_);
-                const std::size_t begin = p * piece_, end = std::min(n, begin + piece_);
-                std::size_t* c = at_.data() + p * slots_;
-                for (std::size_t i = begin; i < end; ++i) {
+                std::size_t* c = blocks_at.data() + b * slots_;
+                for (std::size_t i = begin + b * per_block, e = std::min(end, i + per_block); i < e; ++i) {
                     check_every(i, stop_);
                     ++c[split.slot(text_, rows_[i])];
                 }
-                for (std::size_t s = 0, at = begin; s < slots_; ++s) {
-                    next[s] = at;
-                    at += c[s];
-                }
-                for (std::size_t i = begin; i < end; ++i) {
+            });
+            for (std::size_t b = 0; b < blocks; ++b)
+                for (std::size_t s = 0; s < slots_; ++s) at_[p * slots_ + s] += blocks_at[b * slots_ + s];
+            std::vector<std::size_t> local(slots_ + 1);
+            place_blocks(blocks_at.data(), blocks, slots_, local.data());
+            PlainRow* const to = spare_ + begin;
+            tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+                check(stop_);
+                std::size_t* next = blocks_at.data() + b * slots_;
+                for (std::size_t i = begin + b * per_block, e = std::min(end, i + per_block); i < e; ++i) {
                     check_every(i, stop_);
                     const ResultRow& r = rows_[i];
-                    spare_[next[split.slot(text_, r)]++] = plain(r);
+                    to[next[split.slot(text_, r)]++] = plain(r);
                 }
             });
-            const std::size_t done = std::min(n, last * piece_) * sizeof(ResultRow);
-            released += release_huge_pages(rows_bytes + released, done - released);
+            released += release_huge_pages(rows_bytes + released, end * sizeof(ResultRow) - released);
         }
+        release_pages(rows_.data(), n * sizeof(ResultRow));
         split.start.resize(slots_ + 1);
         place_blocks(at_.data(), pieces, slots_, split.start.data());
         std::copy(split.start.begin() + 1, split.start.end(), at_.begin() + pieces * slots_);
-        release_pages(rows_.data(), n * sizeof(ResultRow));
         taken_.assign(pieces, 0);
+        given_back_.assign(pieces, 0);
     }
 
     // Hands `put(i, row)` every row of slots [first, last), i counted from the first slot's
-    // start, and gives back the spare's pages they were read from. Every earlier slot must have
-    // been gathered.
+    // start, and gives back the spare's whole huge pages they were read from. Every earlier slot
+    // must have been gathered.
     template <class Put>
     void gather(const FirstSplit& split, std::size_t first, std::size_t last, Put put) {
         const std::size_t base = split.start[first];
-        constexpr std::size_t ahead = 16;
-        tbb::parallel_for(std::size_t{0}, taken_.size(), [&](std::size_t p) {
-            check(stop_);
-            PlainRow* const from = spare_ + p * piece_;
-            const std::size_t in_piece = std::min(piece_, rows_.size() - p * piece_);
-            std::size_t at = taken_[p], seen = 0;
+        // The group's runs, one per piece and slot, cut so that large ones are shared out.
+        struct Run {
+            std::size_t from, to, count;
+        };
+        std::vector<Run> runs;
+        constexpr std::size_t most = 1 << 14;
+        for (std::size_t p = 0; p < taken_.size(); ++p) {
             for (std::size_t s = first; s < last; ++s) {
-                const std::size_t to = at_[p * slots_ + s] - base, c = count(p, s);
-                for (std::size_t j = 0; j < c; ++j) {
-                    if (++seen % stale_test_rows == 0) check(stop_);
-                    // The rows are in slot order, no longer in the text's: fetch their
-                    // keywords' bytes a few rows ahead.
-                    if (at + j + ahead < in_piece)
-                        __builtin_prefetch(text_.data() + from[at + j + ahead].offset + split.depth);
-                    put(to + j, from[at + j]);
-                }
-                at += c;
+                const std::size_t c = count(p, s);
+                for (std::size_t done = 0; done < c; done += most)
+                    runs.push_back(
+                        {p * piece_ + taken_[p] + done, at_[p * slots_ + s] - base + done, std::min(most, c - done)});
+                taken_[p] += c;
             }
-            release_pages(from + taken_[p], (at - taken_[p]) * sizeof(PlainRow));
-            taken_[p] = at;
+        }
+        constexpr std::size_t ahead = 16;
+        tbb::parallel_for(std::size_t{0}, runs.size(), [&](std::size_t k) {
+            check(stop_);
+            const Run& run = runs[k];
+            const PlainRow* const from = spare_ + run.from;
+            for (std::size_t j = 0; j < run.count; ++j) {
+                // The rows are in slot order, no longer in the text's: fetch their keywords'
+                // bytes a few rows ahead.
+                if (j + ahead < run.count) __builtin_prefetch(text_.data() + from[j + ahead].offset + split.depth);
+                put(run.to + j, from[j]);
+            }
         });
+        // Up to the last huge page boundary read past: the part before a piece's first boundary
+        // is given back too, breaking up one huge page a piece.
+        constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+        for (std::size_t p = 0; p < taken_.size(); ++p) {
+            const auto region = reinterpret_cast<std::uintptr_t>(spare_ + p * piece_);
+            const std::uintptr_t end = (region + taken_[p] * sizeof(PlainRow)) & ~(huge - 1);
+            if (end <= region + given_back_[p]) continue;
+            release_pages(reinterpret_cast<void*>(region + given_back_[p]), end - region - given_back_[p]);
+            given_back_[p] = end - region;
+        }
     }
 
     // Sorts slots [first, last) of `split` with keys and writes them to the rows.
@@ -942,26 +960,27 @@ private:
     // Keys and their scratch for `size` rows: the room, or one slot that is larger.
     void make_room(std::size_t size) {
         if (size <= capacity_) return;
-        keys_.reset();
-        tmp_.reset();
+        keys_ = {};
+        tmp_ = {};
         capacity_ = std::max(size, std::min(room_, rows_.size()));
-        keys_ = scratch_array<SortKey>(capacity_);
-        tmp_ = scratch_array<SortKey>(capacity_);
+        keys_ = MappedScratch<SortKey>(capacity_);
+        tmp_ = MappedScratch<SortKey>(capacity_);
     }
 
     std::string_view text_;
     std::span<ResultRow> rows_;
     const StopCheck& stop_;
     const RadixSort sorter_;
-    // The rows a group of slots may hold: a sixteenth of the rows (keys and their scratch then
-    // take 2.5 bytes a row), and no fewer than half a million, below which groups get too
-    // small to keep the pool busy.
+    // The rows a group of slots may hold: a twentieth of the rows (keys and their scratch then
+    // take 2 bytes a row), and no fewer than half a million, below which groups get too small
+    // to keep the pool busy.
     const std::size_t room_;
     PlainRow* spare_ = nullptr;
     std::size_t slots_ = 0, piece_ = 0;
-    std::vector<std::size_t> at_;     // [piece][slot]: where the piece's part of the slot goes
-    std::vector<std::size_t> taken_;  // per piece: how many of its rows are gathered
-    std::unique_ptr<SortKey[]> keys_, tmp_;
+    std::vector<std::size_t> at_;          // [piece][slot]: where the piece's part of the slot goes
+    std::vector<std::size_t> taken_;       // per piece: how many of its rows are gathered
+    std::vector<std::size_t> given_back_;  // per piece: how many bytes of its place are given back
+    MappedScratch<SortKey> keys_, tmp_;
     std::size_t capacity_ = 0;
 };
 

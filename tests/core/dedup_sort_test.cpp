@@ -320,8 +320,8 @@ TEST(SortRows, SlotsPastTheKeysRoomAgreeWithAPlainStableSort) {
     // Past half a million rows the keys are made a group of first-split buckets at a time: a
     // bucket larger than a group is split one byte further (keywords ending right there
     // included), equal keywords past a group's size are copied without keys, a bucket still too
-    // large after the extra byte takes larger keys, and with every two-byte bucket in use the
-    // pieces grow. One byte, not two, below a million rows.
+    // large after the extra byte takes larger keys, and every two-byte bucket may be in use.
+    // One byte, not two, below a million rows.
     struct Case {
         const char* what;
         std::size_t rows;
