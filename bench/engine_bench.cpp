@@ -25,11 +25,11 @@ double peak_rss_mb() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
 }
 
-// Mode 0 plain, 1 de-duplicated, 2 de-duplicated and sorted.
+// Mode 0 plain, 1 de-duplicated, 2 de-duplicated and sorted, 3 sorted only.
 void BM_Engine(benchmark::State& state) {
     const auto combinations = static_cast<std::size_t>(state.range(0));
     const auto mode = state.range(1);
-    const CombineRequest request = bench::keyword_request(combinations, mode >= 1, mode == 2);
+    const CombineRequest request = bench::keyword_request(combinations, mode == 1 || mode == 2, mode >= 2);
     std::atomic<std::uint64_t> latest{request.generation};
     // One untimed run first: a process's first touch of fresh memory is much slower than later
     // ones on some machines, and the program recomputes many times. bench/compare.sh shows the
@@ -45,10 +45,11 @@ void BM_Engine(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(combinations), benchmark::Counter::kIsIterationInvariantRate);
     // The process's peak so far: run a size alone (--benchmark_filter) for its own figure.
     state.counters["process_peak_rss_mb"] = peak_rss_mb();
-    state.SetLabel(mode == 0 ? "plain" : mode == 1 ? "dedup" : "dedup+sort");
+    const char* labels[] = {"plain", "dedup", "dedup+sort", "sort"};
+    state.SetLabel(labels[mode]);
 }
 BENCHMARK(BM_Engine)
-    ->ArgsProduct({{1'000'000, 10'000'000}, {0, 1, 2}})
+    ->ArgsProduct({{1'000'000, 10'000'000}, {0, 1, 2, 3}})
     ->ArgNames({"combinations", "mode"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -132,6 +133,7 @@ void BM_SortCostWithSharedLead(benchmark::State& state) {
     state.counters["plain_ms"] = plain_ms / runs;
     state.counters["sorted_ms"] = sorted_ms / runs;
     state.counters["sort_ms"] = (sorted_ms - plain_ms) / runs;
+    state.counters["process_peak_rss_mb"] = peak_rss_mb();
 }
 BENCHMARK(BM_SortCostWithSharedLead)
     ->ArgName("lead_bytes")

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
+#include <utility>
 
 #include <tbb/parallel_for.h>
 
@@ -74,6 +76,62 @@ inline void release_pages(void* data, std::size_t bytes) {
     (void)bytes;
 #endif
 }
+
+// Gives back only the whole huge (2 MiB) pages inside a range, so that none of them is broken
+// up and the range's pages come back huge when it is written again. Returns how many bytes from
+// `data` on are done with: up to the last huge page boundary in the range, or none.
+inline std::size_t release_huge_pages(std::byte* data, std::size_t bytes) {
+    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+    const auto from = reinterpret_cast<std::uintptr_t>(data);
+    const auto begin = (from + huge - 1) & ~(huge - 1);
+    const auto end = (from + bytes) & ~(huge - 1);
+    if (end <= begin) return 0;
+    release_pages(reinterpret_cast<void*>(begin), end - begin);
+    return end - from;
+}
+
+// Scratch of `n` elements that goes back to the system as soon as it is freed, whatever its size,
+// with huge pages advised; not zeroed first. The C library keeps freed blocks below a size it
+// raises by itself, so such scratch would stay in the process and add to the peak of whatever
+// runs next.
+template <class T>
+class MappedScratch {
+    static_assert(std::is_trivially_default_constructible_v<T>, "would be initialised element by element");
+
+public:
+    MappedScratch() = default;
+    explicit MappedScratch(std::size_t n) : bytes_(n * sizeof(T)) {
+#if defined(__linux__)
+        void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        data_ = static_cast<T*>(p);
+        advise_huge_pages(data_, bytes_);
+#else
+        data_ = new T[n];
+#endif
+    }
+    MappedScratch(const MappedScratch&) = delete;
+    MappedScratch& operator=(const MappedScratch&) = delete;
+    MappedScratch& operator=(MappedScratch&& o) noexcept {
+        std::swap(data_, o.data_);
+        std::swap(bytes_, o.bytes_);
+        return *this;
+    }
+    ~MappedScratch() {
+        if (data_ == nullptr) return;
+#if defined(__linux__)
+        munmap(data_, bytes_);
+#else
+        delete[] data_;
+#endif
+    }
+
+    T* get() const { return data_; }
+
+private:
+    T* data_ = nullptr;
+    std::size_t bytes_ = 0;
+};
 
 // Reserves room for `n` elements of a vector or string and advises huge pages on it.
 template <class Container>

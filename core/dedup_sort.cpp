@@ -9,6 +9,7 @@
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
+#include <tbb/task_arena.h>
 
 #include "core/big_buffer.h"
 #include "core/compact_in_place.h"
@@ -691,7 +692,297 @@ struct RadixSort {
 };
 
 constexpr std::size_t parallel_sort_threshold = 1 << 14;
-constexpr std::size_t wide_first_split = 1 << 20;
+// Below about a million rows the 66,049 two-byte buckets of a split cost more than they save.
+constexpr std::size_t wide_split = 1 << 20;
+
+// A row as the sort's scratch holds it: a ResultRow's fields without the initialisers that would
+// write every byte of a fresh array before its first use.
+using PlainRow = SortKey::Row;
+
+inline PlainRow plain(const ResultRow& r) { return {r.offset, r.len, r.chars, r.pattern}; }
+inline ResultRow as_result_row(const PlainRow& r) { return {r.offset, r.len, r.chars, r.pattern}; }
+
+// Runs `f(i)` for every i in [0, n) on the pool, giving up soon after a newer request.
+template <class F>
+void for_each_row(std::size_t n, const StopCheck& stop, F f) {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
+        check(stop);
+        for (std::size_t i = range.begin(); i != range.end(); ++i) {
+            check_every(i, stop);
+            f(i);
+        }
+    });
+}
+
+// Byte `at` of a row's keyword as a bucket: 0 when the keyword ends before it, else byte + 1.
+inline std::size_t byte_bucket(std::string_view text, const ResultRow& r, std::size_t at) {
+    return r.len > at ? static_cast<unsigned char>(text[r.offset + at]) + 1 : 0;
+}
+
+// The first split of the rows, made on the rows themselves, on the bytes after the lead they all
+// share: two of them past a million rows (a script's first byte, a UTF-8 lead byte, tells few
+// keywords apart), else one. A bucket is (first byte's bucket) * 257 + (second byte's bucket)
+// with two. A bucket that would hold more rows than a group of keys may is split on one byte
+// more, in the same pass, so that the text is read in its order once. The resulting buckets, in
+// order, are the split's slots; empty buckets have none.
+struct FirstSplit {
+    enum Kind : std::uint8_t { from_end, one_byte_further, equal };
+
+    std::size_t depth = 0;
+    bool wide = false;
+    std::vector<std::uint32_t> first_slot;  // per bucket and one past the last: its first slot
+    std::vector<Kind> kind;                 // per slot: where its keywords still differ
+    std::vector<std::size_t> start;         // per slot and one past the last: where it begins
+
+    std::size_t width() const { return wide ? 2 : 1; }
+    std::size_t buckets_count() const { return wide ? buckets * buckets : buckets; }
+    std::size_t slots() const { return kind.size(); }
+    std::size_t size(std::size_t s) const { return start[s + 1] - start[s]; }
+
+    std::size_t bucket(std::string_view text, const ResultRow& r) const {
+        const std::size_t b0 = byte_bucket(text, r, depth);
+        return wide && b0 != 0 ? b0 * buckets + byte_bucket(text, r, depth + 1) : b0 * (wide ? buckets : 1);
+    }
+    std::size_t slot(std::string_view text, const ResultRow& r) const {
+        const std::size_t b = bucket(text, r);
+        const std::uint32_t s = first_slot[b];
+        return first_slot[b + 1] - s > 1 ? s + byte_bucket(text, r, depth + width()) : s;
+    }
+};
+
+// Sorts the rows with scratch beside them of a small part of their size. The keys are 20 bytes a
+// row against the rows' 12: made for all rows at once, with their scratch, they were the largest
+// buffer of the whole computation. So the rows are first split on themselves: each piece of them
+// is ordered by slot into its own place in a spare array, while the rows' pages behind are given
+// back. Then the keys are made for one group of slots at a time, gathered from every piece, and
+// each group is sorted and written back to the rows before the next is read, the spare's pages
+// it was read from given back.
+class RowSort {
+public:
+    RowSort(std::string_view text, std::span<ResultRow> rows, const StopCheck& stop)
+        : text_(text), rows_(rows), stop_(stop), sorter_{text, stop},
+          room_(std::max(rows.size() / 20, std::size_t{1} << 19)) {}
+
+    // Sorts rows that all share their first `lead` bytes.
+    void run(std::size_t lead) {
+        const std::size_t n = rows_.size();
+        auto spare = scratch_array<PlainRow>(n);
+        spare_ = spare.get();
+        FirstSplit split = plan_split(lead);
+        split_pieces(split);
+        for (std::size_t first = 0; first < split.slots();) {
+            if (split.kind[first] == FirstSplit::equal && split.size(first) > room_) {
+                // Equal keywords, in order already: no keys needed, however many.
+                const std::size_t base = split.start[first];
+                gather(split, first, first + 1,
+                       [&](std::size_t i, const PlainRow& r) { rows_[base + i] = as_result_row(r); });
+                ++first;
+                continue;
+            }
+            std::size_t last = first + 1, used = split.size(first);
+            for (; last < split.slots() && used + split.size(last) <= room_; ++last) used += split.size(last);
+            sort_group(split, first, last);
+            first = last;
+        }
+    }
+
+private:
+    // The split's slots: the rows are counted per bucket.
+    FirstSplit plan_split(std::size_t lead) const {
+        const std::size_t n = rows_.size();
+        FirstSplit split;
+        split.depth = lead;
+        split.wide = n >= wide_split;
+        const std::size_t count = split.buckets_count();
+        // Rows per bucket, counted on each thread apart.
+        tbb::enumerable_thread_specific<std::vector<std::uint32_t>> counted(count, 0);
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
+            check(stop_);
+            std::vector<std::uint32_t>& c = counted.local();
+            for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                check_every(i, stop_);
+                ++c[split.bucket(text_, rows_[i])];
+            }
+        });
+        std::vector<std::size_t> total(count, 0);
+        for (const auto& c : counted)
+            for (std::size_t k = 0; k < count; ++k) total[k] += c[k];
+        split.first_slot.resize(count + 1);
+        std::uint32_t slot = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            split.first_slot[k] = slot;
+            // A bucket of keywords that end within the split's bytes holds equal keywords.
+            const bool ended = split.wide ? k % buckets == 0 : k == 0;
+            if (total[k] == 0) continue;
+            if (total[k] > room_ && !ended) {
+                split.kind.push_back(FirstSplit::equal);
+                split.kind.insert(split.kind.end(), buckets - 1, FirstSplit::one_byte_further);
+                slot += buckets;
+            } else {
+                split.kind.push_back(ended ? FirstSplit::equal : FirstSplit::from_end);
+                ++slot;
+            }
+        }
+        split.first_slot[count] = slot;
+        return split;
+    }
+
+    // Rows of piece p in slot s.
+    std::size_t count(std::size_t p, std::size_t s) const { return at_[(p + 1) * slots_ + s] - at_[p * slots_ + s]; }
+
+    // Orders each piece of the rows by slot, in their order within a slot, into the piece's own
+    // place in the spare array, and notes where each piece's part of each slot goes in the end.
+    // The pieces go one after another, each split by all threads, and the rows' whole huge pages
+    // behind each go back to the system, so that the rows and the spare together hold about one
+    // copy of the rows, and a piece, at any time. A piece is large (a quarter of the rows, a
+    // million at least), so that the spare too can be given back in whole huge pages as the
+    // groups are read from it: giving back smaller parts of one costs many times more.
+    void split_pieces(FirstSplit& split) {
+        const std::size_t n = rows_.size();
+        slots_ = split.slots();
+        piece_ = std::max(std::size_t{1} << 20, n / 4 + 1);
+        const std::size_t pieces = (n + piece_ - 1) / piece_;
+        at_.assign((pieces + 1) * slots_, 0);  // [piece][slot]; the last row: where each slot ends
+        const auto threads = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+        std::vector<std::size_t> blocks_at;  // [block][slot] within the piece
+        std::byte* const rows_bytes = reinterpret_cast<std::byte*>(rows_.data());
+        std::size_t released = 0;  // bytes of the rows
+        for (std::size_t p = 0; p < pieces; ++p) {
+            check(stop_);
+            const std::size_t begin = p * piece_, end = std::min(n, begin + piece_), size = end - begin;
+            const std::size_t blocks = std::min(threads, std::max<std::size_t>(1, size / (parallel_range / 4)));
+            const std::size_t per_block = (size + blocks - 1) / blocks;
+            blocks_at.assign(blocks * slots_, 0);
+            tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+                check(stop_);
+                std::size_t* c = blocks_at.data() + b * slots_;
+                for (std::size_t i = begin + b * per_block, e = std::min(end, i + per_block); i < e; ++i) {
+                    check_every(i, stop_);
+                    ++c[split.slot(text_, rows_[i])];
+                }
+            });
+            for (std::size_t b = 0; b < blocks; ++b)
+                for (std::size_t s = 0; s < slots_; ++s) at_[p * slots_ + s] += blocks_at[b * slots_ + s];
+            std::vector<std::size_t> local(slots_ + 1);
+            place_blocks(blocks_at.data(), blocks, slots_, local.data());
+            PlainRow* const to = spare_ + begin;
+            tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+                check(stop_);
+                std::size_t* next = blocks_at.data() + b * slots_;
+                for (std::size_t i = begin + b * per_block, e = std::min(end, i + per_block); i < e; ++i) {
+                    check_every(i, stop_);
+                    const ResultRow& r = rows_[i];
+                    to[next[split.slot(text_, r)]++] = plain(r);
+                }
+            });
+            released += release_huge_pages(rows_bytes + released, end * sizeof(ResultRow) - released);
+        }
+        release_pages(rows_.data(), n * sizeof(ResultRow));
+        split.start.resize(slots_ + 1);
+        place_blocks(at_.data(), pieces, slots_, split.start.data());
+        std::copy(split.start.begin() + 1, split.start.end(), at_.begin() + pieces * slots_);
+        taken_.assign(pieces, 0);
+        given_back_.assign(pieces, 0);
+    }
+
+    // Hands `put(i, row)` every row of slots [first, last), i counted from the first slot's
+    // start, and gives back the spare's whole huge pages they were read from. Every earlier slot
+    // must have been gathered.
+    template <class Put>
+    void gather(const FirstSplit& split, std::size_t first, std::size_t last, Put put) {
+        const std::size_t base = split.start[first];
+        // The group's runs, one per piece and slot, cut so that large ones are shared out.
+        struct Run {
+            std::size_t from, to, count;
+        };
+        std::vector<Run> runs;
+        constexpr std::size_t most = 1 << 14;
+        for (std::size_t p = 0; p < taken_.size(); ++p) {
+            for (std::size_t s = first; s < last; ++s) {
+                const std::size_t c = count(p, s);
+                for (std::size_t done = 0; done < c; done += most)
+                    runs.push_back(
+                        {p * piece_ + taken_[p] + done, at_[p * slots_ + s] - base + done, std::min(most, c - done)});
+                taken_[p] += c;
+            }
+        }
+        constexpr std::size_t ahead = 16;
+        tbb::parallel_for(std::size_t{0}, runs.size(), [&](std::size_t k) {
+            check(stop_);
+            const Run& run = runs[k];
+            const PlainRow* const from = spare_ + run.from;
+            for (std::size_t j = 0; j < run.count; ++j) {
+                // The rows are in slot order, no longer in the text's: fetch their keywords'
+                // bytes a few rows ahead.
+                if (j + ahead < run.count) __builtin_prefetch(text_.data() + from[j + ahead].offset + split.depth);
+                put(run.to + j, from[j]);
+            }
+        });
+        // Up to the last huge page boundary read past: the part before a piece's first boundary
+        // is given back too, breaking up one huge page a piece.
+        constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+        for (std::size_t p = 0; p < taken_.size(); ++p) {
+            const auto region = reinterpret_cast<std::uintptr_t>(spare_ + p * piece_);
+            const std::uintptr_t end = (region + taken_[p] * sizeof(PlainRow)) & ~(huge - 1);
+            if (end <= region + given_back_[p]) continue;
+            release_pages(reinterpret_cast<void*>(region + given_back_[p]), end - region - given_back_[p]);
+            given_back_[p] = end - region;
+        }
+    }
+
+    // Sorts slots [first, last) of `split` with keys and writes them to the rows.
+    void sort_group(const FirstSplit& split, std::size_t first, std::size_t last) {
+        const std::size_t begin = split.start[first], size = split.start[last] - begin;
+        if (size == 0) return;
+        make_room(size);
+        const std::span<SortKey> keys(keys_.get(), size), tmp(tmp_.get(), size);
+        const std::size_t depth = split.depth + split.width();
+        gather(split, first, last, [&](std::size_t i, const PlainRow& r) {
+            keys[i].row = r;
+            load_chunk(keys[i], text_, depth);
+        });
+        // Each slot is written back as soon as it is sorted, while its keys are still in cache.
+        tbb::parallel_for(first, last, [&](std::size_t s) {
+            const std::size_t n = split.size(s), at = split.start[s] - begin;
+            if (n == 0) return;
+            const auto slot_keys = keys.subspan(at, n);
+            if (n > 1 && split.kind[s] != FirstSplit::equal)
+                sorter_.sort(slot_keys, tmp.subspan(at, n), depth,
+                             split.kind[s] == FirstSplit::one_byte_further ? 1 : 0, 1, true);
+            ResultRow* const to = rows_.data() + split.start[s];
+            if (n >= parallel_range)
+                for_each_row(n, stop_, [&](std::size_t i) { to[i] = as_result_row(slot_keys[i].row); });
+            else
+                for (std::size_t i = 0; i < n; ++i) to[i] = as_result_row(slot_keys[i].row);
+        });
+    }
+
+    // Keys and their scratch for `size` rows: the room, or one slot that is larger.
+    void make_room(std::size_t size) {
+        if (size <= capacity_) return;
+        keys_ = {};
+        tmp_ = {};
+        capacity_ = std::max(size, std::min(room_, rows_.size()));
+        keys_ = MappedScratch<SortKey>(capacity_);
+        tmp_ = MappedScratch<SortKey>(capacity_);
+    }
+
+    std::string_view text_;
+    std::span<ResultRow> rows_;
+    const StopCheck& stop_;
+    const RadixSort sorter_;
+    // The rows a group of slots may hold: a twentieth of the rows (keys and their scratch then
+    // take 2 bytes a row), and no fewer than half a million, below which groups get too small
+    // to keep the pool busy.
+    const std::size_t room_;
+    PlainRow* spare_ = nullptr;
+    std::size_t slots_ = 0, piece_ = 0;
+    std::vector<std::size_t> at_;          // [piece][slot]: where the piece's part of the slot goes
+    std::vector<std::size_t> taken_;       // per piece: how many of its rows are gathered
+    std::vector<std::size_t> given_back_;  // per piece: how many bytes of its place are given back
+    MappedScratch<SortKey> keys_, tmp_;
+    std::size_t capacity_ = 0;
+};
 
 }  // namespace
 
@@ -703,89 +994,11 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
         return true;
     }
     try {
-        // The first split, on the first two bytes, is made while the keys are built from the
-        // rows: the keys land in their bucket at once, and each bucket then needs scratch only
-        // for itself. Two bytes, not one, because a script's first byte (a UTF-8 lead byte)
-        // tells few keywords apart. Buckets are sorted a group at a time, each group fitting one
-        // scratch array of a quarter of the keys (or the largest bucket), instead of one as large
-        // as all keys; a group's many buckets keep every thread busy.
-        // Below about a million keys the 66,049 two-byte buckets cost more than they save.
-        const bool wide = n >= wide_first_split;
-        const std::size_t first_buckets = wide ? buckets * buckets : buckets;
-        const std::size_t blocks = std::min<std::size_t>(16, std::max<std::size_t>(1, n / (parallel_range / 4)));
-        const std::size_t per_block = (n + blocks - 1) / blocks;
         // Keywords that all begin with one long run of bytes (a fixed text or prefix) are told
         // apart only after it: the run is measured once, and every split starts where it ends.
         const std::size_t lead = shared_run(
             text, std::span<const ResultRow>(rows), [](const ResultRow& r) { return r; }, 0, stop);
-        // (first byte + 1) * 257 + (second byte + 1) after the lead, where a keyword that has
-        // ended counts 0. With one byte, just first byte + 1.
-        auto first_bucket = [text, wide, lead](const ResultRow& r) -> std::size_t {
-            if (r.len <= lead) return 0;
-            const char* at = text.data() + r.offset + lead;
-            const std::size_t b0 = static_cast<unsigned char>(at[0]) + 1;
-            if (!wide) return b0;
-            return b0 * buckets + (r.len == lead + 1 ? 0 : static_cast<unsigned char>(at[1]) + 1);
-        };
-        std::vector<std::size_t> at(blocks * first_buckets, 0);  // [block][bucket]
-        tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
-            check(stop);
-            std::size_t* c = at.data() + b * first_buckets;
-            for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) {
-                check_every(i, stop);
-                ++c[first_bucket(rows[i])];
-            }
-        });
-        std::vector<std::size_t> start(first_buckets + 1);
-        place_blocks(at.data(), blocks, first_buckets, start.data());
-        std::size_t largest = 0;
-        for (std::size_t k = 1; k < first_buckets; ++k) largest = std::max(largest, start[k + 1] - start[k]);
-
-        auto key_array = scratch_array<SortKey>(n);
-        const std::span<SortKey> keys(key_array.get(), n);
-        tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
-            check(stop);
-            std::size_t* next = at.data() + b * first_buckets;
-            for (std::size_t i = b * per_block, end = std::min(n, i + per_block); i < end; ++i) {
-                check_every(i, stop);
-                const ResultRow& r = rows[i];
-                SortKey& k = keys[next[first_bucket(r)]++];
-                k.row = SortKey::Row{r.offset, r.len, r.chars, r.pattern};
-                load_chunk(k, text, lead);
-            }
-        });
-        at = std::vector<std::size_t>();
-        // The keys hold every row field: the rows' own pages are idle until written back.
-        release_pages(rows.data(), n * sizeof(ResultRow));
-
-        // A bucket whose keywords end within the first bytes holds equal keywords, in order; the
-        // others agree on them.
-        const std::size_t room = std::max(largest, n / 4);
-        auto tmp_array = scratch_array<SortKey>(room);
-        const std::span<SortKey> tmp(tmp_array.get(), room);
-        const RadixSort sorter{text, stop};
-        for (std::size_t first = 1; first < first_buckets;) {
-            std::size_t last = first, used = 0;
-            for (; last < first_buckets && used + (start[last + 1] - start[last]) <= room; ++last)
-                used += start[last + 1] - start[last];
-            const std::size_t base = start[first];
-            tbb::parallel_for(first, last, [&](std::size_t k) {
-                const std::size_t size = start[k + 1] - start[k];
-                if (size > 1 && (wide ? k % buckets : k) != 0)
-                    sorter.sort(keys.subspan(start[k], size), tmp.subspan(start[k] - base, size), lead, wide ? 2 : 1, 1,
-                                true);
-            });
-            first = last;
-        }
-        tmp_array.reset();
-
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
-            for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                check_every(i, stop);
-                const SortKey::Row& r = keys[i].row;
-                rows[i] = ResultRow{r.offset, r.len, r.chars, r.pattern};
-            }
-        });
+        RowSort(text, rows, stop).run(lead);
         return true;
     } catch (const Stale&) {
         return false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <string>
 #include <thread>
@@ -315,6 +316,47 @@ TEST(SortRows, SplitsThatPeelOffAFewKeysAtEveryByteAgreeWithAPlainStableSort) {
     expect_plain_stable_order(f, "peel-off");
 }
 
+TEST(SortRows, SlotsPastTheKeysRoomAgreeWithAPlainStableSort) {
+    // Past half a million rows the keys are made a group of first-split buckets at a time: a
+    // bucket larger than a group is split one byte further (keywords ending right there
+    // included), equal keywords past a group's size are copied without keys, a bucket still too
+    // large after the extra byte takes larger keys, and every two-byte bucket may be in use.
+    // One byte, not two, below a million rows.
+    struct Case {
+        const char* what;
+        std::size_t rows;
+        std::string shared;  // what many keywords start with
+        int shared_percent;  // keywords that start with it and go on
+        int alone_percent;   // keywords that are it alone
+        int empty_percent;
+    } cases[] = {{"one bucket past the room", 1'100'000, "ab", 60, 2, 0},
+                 {"empty keywords past the room", 1'100'000, "", 0, 0, 55},
+                 {"one-byte keywords past the room", 1'100'000, "x", 5, 55, 0},
+                 {"still past the room a byte further", 1'100'000, "abc", 60, 0, 0},
+                 {"every two-byte bucket", 1'100'000, "", 0, 0, 0},
+                 {"one byte below a million rows", 700'000, "k", 90, 1, 0}};
+    for (const Case& c : cases) {
+        std::mt19937 rng(61);
+        Words words;
+        for (std::size_t i = 0; i < c.rows; ++i) {
+            const int roll = static_cast<int>(rng() % 100);
+            std::string w;
+            if (roll < c.empty_percent) {
+            } else if (roll < c.empty_percent + c.alone_percent) {
+                w = c.shared;
+            } else if (roll < c.empty_percent + c.alone_percent + c.shared_percent) {
+                w = c.shared;
+                for (int n = 1 + static_cast<int>(rng() % 4); n > 0; --n) w += static_cast<char>('a' + rng() % 4);
+            } else {
+                for (int n = 1 + static_cast<int>(rng() % 4); n > 0; --n) w += static_cast<char>(rng() % 256);
+            }
+            words.push_back(w);
+        }
+        Fixture f(words);
+        expect_plain_stable_order(f, c.what);
+    }
+}
+
 TEST(SortRows, NewerRequestAtAnyPointGivesNoOrderOrTheWholeOne) {
     // Wherever the newer generation lands in sorting keywords with a long shared lead, the sort
     // either gives up or, past its last test, leaves the complete order.
@@ -334,6 +376,30 @@ TEST(SortRows, NewerRequestAtAnyPointGivesNoOrderOrTheWholeOne) {
         sorter.join();
         if (done) {
             EXPECT_EQ(f.rows, sorted.rows) << "attempt " << attempt;
+        }
+    }
+}
+
+TEST(SortRows, NewerRequestDuringAGroupGivesNoOrderOrTheWholeOne) {
+    // Past half a million rows the sort goes a group of buckets at a time, the rows given back
+    // and rewritten as it goes: a newer request anywhere in it still leaves either nothing
+    // promised or the whole order.
+    std::mt19937 rng(71);
+    Words words;
+    for (std::size_t i = 0; i < 1'200'000; ++i) words.push_back(std::to_string(rng() % 5'000'000));
+    const Fixture original(words);
+    Fixture sorted = original;
+    ASSERT_TRUE(sort_rows(sorted.text, sorted.rows));
+    for (int delay_ms : {0, 1, 3, 10, 30, 100}) {
+        Fixture f = original;
+        std::atomic<std::uint64_t> latest{1};
+        bool done = false;
+        std::thread sorter([&] { done = sort_rows(f.text, f.rows, StopCheck{&latest, 1}); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        latest.store(2);
+        sorter.join();
+        if (done) {
+            EXPECT_EQ(f.rows, sorted.rows) << "newer request after " << delay_ms << " ms";
         }
     }
 }
