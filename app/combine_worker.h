@@ -23,6 +23,7 @@
 #include "core/combine_request.h"
 #include "core/engine.h"
 #include "core/work.h"
+#include "core/work_edits.h"
 #include "files/clipboard_texts.h"
 
 namespace tvl {
@@ -36,17 +37,9 @@ struct CombineOrder {
     // Edits typed into groups' texts since the order before, in bytes of the UTF-8 texts. An
     // order with edits may come without a work: the worker applies them to its own copy of the
     // last work it was given, so a key typed into a big group costs the window thread no copy.
-    struct TypedEdit {
-        std::size_t group = 0;  // an index into the work's groups
-        std::size_t position = 0;
-        std::size_t removed = 0;
-        std::string inserted;
-    };
+    using TypedEdit = tvl::TypedEdit;
     std::vector<TypedEdit> edits;
 };
-
-// Applies typed edits to a work, each clamped to its group's text.
-void apply_typed_edits(Work& work, const std::vector<CombineOrder::TypedEdit>& edits);
 
 // Unbounded, never blocks the sender; the receiver blocks until a request is waiting or the
 // channel was closed.
@@ -106,10 +99,8 @@ private:
     DeliverCounts deliver_counts_;
     Engine engine_;
     RequestChannel channel_;
-    // The last work given and, once edits came, the worker's own copy with them applied (the
-    // base is let go then). Both are touched by the worker's thread only.
-    std::shared_ptr<const Work> base_;
-    std::shared_ptr<Work> edited_;
+    // The last work given, with the edits since applied. Touched by the worker's thread only.
+    WorkReplica work_;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };

@@ -13,6 +13,7 @@
 #include "app/window_rows.h"
 #include "core/examples.h"
 #include "core/unicode_text.h"
+#include "core/work_edits.h"
 #include "core/work_rules.h"
 
 namespace tvl {
@@ -249,7 +250,7 @@ void Controller::apply_typed_edit(int group_id, const GroupTextEdit& edit) {
         split_table_into_groups(id, table);
         return;
     }
-    text.replace(at, removed, inserted);
+    apply_text_edit(text, at, removed, inserted);
     const std::size_t index = static_cast<std::size_t>(group - work_.groups.data());
     GroupListModel& rows = window_.groups();
     rows.text_moved_on(static_cast<int>(index));

@@ -8,6 +8,8 @@
 // delays the next frame. Counters: `dispatch_ms` (the action's own synchronous call), `cpu_ms` (the
 // window thread's processor time until the program is idle again, frames and the result included),
 // `after_ms` (the longest stretch after the dispatch: frames, the counts and the result landing).
+// The key benchmark also reports the process's resident memory once the group is loaded
+// (`loaded_MB`) and at its highest while the keys come (`typing_peak_MB`).
 //
 // The bare keyword area (a Qt Quick TextArea in a Flickable with a set width, as the group card has
 // it, no program) is measured apart, so Qt's own text layout can be told from ours: loading a
@@ -39,6 +41,7 @@
 #include "app/application.h"
 #include "app/controller.h"
 #include "app/main_window.h"
+#include "bench/process_memory.h"
 #include "bench/stretch_meter.h"
 #include "core/work_rules.h"
 #include "files/work_io.h"
@@ -160,6 +163,9 @@ void BM_KeyInKeywordArea(benchmark::State& state) {
     area->forceActiveFocus(Qt::MouseFocusReason);
     QTest::keyClick(program.harness.window(), Qt::Key_End, Qt::ControlModifier);
     program.idle();
+    // The memory the loaded group holds, and the most it takes while keys come.
+    const double loaded_mb = tvl::bench::resident_mb();
+    tvl::bench::reset_peak();
     double dispatch = 0, cpu = 0;
     bool add = true;
     for (auto _ : state) {
@@ -173,6 +179,8 @@ void BM_KeyInKeywordArea(benchmark::State& state) {
         add = !add;
     }
     report(state, dispatch, cpu, program.stretch_total);
+    state.counters["loaded_MB"] = loaded_mb;
+    state.counters["typing_peak_MB"] = tvl::bench::peak_resident_mb();
     state.counters["rows"] = program.app().results().count();
     state.counters["typed"] =
         area->property("length").toInt() - static_cast<int>(program.controller().work().groups[1].text.size());
