@@ -35,8 +35,9 @@ struct CombineOrder {
     std::string search;
     std::uint64_t generation = 0;
     // Edits typed into groups' texts since the order before, in bytes of the UTF-8 texts. An
-    // order with edits may come without a work: the worker applies them to its own copy of the
-    // last work it was given, so a key typed into a big group costs the window thread no copy.
+    // order may come without a work (with edits, or with a new search alone): the worker applies
+    // its edits to its own copy of the last work it was given, so a key typed into a big group
+    // costs the window thread no copy.
     using TypedEdit = tvl::TypedEdit;
     std::vector<TypedEdit> edits;
 };

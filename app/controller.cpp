@@ -366,7 +366,8 @@ void Controller::after_edit(const CombineOrder::TypedEdit* typed) {
     }
 }
 
-void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const CombineOrder::TypedEdit* typed) {
+void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const CombineOrder::TypedEdit* typed,
+                                   bool same_work) {
     ++generation_;
     latest_generation_->store(generation_, std::memory_order_relaxed);
     request_started_ = std::chrono::steady_clock::now();
@@ -375,6 +376,8 @@ void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const C
     if (!order.work && typed && worker_has_work_) {
         // Nothing else changed since the last request: the worker applies the edit to its copy.
         order.edits.push_back(*typed);
+    } else if (!order.work && same_work && worker_has_work_) {
+        // The worker's own copy is the work as it is: the order goes without one.
     } else if (!order.work) {
         // Copied whole here anyway: a big text that just came in gets its room for typing now,
         // not on the key that would find it full.

@@ -444,12 +444,12 @@ void Controller::on_settings_changed() {
 void Controller::on_search_changed(const QString& text) {
     with_state([&] {
         search_ = to_utf8(text);
-        request_recompute();
+        request_recompute(nullptr, nullptr, true);
     });
 }
 
 void Controller::on_recompute() {
-    with_state([&] { request_recompute(); });
+    with_state([&] { request_recompute(nullptr, nullptr, true); });
 }
 
 }  // namespace tvl

@@ -252,6 +252,25 @@ private slots:
         QCOMPARE(h.app().summary_text(), QStringLiteral("조합 2개 중 · 'app' 검색 빠짐"));
     }
 
+    // A new search goes to the worker's own copy of the work, without a copy of its own: that
+    // copy has every key typed before the search, also keys still on their way to it.
+    void a_search_finds_what_was_typed_just_before() {
+        Harness h;
+        QVERIFY(h.settle());
+        const int first = h.app().groups().rows()[0].id;
+        h.app().group_text_changed(first, 0, 0, QStringLiteral("apple\nbanana"), 0, 0);
+        h.app().delete_group(h.app().groups().rows()[2].id);
+        h.app().delete_group(h.app().groups().rows()[1].id);
+        h.app().group_text_changed(first, 12, 0, QStringLiteral("s"), 12, 0);
+        h.app().search_changed("ban");
+        QVERIFY(h.settle());
+        QCOMPARE(h.results(), QStringList{"bananas"});
+        h.app().group_text_changed(first, 0, 5, QStringLiteral("banjo"), 0, 5);
+        h.app().search_changed("banj");
+        QVERIFY(h.settle());
+        QCOMPARE(h.results(), QStringList{"banjo"});
+    }
+
     void an_edit_arms_the_autosave_which_saves_once() {
         Harness h;
         QVERIFY(h.settle());
