@@ -1,9 +1,10 @@
-// The worker thread "combine": takes the newest waiting order (a copy of the work, the search text
-// and the generation) from an unbounded multi-producer channel, turns it into the engine's request,
-// hands the groups' keyword counts to one delivery function as soon as they are known, runs the
-// engine and hands the finished result to another (both post to the UI thread). Everything that
-// grows with the size of the work happens here, off the window thread. Older waiting orders are
-// skipped; a running one gives up by itself as soon as the shared latest generation moves on.
+// The worker thread "combine": takes the newest waiting order (a copy of the work or the edits
+// typed since, the search text and the generation) from an unbounded multi-producer channel, turns
+// it into the engine's request, hands the groups' keyword counts to one delivery function as soon
+// as they are known, runs the engine and hands the finished result to another (both post to the UI
+// thread). Everything that reads the whole work (word lists, counts, combinations) happens here, off
+// the window thread. Older waiting orders are skipped; a running one gives up by itself as soon as
+// the shared latest generation moves on.
 #pragma once
 
 #include <QString>

@@ -230,8 +230,8 @@ void Controller::on_group_text_changed(int group_id, const GroupTextEdit& edit) 
     });
 }
 
-// Applied to the group's text where the editor says, without reading the rest of it: a key costs
-// the same in a group of ten lines and of a million.
+// Applied to the group's text where the editor says, without reading the rest of it (the bytes
+// after it only move along): no key reads, counts or copies a big group here.
 void Controller::apply_typed_edit(int group_id, const GroupTextEdit& edit) {
     const std::uint32_t id = work_group_id(group_id);
     Group* group = find_group(work_, id);
