@@ -139,7 +139,7 @@ class Announced(live.LiveTestCase):
     def test_arrows_in_the_results_list_announce_only_the_rows(self):
         rows = self.s.all(role="list item")
         self.s.click_node(rows[0])
-        self.assertTrue(live.wait_until(lambda: self.s.focused() and self.s.focused().role == "list item", 5))
+        self.assertTrue(self.s.wait_focused(lambda n: n.role == "list item", timeout=5))
         events = FocusEvents()
         self.addCleanup(events.close)
         for _ in range(3):

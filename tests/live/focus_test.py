@@ -25,10 +25,14 @@ class Base(live.LiveTestCase):
         return (node.role, node.name) if node else None
 
     def wait_focused(self, role, name=None, timeout=3):
+        """The (role, name) of the stop once it is the wanted one. Judge that stop, not a second
+        reading: the focus may be passing between nodes by then."""
         def on_it():
             stop = self.focused()
-            return stop is not None and stop[0] == role and (name is None or stop[1] == name)
-        self.assertTrue(live.wait_until(on_it, timeout), "focus on %r, not %s %r" % (self.focused(), role, name))
+            return stop if stop is not None and stop[0] == role and (name is None or stop[1] == name) else None
+        stop = live.wait_until(on_it, timeout)
+        self.assertTrue(stop, "focus on %r, not %s %r" % (self.focused(), role, name))
+        return stop
 
     def tab_to(self, role, name=None, limit=80):
         """Presses Tab until the focus is on a node of that role whose name is `name` (or passes it)."""
@@ -77,8 +81,7 @@ class Panels(Base):
         self.s.key("Escape")
         self.assertTrue(live.wait_until(lambda: not self.panel_open("Length"), 3))
         # Back on the chip that opened it, which now names the limit.
-        self.wait_focused("check box")
-        self.assertNotIn(self.focused()[1], ("≤ 15", "≤ 20"))
+        self.assertNotIn(self.wait_focused("check box")[1], ("≤ 15", "≤ 20"))
         self.s.key("space")
         self.assertTrue(live.wait_until(lambda: self.panel_open("Length"), 3))
 
@@ -127,12 +130,14 @@ class VanishingFocus(Base):
         self.s.key("space")
         self.assertTrue(live.wait_until(
             lambda: not self.s.all(role="push button", where=lambda n: restore(n.name or "")), 5))
-        self.assertTrue(live.wait_until(lambda: self.focused() is not None and
-                                        self.focused()[0] in ("list", "list item"), 3), repr(self.focused()))
+        self.assertTrue(live.wait_until(lambda: (self.focused() or ("",))[0] in ("list", "list item"), 3),
+                        repr(self.focused()))
         # The next Tab goes on from there, not from the work name.
+        before = self.focused()
         self.s.key("Tab")
-        self.assertTrue(live.wait_until(lambda: self.focused() is not None, 2))
-        self.assertNotEqual(self.focused()[0], "text")
+        stop = live.wait_until(lambda: (lambda now: now if now is not None and now != before else None)(self.focused()))
+        self.assertTrue(stop, "the focus stayed on %r" % (before,))
+        self.assertNotEqual(stop[0], "text")
 
 
 class Pointer(Base):

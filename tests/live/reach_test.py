@@ -98,8 +98,7 @@ class Toggles(Base):
 class ResultsList(Base):
     def test_keys_move_the_current_row_and_keep_it_in_view(self):
         self.focus_work_name()
-        self.tab_to("list item")
-        first = self.s.focused().name
+        first = self.tab_to("list item")[-1][1]
         listed = self.s.find(name="Results", role="list")
         lx, ly, lw, lh = listed.extents()
         def in_view(node):
