@@ -23,15 +23,6 @@ bool RequestChannel::send(CombineOrder order) {
     return true;
 }
 
-void apply_typed_edits(Work& work, const std::vector<CombineOrder::TypedEdit>& edits) {
-    for (const CombineOrder::TypedEdit& edit : edits) {
-        if (edit.group >= work.groups.size()) continue;
-        std::string& text = work.groups[edit.group].text;
-        const std::size_t at = std::min(edit.position, text.size());
-        text.replace(at, std::min(edit.removed, text.size() - at), edit.inserted);
-    }
-}
-
 std::optional<CombineOrder> RequestChannel::receive_newest() {
     std::deque<CombineOrder> overtaken;  // released outside the lock
     std::unique_lock lock(mutex_);
@@ -122,17 +113,8 @@ void CombineWorker::run() {
         const std::uint64_t generation = order->generation;
         std::optional<CombineResult> result;
         try {
-            if (order->work) {
-                base_ = std::move(order->work);
-                edited_.reset();
-            }
-            if (!order->edits.empty() && (base_ || edited_)) {
-                // The copy is made here, once per work given; later keys edit it in place.
-                if (!edited_) edited_ = std::make_shared<Work>(*base_);
-                base_.reset();
-                apply_typed_edits(*edited_, order->edits);
-            }
-            const Work* work = edited_ ? edited_.get() : base_.get();
+            // The copy is made here, once per work given; later keys edit it in place.
+            const Work* work = work_.update(std::move(order->work), order->edits);
             if (!work) continue;  // edits without any work given before: nothing to apply them to
             auto counts = std::make_shared<OrderWordCounts>();
             const CombineRequest request = build_combine_request(*work, generation, order->search, counts->words);

@@ -1,9 +1,10 @@
-// The worker thread "combine": takes the newest waiting order (a copy of the work, the search text
-// and the generation) from an unbounded multi-producer channel, turns it into the engine's request,
-// hands the groups' keyword counts to one delivery function as soon as they are known, runs the
-// engine and hands the finished result to another (both post to the UI thread). Everything that
-// grows with the size of the work happens here, off the window thread. Older waiting orders are
-// skipped; a running one gives up by itself as soon as the shared latest generation moves on.
+// The worker thread "combine": takes the newest waiting order (a copy of the work or the edits
+// typed since, the search text and the generation) from an unbounded multi-producer channel, turns
+// it into the engine's request, hands the groups' keyword counts to one delivery function as soon
+// as they are known, runs the engine and hands the finished result to another (both post to the UI
+// thread). Everything that reads the whole work (word lists, counts, combinations) happens here, off
+// the window thread. Older waiting orders are skipped; a running one gives up by itself as soon as
+// the shared latest generation moves on.
 #pragma once
 
 #include <QString>
@@ -23,6 +24,7 @@
 #include "core/combine_request.h"
 #include "core/engine.h"
 #include "core/work.h"
+#include "core/work_edits.h"
 #include "files/clipboard_texts.h"
 
 namespace tvl {
@@ -34,19 +36,12 @@ struct CombineOrder {
     std::string search;
     std::uint64_t generation = 0;
     // Edits typed into groups' texts since the order before, in bytes of the UTF-8 texts. An
-    // order with edits may come without a work: the worker applies them to its own copy of the
-    // last work it was given, so a key typed into a big group costs the window thread no copy.
-    struct TypedEdit {
-        std::size_t group = 0;  // an index into the work's groups
-        std::size_t position = 0;
-        std::size_t removed = 0;
-        std::string inserted;
-    };
+    // order may come without a work (with edits, or with a new search alone): the worker applies
+    // its edits to its own copy of the last work it was given, so a key typed into a big group
+    // costs the window thread no copy.
+    using TypedEdit = tvl::TypedEdit;
     std::vector<TypedEdit> edits;
 };
-
-// Applies typed edits to a work, each clamped to its group's text.
-void apply_typed_edits(Work& work, const std::vector<CombineOrder::TypedEdit>& edits);
 
 // Unbounded, never blocks the sender; the receiver blocks until a request is waiting or the
 // channel was closed.
@@ -106,10 +101,8 @@ private:
     DeliverCounts deliver_counts_;
     Engine engine_;
     RequestChannel channel_;
-    // The last work given and, once edits came, the worker's own copy with them applied (the
-    // base is let go then). Both are touched by the worker's thread only.
-    std::shared_ptr<const Work> base_;
-    std::shared_ptr<Work> edited_;
+    // The last work given, with the edits since applied. Touched by the worker's thread only.
+    WorkReplica work_;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };

@@ -21,6 +21,7 @@
 #include "app/work_opening.h"
 #include "core/combine_request.h"
 #include "core/examples.h"
+#include "core/work_edits.h"
 #include "core/work_rules.h"
 #include "files/atomic_file.h"
 #include "files/autosave.h"
@@ -365,7 +366,8 @@ void Controller::after_edit(const CombineOrder::TypedEdit* typed) {
     }
 }
 
-void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const CombineOrder::TypedEdit* typed) {
+void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const CombineOrder::TypedEdit* typed,
+                                   bool same_work) {
     ++generation_;
     latest_generation_->store(generation_, std::memory_order_relaxed);
     request_started_ = std::chrono::steady_clock::now();
@@ -374,9 +376,15 @@ void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const C
     if (!order.work && typed && worker_has_work_) {
         // Nothing else changed since the last request: the worker applies the edit to its copy.
         order.edits.push_back(*typed);
+    } else if (!order.work && same_work && worker_has_work_) {
+        // The worker's own copy is the work as it is: the order goes without one.
     } else if (!order.work) {
+        // Copied whole here anyway: a big text that just came in gets its room for typing now,
+        // not on the key that would find it full.
+        give_typing_room(work_);
         order.work = std::make_shared<const Work>(work_);
     }
+    follow_for_autosave(order.work, order.edits);
     if (worker_->send(std::move(order))) worker_has_work_ = true;
     busy_timer_.start(busy_delay_ms);
 }
@@ -870,19 +878,48 @@ void Controller::save_settings_now() {
     (void)save_settings_to(settings_folder_, settings_);
 }
 
+bool Controller::autosave_used() const { return settings_.autosave && !options_.keep_user_files; }
+
+void Controller::follow_for_autosave(const std::shared_ptr<const Work>& whole, const std::vector<TypedEdit>& edits) {
+    if (!autosave_used()) {
+        autosave_follows_ = false;
+        autosave_base_.reset();
+        autosave_edits_.clear();
+    } else if (whole) {
+        autosave_follows_ = true;
+        autosave_base_ = whole;
+        autosave_edits_.clear();
+    } else if (autosave_follows_) {
+        autosave_edits_.insert(autosave_edits_.end(), edits.begin(), edits.end());
+    }
+}
+
 void Controller::autosave_now(std::shared_ptr<const Work> snapshot) {
     // The self-test's work is never the user's: it does not replace the user's automatic save;
     // nor does a work typed while the automatic save is still being read back.
-    if (!settings_.autosave || options_.keep_user_files || restoring_autosave_) return;
-    // Copying the work is all this thread does; the JSON text and the disk are the writer's.
-    autosave_ticket_ =
-        autosave_writer_->save(settings_folder_, snapshot ? std::move(snapshot) : std::make_shared<const Work>(work_));
+    if (!autosave_used() || restoring_autosave_) return;
+    // The writer brings its own copy of the work up to date: with the whole work last handed to
+    // the worker and the keys typed since, when that makes the work as it is; only otherwise is
+    // the work copied here. The JSON text and the disk are the writer's.
+    std::vector<TypedEdit> edits;
+    if (!snapshot && autosave_follows_) {
+        snapshot = std::move(autosave_base_);
+        edits = std::move(autosave_edits_);
+    } else if (!snapshot) {
+        snapshot = std::make_shared<const Work>(work_);
+    }
+    autosave_base_.reset();
+    autosave_edits_.clear();
+    autosave_follows_ = true;
+    autosave_ticket_ = autosave_writer_->save(settings_folder_, std::move(snapshot), std::move(edits));
     edited_since_autosave_ = false;
     autosave_timer_.stop();
     autosave_limit_timer_.stop();
 }
 
 void Controller::on_autosave_written(std::uint64_t ticket, bool ok) {
+    // The writer's copy of the work may be gone with the failure: the next save takes it whole.
+    if (!ok) autosave_follows_ = false;
     // An older save, or the work changed since: "saved" would claim more than is on disk.
     if (!ok || ticket != autosave_ticket_ || edited_since_autosave_) return;
     window_.set_autosave_text(to_qt(autosave_status_text_now()));

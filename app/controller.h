@@ -120,9 +120,10 @@ private:
     // `typed`: the one edit typed since the last request (into the group at its place in the
     // work's groups): the worker applies it to its own copy of the work, no copy is made here.
     void after_edit(const CombineOrder::TypedEdit* typed = nullptr);
-    // `snapshot`: a copy of the work as it is now, when one is at hand; otherwise one is made.
+    // `snapshot`: a copy of the work as it is now, when one is at hand; otherwise one is made,
+    // unless `same_work`: the work is as the worker last got it (only the search changed).
     void request_recompute(std::shared_ptr<const Work> snapshot = nullptr,
-                           const CombineOrder::TypedEdit* typed = nullptr);
+                           const CombineOrder::TypedEdit* typed = nullptr, bool same_work = false);
     // `prepared`: the rows of a work just read, made off this thread (texts and counts).
     void push_work_to_window(const OpenedWork* prepared = nullptr);
     void show_busy();
@@ -185,8 +186,12 @@ private:
     void apply_language(const std::string& code);
     void rebuild_examples();
     void save_settings_now();
-    // Hands a copy of the work to the automatic-save thread; the status text follows once written.
+    // Hands the work to the automatic-save thread (as the edits typed since, when its own copy
+    // can take them); the status text follows once written.
     void autosave_now(std::shared_ptr<const Work> snapshot = nullptr);
+    bool autosave_used() const;
+    // Notes what the worker was handed (a whole work, or edits), for the next automatic save.
+    void follow_for_autosave(const std::shared_ptr<const Work>& whole, const std::vector<TypedEdit>& edits);
     void on_autosave_written(std::uint64_t ticket, bool ok);
     void theme_poll_tick();
 
@@ -296,6 +301,12 @@ private:
     // The newest automatic save asked for, and whether the work was edited since.
     std::uint64_t autosave_ticket_ = 0;
     bool edited_since_autosave_ = false;
+    // The automatic-save thread keeps its own copy of the work (as of its last save); while
+    // `autosave_follows_`, that copy with the whole work last handed to the worker since (if
+    // any) and the edits typed since is the work as it is now.
+    bool autosave_follows_ = false;
+    std::shared_ptr<const Work> autosave_base_;
+    std::vector<TypedEdit> autosave_edits_;
     // Whether the worker was given a whole work since it started, so that a typed edit can go
     // to it alone.
     bool worker_has_work_ = false;

@@ -13,6 +13,7 @@
 #include "app/window_rows.h"
 #include "core/examples.h"
 #include "core/unicode_text.h"
+#include "core/work_edits.h"
 #include "core/work_rules.h"
 
 namespace tvl {
@@ -220,8 +221,8 @@ void Controller::on_group_text_changed(int group_id, const GroupTextEdit& edit) 
     });
 }
 
-// Applied to the group's text where the editor says, without reading the rest of it: a key costs
-// the same in a group of ten lines and of a million.
+// Applied to the group's text where the editor says, without reading the rest of it (the bytes
+// after it only move along): no key reads, counts or copies a big group here.
 void Controller::apply_typed_edit(int group_id, const GroupTextEdit& edit) {
     const std::uint32_t id = work_group_id(group_id);
     Group* group = find_group(work_, id);
@@ -240,7 +241,7 @@ void Controller::apply_typed_edit(int group_id, const GroupTextEdit& edit) {
         split_table_into_groups(id, table);
         return;
     }
-    text.replace(at, removed, inserted);
+    apply_text_edit(text, at, removed, inserted);
     const std::size_t index = static_cast<std::size_t>(group - work_.groups.data());
     GroupListModel& rows = window_.groups();
     rows.text_moved_on(static_cast<int>(index));
@@ -451,12 +452,12 @@ void Controller::on_settings_changed() {
 void Controller::on_search_changed(const QString& text) {
     with_state([&] {
         search_ = to_utf8(text);
-        request_recompute();
+        request_recompute(nullptr, nullptr, true);
     });
 }
 
 void Controller::on_recompute() {
-    with_state([&] { request_recompute(); });
+    with_state([&] { request_recompute(nullptr, nullptr, true); });
 }
 
 }  // namespace tvl

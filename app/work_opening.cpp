@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/qt_text.h"
+#include "core/work_edits.h"
 #include "core/work_rules.h"
 #include "files/atomic_file.h"
 #include "files/work_io.h"
@@ -41,6 +42,8 @@ void prepare_for_window(OpenedWork& opened) {
         opened.text_hashes.push_back(keyword_text_hash(group.text));
     }
     opened.snapshot = std::make_shared<const Work>(opened.work);
+    // The window's copy: room for typing is made here, off the window thread.
+    give_typing_room(opened.work);
 }
 
 }  // namespace tvl

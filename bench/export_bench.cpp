@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "bench/process_memory.h"
 #include "core/engine.h"
 #include "core/unicode_text.h"
 #include "files/deflate_pieces.h"
@@ -18,6 +19,9 @@
 #include "files/xlsx_sheet_xml.h"
 
 namespace {
+
+using tvl::bench::reset_peak;
+using tvl::bench::status_kb;
 
 using tvl::CombineResult;
 
@@ -62,18 +66,6 @@ const CombineResult& keywords(std::size_t n) {
     }
     return held;
 }
-
-long status_kb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
-    return 0;
-}
-
-// Linux lets a process reset its peak resident memory to the current value.
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 std::filesystem::path bench_folder() {
     std::random_device rd;

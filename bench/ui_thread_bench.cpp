@@ -1,5 +1,5 @@
 // What the window thread does for one user action on a big work: a key typed into a keyword area
-// of 1,000, 100,000 and 1,000,000 lines, deleting, adding and renaming a group and copying the
+// of 1,000, 100,000 and 1,000,000 lines (at its end, and at its start), deleting, adding and renaming a group and copying the
 // results at ten million results, and opening a work of 100,000 and 1,000,000 lines. The real
 // program with its real window, offscreen, software renderer, real key events.
 //
@@ -8,6 +8,8 @@
 // delays the next frame. Counters: `dispatch_ms` (the action's own synchronous call), `cpu_ms` (the
 // window thread's processor time until the program is idle again, frames and the result included),
 // `after_ms` (the longest stretch after the dispatch: frames, the counts and the result landing).
+// The key benchmark also reports the process's resident memory once the group is loaded
+// (`loaded_MB`) and at its highest while the keys come (`typing_peak_MB`).
 //
 // The bare keyword area (a Qt Quick TextArea in a Flickable with a set width, as the group card has
 // it, no program) is measured apart, so Qt's own text layout can be told from ours: loading a
@@ -39,6 +41,7 @@
 #include "app/application.h"
 #include "app/controller.h"
 #include "app/main_window.h"
+#include "bench/process_memory.h"
 #include "bench/stretch_meter.h"
 #include "core/work_rules.h"
 #include "files/work_io.h"
@@ -150,7 +153,9 @@ void report(benchmark::State& state, double dispatch_total, double cpu_total, do
 
 // ---- one key in the keyword area of the big group
 
-void BM_KeyInKeywordArea(benchmark::State& state) {
+// Keys typed and taken back in turn with the caret at the group's end, or at its start (where
+// every byte of the group's text lies after the key).
+void key_in_keyword_area(benchmark::State& state, bool at_start) {
     Program program(static_cast<int>(state.range(0)));
     QQuickItem* area = program.card_part(1, "groupKeywordsArea");
     if (area == nullptr) {
@@ -158,8 +163,11 @@ void BM_KeyInKeywordArea(benchmark::State& state) {
         return;
     }
     area->forceActiveFocus(Qt::MouseFocusReason);
-    QTest::keyClick(program.harness.window(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(program.harness.window(), at_start ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier);
     program.idle();
+    // The memory the loaded group holds, and the most it takes while keys come.
+    const double loaded_mb = tvl::bench::resident_mb();
+    tvl::bench::reset_peak();
     double dispatch = 0, cpu = 0;
     bool add = true;
     for (auto _ : state) {
@@ -173,17 +181,32 @@ void BM_KeyInKeywordArea(benchmark::State& state) {
         add = !add;
     }
     report(state, dispatch, cpu, program.stretch_total);
+    state.counters["loaded_MB"] = loaded_mb;
+    state.counters["typing_peak_MB"] = tvl::bench::peak_resident_mb();
     state.counters["rows"] = program.app().results().count();
     state.counters["typed"] =
         area->property("length").toInt() - static_cast<int>(program.controller().work().groups[1].text.size());
 }
+
+int bench_keys() {
+    const int keys = qEnvironmentVariableIntValue("TVL_BENCH_KEYS");
+    return keys > 0 ? keys : 8;
+}
+
+void BM_KeyInKeywordArea(benchmark::State& state) { key_in_keyword_area(state, false); }
+void BM_KeyAtStartOfKeywordArea(benchmark::State& state) { key_in_keyword_area(state, true); }
 BENCHMARK(BM_KeyInKeywordArea)
     ->Arg(1'000)
     ->Arg(100'000)
     ->Arg(1'000'000)
     ->UseManualTime()
-    ->Iterations(qEnvironmentVariableIntValue("TVL_BENCH_KEYS") > 0 ? qEnvironmentVariableIntValue("TVL_BENCH_KEYS")
-                                                                    : 8)
+    ->Iterations(bench_keys())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyAtStartOfKeywordArea)
+    ->Arg(1'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(bench_keys())
     ->Unit(benchmark::kMillisecond);
 
 // The controller alone: the window's callback with one typed edit at the end, as the editor
@@ -435,11 +458,6 @@ void bare_key(benchmark::State& state) {
         state.SetIterationTime(std::max(key, meter.longest()) / 1e3);
         add = !add;
     }
-}
-
-int bench_keys() {
-    const int keys = qEnvironmentVariableIntValue("TVL_BENCH_KEYS");
-    return keys > 0 ? keys : 8;
 }
 
 void BM_BareAreaLoad(benchmark::State& state) { bare_load<BareArea>(state); }

@@ -29,13 +29,25 @@ std::uint64_t AutosaveWriter::save(std::filesystem::path folder, Work work) {
 }
 
 std::uint64_t AutosaveWriter::save(std::filesystem::path folder, std::shared_ptr<const Work> work) {
+    return save(std::move(folder), std::move(work), {});
+}
+
+std::uint64_t AutosaveWriter::save(std::filesystem::path folder, std::shared_ptr<const Work> work,
+                                   std::vector<TypedEdit> edits) {
     std::optional<Job> replaced;  // freed outside the lock
     std::uint64_t ticket = 0;
     {
         std::lock_guard lock(mutex_);
         ticket = ++asked_;
         replaced = std::move(waiting_);
-        waiting_ = Job{std::move(folder), std::move(work), ticket};
+        if (replaced && !work) {
+            // Edits alone build on the save they replace: its work and its edits come first.
+            work = std::move(replaced->work);
+            replaced->edits.insert(replaced->edits.end(), std::make_move_iterator(edits.begin()),
+                                   std::make_move_iterator(edits.end()));
+            edits = std::move(replaced->edits);
+        }
+        waiting_ = Job{std::move(folder), std::move(work), std::move(edits), ticket};
     }
     changed_.notify_all();
     return ticket;
@@ -85,11 +97,12 @@ void AutosaveWriter::run() {
         }
         FileResult result;
         try {
-            result = job.work ? write_(job.folder, *job.work) : FileResult::failure("no work");
+            const Work* work = replica_.update(std::move(job.work), job.edits);
+            result = work ? write_(job.folder, *work) : FileResult::failure("no work");
         } catch (const std::exception& error) {  // out of memory and the like: a failed save
             result = FileResult::failure(error.what());
         }
-        job.work.reset();
+        job.edits = {};
         if (done_) done_(job.ticket, result);
         {
             std::lock_guard lock(mutex_);

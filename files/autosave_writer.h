@@ -2,7 +2,9 @@
 // thread while it is turned into JSON and flushed to disk. One save at a time, in the order they
 // were asked for; a save still waiting when a newer one comes is dropped, since the newer one
 // holds everything it held. So the file on disk only ever moves forward: an older work never
-// replaces a newer one.
+// replaces a newer one. The writer keeps its own copy of the work, so a save after keys typed
+// into a big group can bring just the edits (see WorkReplica) and nothing big is copied on the
+// thread that asks.
 #pragma once
 
 #include <condition_variable>
@@ -14,8 +16,10 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "core/work.h"
+#include "core/work_edits.h"
 #include "files/file_result.h"
 
 namespace tvl {
@@ -38,6 +42,11 @@ public:
     // grows with every call. A save that waits for its turn is replaced.
     std::uint64_t save(std::filesystem::path folder, std::shared_ptr<const Work> work);
     std::uint64_t save(std::filesystem::path folder, Work work);
+    // The same for the writer's own copy of the work, replaced by `work` when given and then
+    // brought up to date by `edits` (those typed since the work or the save before). A save
+    // whose copy cannot be made (no work was ever given, out of memory) fails, and the next one
+    // needs a whole work.
+    std::uint64_t save(std::filesystem::path folder, std::shared_ptr<const Work> work, std::vector<TypedEdit> edits);
     // Keeps a replaced work beside the automatic save (keep_replaced_work). Never dropped for a
     // newer one: each is a work of its own.
     void keep(std::filesystem::path folder, std::shared_ptr<const Work> work, std::uint64_t stamp);
@@ -49,6 +58,7 @@ private:
     struct Job {
         std::filesystem::path folder;
         std::shared_ptr<const Work> work;  // may be shared with others: freed by its last holder
+        std::vector<TypedEdit> edits;      // typed since `work`, or since the save before
         std::uint64_t ticket = 0;
     };
     void run();
@@ -58,6 +68,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::optional<Job> waiting_;
+    WorkReplica replica_;  // the work as the newest save took it; the writer's thread only
     struct Keep {
         std::filesystem::path folder;
         std::shared_ptr<const Work> work;

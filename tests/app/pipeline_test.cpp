@@ -252,6 +252,25 @@ private slots:
         QCOMPARE(h.app().summary_text(), QStringLiteral("조합 2개 중 · 'app' 검색 빠짐"));
     }
 
+    // A new search goes to the worker's own copy of the work, without a copy of its own: that
+    // copy has every key typed before the search, also keys still on their way to it.
+    void a_search_finds_what_was_typed_just_before() {
+        Harness h;
+        QVERIFY(h.settle());
+        const int first = h.app().groups().rows()[0].id;
+        h.app().group_text_changed(first, 0, 0, QStringLiteral("apple\nbanana"), 0, 0);
+        h.app().delete_group(h.app().groups().rows()[2].id);
+        h.app().delete_group(h.app().groups().rows()[1].id);
+        h.app().group_text_changed(first, 12, 0, QStringLiteral("s"), 12, 0);
+        h.app().search_changed("ban");
+        QVERIFY(h.settle());
+        QCOMPARE(h.results(), QStringList{"bananas"});
+        h.app().group_text_changed(first, 0, 5, QStringLiteral("banjo"), 0, 5);
+        h.app().search_changed("banj");
+        QVERIFY(h.settle());
+        QCOMPARE(h.results(), QStringList{"banjo"});
+    }
+
     void an_edit_arms_the_autosave_which_saves_once() {
         Harness h;
         QVERIFY(h.settle());
@@ -282,6 +301,43 @@ private slots:
             QTest::qWait(150);
         }
         QVERIFY2(saved_name().startsWith(QStringLiteral("xx")), "nothing saved during 60 s of steady typing");
+    }
+
+    // The automatic save of a big group brings the keys typed since as edits to the writer's own
+    // copy of the work: what lands on disk is the work as typed, also with a change that is no
+    // key (a rename) between the keys, and the save made on closing.
+    void keys_typed_into_a_big_group_reach_the_autosave() {
+        Harness h;
+        QVERIFY(h.settle());
+        Work work = new_work();
+        std::string text;
+        for (int line = 0; line < 20'000; ++line) text += "keyword " + std::to_string(line) + "\n";
+        work.groups[0].text = text;
+        QVERIFY(h.controller().replace_work(work));
+        QVERIFY(h.settle());
+        const int big = h.app().groups().rows()[0].id;
+        const auto type = [&](std::size_t byte, const QString& inserted, int removed = 0) {
+            const std::string& now = h.controller().work().groups[0].text;
+            const int unit = static_cast<int>(QString::fromStdString(now.substr(0, byte)).size());
+            h.app().group_text_changed(big, unit, removed, inserted, static_cast<int>(byte), removed);
+        };
+        const auto saved = [&] {
+            return read_work_json((h.settings_dir() + "/autosave.json").toStdString()).value_or(Work{});
+        };
+        type(text.size(), QStringLiteral("서울"));
+        type(0, QStringLiteral("x"));
+        type(0, QString(), 1);
+        type(4, QStringLiteral("!"));
+        QVERIFY(QTest::qWaitFor([&] { return !h.app().autosave_text().isEmpty(); }, 10000));
+        QCOMPARE(saved(), h.controller().work());
+        QCOMPARE(saved().groups[0].text, "keyw!ord 0\n" + text.substr(10) + "서울");
+
+        h.app().rename_group(h.app().groups().rows()[1].id, QStringLiteral("renamed"));
+        type(0, QStringLiteral("y"));
+        h.app().close_requested();
+        QCOMPARE(saved(), h.controller().work());
+        QCOMPARE(saved().groups[1].name, std::string("renamed"));
+        QCOMPARE(saved().groups[0].text.substr(0, 6), std::string("ykeyw!"));
     }
 
     void closing_saves_once_more() {

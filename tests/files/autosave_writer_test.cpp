@@ -144,6 +144,53 @@ TEST(AutosaveWriter, QuickSavesNeverTearAndTheLastStays) {
     EXPECT_EQ(dir.names(), (std::set<std::string>{"autosave.json"}));
 }
 
+// Saves that bring only the keys typed since: the writer applies them to its own copy of the work
+// it was last given. Edits alone that replace a waiting save build on it (its work and its edits
+// first), and edits with no work ever given fail rather than write something else.
+TEST(AutosaveWriter, EditsAloneBuildOnTheWritersCopyOfTheWork) {
+    TempFolder dir;
+    GatedWrite gate;
+    std::mutex done_mutex;
+    std::vector<bool> done_ok;
+    AutosaveWriter writer(
+        [&](std::uint64_t, const FileResult& result) {
+            std::lock_guard lock(done_mutex);
+            done_ok.push_back(result.ok());
+        },
+        gate.function());
+    writer.save(dir.path(), std::shared_ptr<const Work>(), {{0, 0, 0, "lost"}});
+    gate.release();
+    writer.flush();
+    EXPECT_TRUE(gate.written.empty());
+    EXPECT_EQ(done_ok, std::vector<bool>{false});
+
+    const auto given = std::make_shared<const Work>(named("given", 3));
+    writer.save(dir.path(), given, {{0, 3, 0, "a"}});
+    writer.flush();
+    writer.save(dir.path(), nullptr, {{0, 0, 1, "B"}, {0, 99, 0, "c"}});
+    writer.flush();
+    Work expected = named("given", 3);
+    expected.groups[0].text = "Bkkac";
+    EXPECT_EQ(read_autosave(dir.path()), expected);
+    EXPECT_EQ(given->groups[0].text, "kkk");
+
+    // One save in progress, a whole work waiting, then edits alone twice: the waiting save
+    // becomes the whole work with both edits.
+    GatedWrite second_gate;
+    AutosaveWriter queued({}, second_gate.function());
+    queued.save(dir.path(), named("first"));
+    second_gate.wait_entered(1);
+    queued.save(dir.path(), std::make_shared<const Work>(named("second", 2)), {{0, 2, 0, "1"}});
+    queued.save(dir.path(), nullptr, {{0, 3, 0, "2"}});
+    queued.save(dir.path(), nullptr, {{0, 0, 0, "0"}});
+    second_gate.release();
+    queued.flush();
+    EXPECT_EQ(second_gate.written, (std::vector<std::string>{"first", "second"}));
+    const std::optional<Work> saved = read_autosave(dir.path());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->groups[0].text, "0kk12");
+}
+
 TEST(AutosaveWriter, AFailedSaveIsToldAndFlushStillReturns) {
     TempFolder dir;
     std::atomic<int> failures{0};

@@ -170,8 +170,9 @@ Rectangle {
         border.color: keywordsArea.activeFocus ? Theme.accent : Theme.input_border
         Behavior on border.color { enabled: Theme.transitions; ColorAnimation { duration: 120; easing.type: Easing.Linear } }
 
-        // The editor is the viewport: it lays out and paints only the lines in view, so a key
-        // costs the same in a group of ten lines and of a million. The scroll bars follow it.
+        // The editor is the viewport: it lays out and paints only the lines in view, so drawing
+        // after a key costs the same in a group of ten lines and of a million. The scroll bars
+        // follow it.
         KeywordEditor {
             id: keywordsArea
             objectName: "groupKeywordsArea"
@@ -198,7 +199,8 @@ Rectangle {
 
             // The editor owns its text from creation on; it reports every change after the first
             // load (typing, paste, cut, undo, an input method, an assistive tool setting the value)
-            // as the edit alone, so a key costs the same in a group of ten lines and of a million.
+            // as the edit alone, never the whole text: the program applies it where it falls (see
+            // the README's Threads).
             onTextEdited: (position, removed, inserted, utf8Position, utf8Removed) => {
                 if (loaded) card.text_edited(card.groupId, position, removed, inserted, utf8Position, utf8Removed)
             }

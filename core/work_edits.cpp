@@ -1,0 +1,66 @@
+#include "core/work_edits.h"
+
+#include <algorithm>
+
+namespace tvl {
+
+namespace {
+
+// Smaller texts are copied in no time: they grow as strings do.
+constexpr std::size_t roomy_from_bytes = 64 * 1024;
+
+// An eighth of the text: a big paste still finds the room full now and then, a key hardly ever.
+std::size_t typing_room(std::size_t size) { return size / 8 + roomy_from_bytes; }
+
+}  // namespace
+
+void apply_text_edit(std::string& text, std::size_t position, std::size_t removed, std::string_view inserted) {
+    const std::size_t at = std::min(position, text.size());
+    removed = std::min(removed, text.size() - at);
+    const std::size_t after = text.size() - removed + inserted.size();
+    if (after > text.capacity() && after > roomy_from_bytes) text.reserve(after + typing_room(after));
+    text.replace(at, removed, inserted);
+}
+
+void apply_typed_edits(Work& work, const std::vector<TypedEdit>& edits) {
+    for (const TypedEdit& edit : edits)
+        if (edit.group < work.groups.size())
+            apply_text_edit(work.groups[edit.group].text, edit.position, edit.removed, edit.inserted);
+}
+
+void give_typing_room(Work& work) {
+    for (Group& group : work.groups) {
+        std::string& text = group.text;
+        const std::size_t room = typing_room(text.size());
+        if (text.size() > roomy_from_bytes && text.capacity() - text.size() < room / 2)
+            text.reserve(text.size() + room);
+    }
+}
+
+const Work* WorkReplica::update(std::shared_ptr<const Work> whole, const std::vector<TypedEdit>& edits) {
+    if (whole) {
+        base_ = std::move(whole);
+        edited_.reset();
+    }
+    if (!edits.empty() && (base_ || edited_)) {
+        try {
+            if (!edited_) {
+                edited_ = std::make_unique<Work>(*base_);
+                base_.reset();
+            }
+            apply_typed_edits(*edited_, edits);
+        } catch (...) {
+            // Out of memory part of the way: a copy short of some edits must never pass for the work.
+            reset();
+            throw;
+        }
+    }
+    return current();
+}
+
+void WorkReplica::reset() {
+    base_.reset();
+    edited_.reset();
+}
+
+}  // namespace tvl
