@@ -1,7 +1,10 @@
 #include "core/work_rules.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <unordered_set>
+#include <vector>
 
 #include "core/translations.h"
 #include "core/unicode_text.h"
@@ -102,14 +105,36 @@ void sync_auto_patterns(Work& work) {
 
 namespace {
 
+// The words met so far, in one open-addressed table sized for every line at once: a node per
+// word would make a million allocations (and as many frees) each time a big group is read, on
+// every key typed into it, and that churn stalls the process's other threads.
+class SeenWords {
+public:
+    explicit SeenWords(std::size_t lines) : slots_(std::bit_ceil(lines * 2 + 2)), mask_(slots_.size() - 1) {}
+
+    // Whether `word` (never empty) is new; remembers it.
+    bool insert(std::string_view word) {
+        for (std::size_t at = std::hash<std::string_view>{}(word)&mask_;; at = (at + 1) & mask_) {
+            std::string_view& slot = slots_[at];
+            if (slot.data() == nullptr) {
+                slot = word;
+                return true;
+            }
+            if (slot == word) return false;
+        }
+    }
+
+private:
+    std::vector<std::string_view> slots_;  // a null data() marks a free slot
+    std::size_t mask_;
+};
+
 template <class F>
 void for_each_unique_word(std::string_view text, F&& f) {
-    std::unordered_set<std::string_view> seen;
-    // Sized for every line at once: growing step by step rehashes a large paste many times over.
-    seen.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    SeenWords seen(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     for_each_line(text, [&](std::string_view line) {
         std::string_view word = trim_white_space(line);
-        if (!word.empty() && seen.insert(word).second) f(word);
+        if (!word.empty() && seen.insert(word)) f(word);
     });
 }
 

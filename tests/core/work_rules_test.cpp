@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -148,6 +149,28 @@ TEST(UniqueWords, SplitsTrimsDropsEmptyAndRepeats) {
         {"a\r", {"a"}},  // a trailing CR without LF is trimmed as white space
     };
     for (const auto& c : cases) EXPECT_EQ(unique_words(c.text), c.expected) << c.text;
+}
+
+// Enough words that the table of words met wraps, probes long runs and is filled to its limit
+// (every line new), against a plain ordered reading.
+TEST(UniqueWords, KeepsFirstOccurrencesOfManyWordsInOrder) {
+    struct Case {
+        int lines;
+        int distinct;  // line i holds word i % distinct
+    } cases[] = {{50'000, 50'000}, {50'000, 7}, {50'000, 1}, {65'537, 32'768}, {3, 2}};
+    for (const Case& c : cases) {
+        std::string text;
+        for (int i = 0; i < c.lines; ++i)
+            text += "kw " + std::to_string((i * 7919) % c.distinct) + (i % 3 ? "\n" : " \r\n");
+        Words expected;
+        std::set<std::string> seen;
+        for (int i = 0; i < c.lines; ++i) {
+            std::string word = "kw " + std::to_string((i * 7919) % c.distinct);
+            if (seen.insert(word).second) expected.push_back(word);
+        }
+        EXPECT_EQ(unique_words(text), expected) << c.lines << " lines, " << c.distinct << " words";
+        EXPECT_EQ(unique_word_count(text), expected.size());
+    }
 }
 
 TEST(HasKeywords, AgreesWithUniqueWords) {
