@@ -11,8 +11,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tavolin_live as live  # noqa: E402
 
-EXAMPLE = "Local search ad keywords"
-
 
 def crowded_work():
     """A work whose groups overflow their strip and whose first pattern is far wider than its row."""
@@ -115,7 +113,7 @@ class Crowded(live.LiveTestCase):
 class Announced(live.LiveTestCase):
     def setUp(self):
         super().setUp()
-        self.s.click_node(self.s.find(name=EXAMPLE, role="push button"))
+        self.s.open_example()
         self.assertTrue(live.wait_until(lambda: self.s.exists(name="Results", role="list"), 10))
 
     def test_arrows_in_a_menu_announce_the_highlighted_entry(self):

@@ -10,14 +10,11 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tavolin_live as live  # noqa: E402
 
-EXAMPLE = "Local search ad keywords"
-CITIES = "New York\nLos Angeles\nChicago\nHouston\nPhoenix\nSeattle\nDenver\nBoston"
-
 
 class Base(live.LiveTestCase):
     def setUp(self):
         super().setUp()
-        self.s.click_node(self.s.find(name=EXAMPLE, role="push button"))
+        self.s.open_example()
         self.assertTrue(live.wait_until(lambda: self.s.exists(name="City menu", role="push button"), 5))
         time.sleep(0.5)
 
@@ -28,7 +25,7 @@ class Base(live.LiveTestCase):
 
     def cities(self):
         area = self.areas()[0]
-        self.assertEqual(area.text(), CITIES)
+        self.assertEqual(area.text(), live.CITIES)
         return area, area.acc.queryText()
 
     def counts(self):
@@ -58,13 +55,13 @@ class Keyboard(Base):
         # A held Backspace repeats and its run undoes as one step; redo brings it back.
         self.s.hold("BackSpace", 1.5)
         shortened = area.text()
-        self.assertLess(len(shortened), len(CITIES + "\nMiami") - 2)
+        self.assertLess(len(shortened), len(live.CITIES + "\nMiami") - 2)
         self.s.key("ctrl+z")
-        self.assertEqual(area.text(), CITIES + "\nMiami")
+        self.assertEqual(area.text(), live.CITIES + "\nMiami")
         self.s.key("ctrl+shift+z")
         self.assertEqual(area.text(), shortened)
         self.s.key("ctrl+z", "ctrl+z", "ctrl+z")
-        self.assertEqual(area.text(), CITIES)
+        self.assertEqual(area.text(), live.CITIES)
         self.assertTrue(live.wait_until(lambda: self.counts()[0] == "8", 2))
         # Word and line keys.
         self.s.key("ctrl+Home", "ctrl+Right", "shift+End")
@@ -72,18 +69,18 @@ class Keyboard(Base):
         self.s.key("ctrl+BackSpace")
         self.assertEqual(area.text()[:6], "New \nL")
         self.s.key("ctrl+z", "ctrl+a")
-        self.assertEqual(self.selection(text), (0, len(CITIES)))
+        self.assertEqual(self.selection(text), (0, len(live.CITIES)))
         # The window's shortcuts still reach it; the text stays as it was.
         before = self.dedup()
         self.s.key("ctrl+d")
         self.assertTrue(live.wait_until(lambda: self.dedup() != before, 2))
-        self.assertEqual(area.text(), CITIES)
+        self.assertEqual(area.text(), live.CITIES)
         # Tab leaves the area without typing a TAB; Shift+Tab comes back.
         self.s.key("Tab")
         self.assertFalse(area.focused())
         self.s.key("shift+Tab")
         self.assertTrue(live.wait_until(area.focused, 2))
-        self.assertEqual(area.text(), CITIES)
+        self.assertEqual(area.text(), live.CITIES)
 
     def test_ctrl_z_takes_back_a_pasted_table(self):
         # The results copied as a table (keyword, length, pattern) and pasted into the cities:
@@ -97,21 +94,20 @@ class Keyboard(Base):
         self.s.key("ctrl+v")
         self.assertTrue(live.wait_until(lambda: self.group_count() == 5, 5), self.group_count())
         self.assertTrue(live.wait_until(lambda: self.areas()[0].focused(), 3), "the pasted card lost the keyboard")
-        self.assertTrue(self.areas()[0].text().startswith(CITIES + "\nKeyword\n"), self.areas()[0].text()[:200])
+        self.assertTrue(self.areas()[0].text().startswith(live.CITIES + "\nKeyword\n"), self.areas()[0].text()[:200])
         self.s.key("ctrl+z")
         self.assertTrue(live.wait_until(lambda: self.group_count() == 3, 5), self.group_count())
-        self.assertTrue(live.wait_until(lambda: self.areas()[0].text() == CITIES + "\n", 3))
+        self.assertTrue(live.wait_until(lambda: self.areas()[0].text() == live.CITIES + "\n", 3))
         self.assertTrue(live.wait_until(lambda: self.areas()[0].focused(), 3), "the card lost the keyboard")
         # Nothing to redo; typing goes on in the card and reaches the counts.
         self.s.key("ctrl+shift+z", "ctrl+End")
         self.s.type("Miami")
-        self.assertTrue(live.wait_until(lambda: self.areas()[0].text() == CITIES + "\nMiami", 3))
+        self.assertTrue(live.wait_until(lambda: self.areas()[0].text() == live.CITIES + "\nMiami", 3))
         self.assertTrue(live.wait_until(lambda: self.counts()[0] == "9", 2), self.counts())
         self.assertTrue(live.wait_until(lambda: self.combinations() == "270", 2))
 
     def group_count(self):
         return len(self.s.all(role="push button", where=lambda n: (n.name or "").endswith(" menu")))
-
 
 
 class ScreenReader(Base):
@@ -139,13 +135,13 @@ class ScreenReader(Base):
         self.s.key("ctrl+End")
         pump()
         self.assertIn(("object:state-changed:focused", 1, 0), [h[:3] for h in heard])
-        self.assertEqual(text.caretOffset, len(CITIES))
+        self.assertEqual(text.caretOffset, len(live.CITIES))
         heard.clear()
         self.s.type("x")
         pump()
         changes = [h for h in heard if h[0].startswith("object:text-changed")]
-        self.assertEqual(changes, [("object:text-changed:insert", len(CITIES), 1, "x")])
-        self.assertIn(("object:text-caret-moved", len(CITIES) + 1), [h[:2] for h in heard])
+        self.assertEqual(changes, [("object:text-changed:insert", len(live.CITIES), 1, "x")])
+        self.assertIn(("object:text-caret-moved", len(live.CITIES) + 1), [h[:2] for h in heard])
         self.s.key("BackSpace")
         # Where things are: the boxes of characters, and the character under a point.
         x, y, w, h = text.getCharacterExtents(10, pyatspi.DESKTOP_COORDS)
@@ -173,7 +169,7 @@ class ScreenReader(Base):
         self.assertEqual([h[3] for h in inserts], ["Miami\n", "Seoul\nBusan"])
         self.s.click_node(area)
         self.s.key("ctrl+z")
-        self.assertEqual(area.text(), CITIES)
+        self.assertEqual(area.text(), live.CITIES)
 
 
 class Mouse(Base):
@@ -218,16 +214,16 @@ class Mouse(Base):
             time.sleep(0.3)
 
         menu(2)  # Copy
-        self.assertEqual(area.text(), CITIES)
-        self.s.click(*at(len(CITIES) - 1, right_half=True))
+        self.assertEqual(area.text(), live.CITIES)
+        self.s.click(*at(len(live.CITIES) - 1, right_half=True))
         menu(3)  # Paste
-        self.assertEqual(area.text(), CITIES + "York")
+        self.assertEqual(area.text(), live.CITIES + "York")
         menu(4)  # Select All
-        self.assertEqual(self.selection(text), (0, len(CITIES) + 4))
+        self.assertEqual(self.selection(text), (0, len(live.CITIES) + 4))
         menu(1)  # Cut
         self.assertEqual(area.text(), "")
         self.s.key("ctrl+z")
-        self.assertEqual(area.text(), CITIES + "York")
+        self.assertEqual(area.text(), live.CITIES + "York")
         # The wheel scrolls a long group; typing brings the caret back into view.
         services = self.areas()[1]
         services.acc.queryEditableText().setTextContents("\n".join("kw%d" % i for i in range(2000)))
@@ -247,7 +243,7 @@ class Mouse(Base):
         self.assertEqual(self.selection(text), (21, 28))
         ax, ay, aw, ah = area.extents()
         self.s.click(ax + aw // 2, ay + ah - 30, button=2)
-        self.assertEqual(area.text(), CITIES + "YorkChicago")
+        self.assertEqual(area.text(), live.CITIES + "YorkChicago")
 
 
 class Languages(Base):
@@ -350,28 +346,28 @@ class LikeQtsTextArea(Base):
         self.s.click_node(area)
         self.s.key("ctrl+a")
         middle_click_into_services()
-        self.assertTrue(live.wait_until(lambda: services.text() == "sNew York" + CITIES, 5), services.text())
+        self.assertTrue(live.wait_until(lambda: services.text() == "sNew York" + live.CITIES, 5), services.text())
         # Shift+Down on the last line selects to its end; after Ctrl+A, Down leaves the selection.
         self.s.click_node(area)
         self.s.key("ctrl+End", "Left", "Left", "shift+Down")
-        self.assertEqual(self.selection(text), (len(CITIES) - 2, len(CITIES)))
+        self.assertEqual(self.selection(text), (len(live.CITIES) - 2, len(live.CITIES)))
         self.s.key("ctrl+a", "Down")
-        self.assertEqual(self.selection(text), (0, len(CITIES)))
+        self.assertEqual(self.selection(text), (0, len(live.CITIES)))
         # Ctrl+U deletes nothing.
         self.s.key("ctrl+End", "ctrl+u")
-        self.assertEqual(area.text(), CITIES)
+        self.assertEqual(area.text(), live.CITIES)
         # The Menu key and Shift+F10 open the context menu (Cut, Copy, Paste, Select All).
         self.s.key("Menu")
         self.assertTrue(live.wait_until(self.menu_open, 5))
         self.s.key("Down", "Down", "Down", "Down", "Return")
-        self.assertTrue(live.wait_until(lambda: self.selection(text) == (0, len(CITIES)), 5))
+        self.assertTrue(live.wait_until(lambda: self.selection(text) == (0, len(live.CITIES)), 5))
         self.assertTrue(live.wait_until(lambda: not self.menu_open(), 5))
         self.s.key("shift+F10")
         self.assertTrue(live.wait_until(self.menu_open, 5))
         self.s.key("Down", "Return")  # Cut
         self.assertTrue(live.wait_until(lambda: area.text() == "", 5), area.text())
         self.s.key("ctrl+z")
-        self.assertEqual(area.text(), CITIES)
+        self.assertEqual(area.text(), live.CITIES)
         # Text an assistive tool sets takes line breaks for CR, as a paste does.
         editable = area.acc.queryEditableText()
         self.assertTrue(editable.setTextContents("keyword.com\r\u6771\u4eac \u30e9\u30fc\u30e1\u30f3\r\nx"))
@@ -454,12 +450,12 @@ class KoreanInputMethod(Base):
         self.switch()
         self.through_input_method("gksrmf dlqfur")  # 한글 입력
         self.s.key("Return")
-        self.assertTrue(live.wait_until(lambda: area.text() == CITIES + "\n\ud55c\uae00 \uc785\ub825\n", 5),
+        self.assertTrue(live.wait_until(lambda: area.text() == live.CITIES + "\n\ud55c\uae00 \uc785\ub825\n", 5),
                         area.text())
         self.s.key("ctrl+z")
-        self.assertTrue(live.wait_until(lambda: area.text() == CITIES + "\n\ud55c\uae00 \uc785\ub825", 5))
+        self.assertTrue(live.wait_until(lambda: area.text() == live.CITIES + "\n\ud55c\uae00 \uc785\ub825", 5))
         self.s.key("ctrl+z")
-        self.assertTrue(live.wait_until(lambda: area.text() == CITIES + "\n", 5), area.text())
+        self.assertTrue(live.wait_until(lambda: area.text() == live.CITIES + "\n", 5), area.text())
 
 
 class HugeGroup(Base):

@@ -8,8 +8,6 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tavolin_live as live  # noqa: E402
 
-EXAMPLE = "Local search ad keywords"
-
 
 class Base(live.LiveTestCase):
     def showing(self, name, role=None):
@@ -36,7 +34,7 @@ class Base(live.LiveTestCase):
         return [n.text() for n in self.s.all(role="text", where=lambda n: "multi line" in n.states())]
 
     def open_example(self):
-        self.s.click_node(self.s.find(name=EXAMPLE, role="push button"))
+        self.s.open_example()
         self.assertTrue(live.wait_until(lambda: self.showing("City menu", "push button"), 5))
         time.sleep(0.5)
 

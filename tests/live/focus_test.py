@@ -9,14 +9,11 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tavolin_live as live  # noqa: E402
 
-EXAMPLE = "Local search ad keywords"
-CITIES = "New York\nLos Angeles\nChicago\nHouston\nPhoenix\nSeattle\nDenver\nBoston"
-
 
 class Base(live.LiveTestCase):
     def setUp(self):
         super().setUp()
-        self.s.click_node(self.s.find(name=EXAMPLE, role="push button"))
+        self.s.open_example()
         self.assertTrue(live.wait_until(lambda: self.s.exists(name="Results", role="list"), 5))
         self.assertTrue(live.wait_until(lambda: self.s.exists(name="City menu", role="push button"), 5))
 
@@ -102,7 +99,7 @@ class Panels(Base):
 class PasteFromEditor(Base):
     def test_ctrl_shift_v_keeps_the_editor_and_its_caret(self):
         area = self.areas()[0]
-        self.assertEqual(area.text(), CITIES)
+        self.assertEqual(area.text(), live.CITIES)
         text = area.acc.queryText()
         self.s.click_node(area)
         self.assertTrue(live.wait_until(area.focused, 2))
@@ -116,7 +113,7 @@ class PasteFromEditor(Base):
         self.assertTrue(live.wait_until(area.focused, 2))
         self.assertEqual(text.caretOffset, 12)
         self.s.type("Q")
-        self.assertTrue(live.wait_until(lambda: area.text() == CITIES[:12] + "Q" + CITIES[12:], 3))
+        self.assertTrue(live.wait_until(lambda: area.text() == live.CITIES[:12] + "Q" + live.CITIES[12:], 3))
 
 
 class VanishingFocus(Base):

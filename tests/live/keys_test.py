@@ -8,8 +8,6 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tavolin_live as live  # noqa: E402
 
-EXAMPLE = "Local search ad keywords"
-
 
 class Base(live.LiveTestCase):
     def dedup(self):
@@ -28,7 +26,7 @@ class Base(live.LiveTestCase):
         return self.showing("Autosave", "check box")
 
     def open_example(self):
-        self.s.click_node(self.s.find(name=EXAMPLE, role="push button"))
+        self.s.open_example()
         self.assertTrue(live.wait_until(lambda: self.showing("City menu", "push button"), 5))
         time.sleep(0.5)
 
@@ -43,7 +41,7 @@ class Base(live.LiveTestCase):
         if which == "group name":
             return next(n for n in nodes if n.text() == "City")
         if which == "work name":
-            return next(n for n in nodes if n.text() == EXAMPLE)
+            return next(n for n in nodes if n.text() == live.EXAMPLE)
         if which == "prefix":
             label = self.s.find(name="Prefix", role="label")
             lx, ly, lw, lh = label.extents()

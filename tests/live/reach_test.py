@@ -7,7 +7,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tavolin_live as live  # noqa: E402
 
-EXAMPLE = "Local search ad keywords"
 TOGGLES = ["No duplicates", "Sort A–Z", "Length", "Include/Exclude"]
 
 
@@ -22,12 +21,12 @@ def same_node(a, b):
 class Base(live.LiveTestCase):
     def setUp(self):
         super().setUp()
-        self.s.click_node(self.s.find(name=EXAMPLE, role="push button"))
+        self.s.open_example()
         # The example's results are listed: its rows are in the tree.
         self.s.find(role="list item", where=lambda n: n.acc.parent.name == "Results", timeout=30)
 
     def focus_work_name(self):
-        field = next(n for n in self.s.all(role="text") if n.text() == EXAMPLE)
+        field = next(n for n in self.s.all(role="text") if n.text() == live.EXAMPLE)
         self.s.click_node(field)
         self.assertTrue(live.wait_until(field.focused, 10))
 
@@ -69,7 +68,7 @@ class TabOrder(Base):
             before = self.s.focused()
             self.s.key("shift+Tab", settle=0.15)
             stop = self.s.wait_focused(lambda n: before is None or not same_node(n, before), timeout=10)
-            if stop and stop.role == "text" and stop.text() == EXAMPLE:
+            if stop and stop.role == "text" and stop.text() == live.EXAMPLE:
                 return
         self.fail("Shift+Tab did not come back to the work name")
 
@@ -172,7 +171,7 @@ class AssistiveActions(Base):
         self.assertTrue(live.wait_until(lambda: "enabled" not in copy.states(), 3), copy.states())
 
     def test_set_text_contents_is_typing(self):
-        field = next(n for n in self.s.all(role="text") if n.text() == EXAMPLE)
+        field = next(n for n in self.s.all(role="text") if n.text() == live.EXAMPLE)
         self.assertTrue(field.acc.queryEditableText().setTextContents("Plumbers"))
         self.assertTrue(live.wait_until(lambda: "Plumbers - Tavolin" in self.s.root().children()[0].name, 3))
         text = field.acc.queryText()

@@ -45,6 +45,10 @@ def available():
 # long.
 PATIENCE = float(os.environ.get("TVL_LIVE_PATIENCE", "10"))
 
+# The example most tests start from, and the text of its city group.
+EXAMPLE = "Local search ad keywords"
+CITIES = "New York\nLos Angeles\nChicago\nHouston\nPhoenix\nSeattle\nDenver\nBoston"
+
 
 def ibus_available(engine="hangul"):
     """Whether ibus and the given engine are installed (scripts/setup.sh installs ibus-hangul)."""
@@ -351,6 +355,10 @@ class Session:
     def click_node(self, node, button=1, settle=0.3):
         x, y = node.center()
         self.click(x, y, button, settle)
+
+    def open_example(self, name=EXAMPLE):
+        """Clicks the empty state's card of that example; the caller waits for what it needs of it."""
+        self.click_node(self.find(name=name, role="push button"))
 
     def setxkbmap(self, layout):
         subprocess.run(["setxkbmap", "-display", self.display, layout], env=self.env, check=True)
