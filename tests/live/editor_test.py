@@ -4,6 +4,7 @@ the mouse and the right-click menu, in Korean, Japanese, Chinese and a Russian l
 group of 100,000 lines that is edited and saved."""
 
 import os
+import signal
 import sys
 import time
 
@@ -247,28 +248,22 @@ class Mouse(Base):
 
 
 class Languages(Base):
-    def type(self, text):
-        # Slowly: xdotool maps each character to a spare key in turn, and a busy machine can read
-        # a key with the mapping of the next character.
-        self.s.xdo("type", "--delay", "150", text)
-        time.sleep(0.3)
-
     def test_cjk_text_and_a_russian_layout(self):
         area, text = self.cities()
         self.s.click_node(area)
         self.s.key("ctrl+a", "BackSpace")
-        self.type("서울 맛집")
+        self.s.type("서울 맛집")
         self.s.key("Return")
-        self.type("日本語")
+        self.s.type("日本語")
         self.s.key("Return")
-        self.type("中文关键词")
+        self.s.type("中文关键词")
         self.assertEqual(area.text(), "서울 맛집\n日本語\n中文关键词")
         self.s.key("ctrl+Home", "ctrl+shift+Right")
         self.assertEqual(text.getText(*self.selection(text)), "서울 ")  # to the next word, as Qt's text areas
         self.s.setxkbmap("ru")
         self.s.focus_window()
         self.s.key("ctrl+End", "Return")
-        self.type("привет")
+        self.s.type("привет")
         self.assertEqual(area.text().split("\n")[-1], "привет")
         # Ctrl+letter shortcuts answer to the Latin letter of the key.
         self.s.key("ctrl+z")
@@ -281,6 +276,19 @@ class Languages(Base):
         self.s.key("ctrl+a", "ctrl+x")
         self.assertEqual(area.text(), "")
         self.s.setxkbmap("us")
+
+
+    def test_a_busy_program_gets_characters_the_layout_lacks(self):
+        # The program stopped while the keys go out reads the key map only afterwards.
+        area, text = self.cities()
+        self.s.click_node(area)
+        self.s.key("ctrl+End")
+        os.kill(self.s.app.pid, signal.SIGSTOP)
+        try:
+            self.s.send_text("끝 日本語")
+        finally:
+            os.kill(self.s.app.pid, signal.SIGCONT)
+        self.assertTrue(live.wait_until(lambda: area.text() == live.CITIES + "끝 日本語", 5), area.text())
 
 
 class RightToLeft(Base):
@@ -467,7 +475,8 @@ class HugeGroup(Base):
         self.s.click_node(area)
         self.s.key("ctrl+End")
         self.s.type("끝")
-        self.assertTrue(live.wait_until(lambda: text.getText(text.characterCount - 10, -1) == "키워드 99999끝", 10))
+        self.assertTrue(live.wait_until(lambda: text.getText(text.characterCount - 10, -1) == "키워드 99999끝", 10),
+                        text.getText(text.characterCount - 20, -1))
         self.s.key("ctrl+a", "Delete")
         self.assertTrue(live.wait_until(lambda: text.characterCount == 0, 10), text.characterCount)
         self.assertTrue(live.wait_until(lambda: self.counts()[0] == "0", 5))

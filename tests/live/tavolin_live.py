@@ -23,6 +23,8 @@ import tempfile
 import time
 import unittest
 
+import x_keys
+
 SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
 
 
@@ -318,8 +320,14 @@ class Session:
         self.sync(settle)
 
     def type(self, text, settle=0.25):
-        self.xdo("type", "--delay", "40", text)
+        self.send_text(text)
         self.sync(settle)
+
+    def send_text(self, text):
+        """Sends the keys of text without waiting for the program; a character the layout lacks
+        gets a key of its own first (see x_keys)."""
+        x_keys.bind(self.display, set(text) - set("\n\t"))
+        self.xdo("type", "--delay", "40", text)
 
     def hold(self, combo, seconds, settle=0.4):
         """Holds a key combination (the X server auto-repeats the last key) for `seconds`."""
