@@ -11,6 +11,7 @@ import ctypes.util
 
 _NO_SYMBOL = 0
 _x11 = None
+_bound = {}  # per display: key code -> the character bound to it here
 
 
 def _lib():
@@ -63,12 +64,18 @@ def bind(display, chars):
         spare = [low.value + k for k, row in enumerate(rows) if all(sym == _NO_SYMBOL for sym in row)]
         # The highest spare keys: the low ones may still name physical keys of some layout.
         spare = spare[::-1]
+        # Then keys bound here before to characters this text does not need: they were typed and
+        # read by the time the caller sends more.
+        ours = _bound.setdefault(display, {})
+        spare += [code for code, c in ours.items()
+                  if c not in chars and rows[code - low.value][:1] == [keysym(c)]]
         if len(wanted) > len(spare):
             raise RuntimeError("%d characters to bind, %d spare keys" % (len(wanted), len(spare)))
         for c, code in zip(wanted, spare):
             # Both levels, so a held Shift types the same character.
             syms = (ctypes.c_ulong * 2)(keysym(c), keysym(c))
             x.XChangeKeyboardMapping(dpy, code, 2, syms, 1)
+            ours[code] = c
         x.XSync(dpy, 0)
         return wanted
     finally:
