@@ -486,28 +486,14 @@ class HugeGroup(Base):
         # Saved and read back whole.
         path = os.path.join(self.s.dir, "huge.json")
         self.s.key("ctrl+shift+s")
-        self.answer_file_dialog(path)
+        self.s.answer_file_dialog(path)
         self.assertTrue(live.wait_until(lambda: os.path.exists(path), 10))
         self.s.key("ctrl+n")
         self.assertTrue(live.wait_until(lambda: not self.s.exists(name="City menu", role="push button"), 5))
         self.s.key("ctrl+o")
-        self.answer_file_dialog(path)
+        self.s.answer_file_dialog(path)
         self.assertTrue(live.wait_until(lambda: self.s.exists(name="City menu", role="push button"), 10))
         self.assertEqual(self.areas()[0].text(), "\n".join(lines) + "끝")
-
-    def answer_file_dialog(self, path):
-        def dialogs():
-            return [w for w in self.s.xdo("search", "--onlyvisible", "--name", ".", check=False).split()
-                    if w != self.s.wid and "Geometry: 1x1" not in self.s.xdo("getwindowgeometry", w, check=False)
-                    and "Geometry: 3x3" not in self.s.xdo("getwindowgeometry", w, check=False)]
-        self.assertTrue(live.wait_until(dialogs, 5), "no file dialog for " + path)
-        time.sleep(0.5)
-        self.s.key("ctrl+a")
-        self.s.type(path)
-        self.s.key("Return")
-        self.assertTrue(live.wait_until(lambda: not dialogs(), 5), "the file dialog stayed open")
-        self.s.focus_window()
-        time.sleep(0.5)
 
 
 if __name__ == "__main__":

@@ -13,22 +13,6 @@ class Base(live.LiveTestCase):
     def showing(self, name, role=None):
         return self.s.exists(name=name, role=role, where=lambda n: "showing" in n.states())
 
-    def dialogs(self):
-        return [w for w in self.s.xdo("search", "--onlyvisible", "--name", ".", check=False).split()
-                if w != self.s.wid and "Geometry: 1x1" not in self.s.xdo("getwindowgeometry", w, check=False)
-                and "Geometry: 3x3" not in self.s.xdo("getwindowgeometry", w, check=False)]
-
-    def answer_file_dialog(self, path):
-        """Types a full path into the file dialog that the last action opened, and accepts it."""
-        self.assertTrue(live.wait_until(self.dialogs, 5), "no file dialog for " + path)
-        time.sleep(0.5)
-        self.s.key("ctrl+a")
-        self.s.type(path)
-        self.s.key("Return")
-        self.assertTrue(live.wait_until(lambda: not self.dialogs(), 5), "the file dialog stayed open")
-        self.s.focus_window()
-        time.sleep(0.5)
-
     def group_texts(self):
         # The keywords editors in the cards' order, also those scrolled out of the groups' strip.
         return [n.text() for n in self.s.all(role="text", where=lambda n: "multi line" in n.states())]
@@ -51,7 +35,7 @@ class RoundTrips(Base):
             with self.subTest(entry=entry):
                 self.s.click_node(self.s.find(name="Export"))
                 self.s.click_node(self.s.find(name=entry, where=lambda n: "showing" in n.states()))
-                self.answer_file_dialog(os.path.join(out, name))
+                self.s.answer_file_dialog(os.path.join(out, name))
                 self.s.key("Escape")
                 for f in expected:
                     self.assertTrue(live.wait_until(lambda: os.path.exists(os.path.join(out, f)), 5), f)
@@ -72,12 +56,12 @@ class RoundTrips(Base):
                 self.assertTrue(live.wait_until(lambda: not self.showing("City menu", "push button"), 3))
                 self.open_example()
                 self.s.key("ctrl+shift+s")
-                self.answer_file_dialog(os.path.join(out, name))
+                self.s.answer_file_dialog(os.path.join(out, name))
                 self.assertTrue(os.path.exists(os.path.join(out, name)))
                 self.s.key("ctrl+n")
                 self.assertTrue(live.wait_until(lambda: not self.showing("City menu", "push button"), 3))
                 self.s.key("ctrl+o")
-                self.answer_file_dialog(os.path.join(out, name))
+                self.s.answer_file_dialog(os.path.join(out, name))
                 self.assertTrue(live.wait_until(lambda: self.showing("City menu", "push button"), 3))
                 self.assertEqual(self.group_texts(), saved)
 
@@ -87,7 +71,7 @@ class Imports(Base):
 
     def import_file(self, path):
         self.s.click_node(self.s.find(name="Import file", role="push button"))
-        self.answer_file_dialog(path)
+        self.s.answer_file_dialog(path)
 
     def test_legacy_utf16_and_binary_files(self):
         folder = os.path.join(self.s.dir, "in")
