@@ -199,8 +199,7 @@ class Mouse(Base):
         (x1, y1), (x2, y2) = at(4), at(13)
         self.s.xdo("mousemove", str(x1), str(y1), "mousedown", "1", "sleep", "0.1",
                    "mousemove", str(x2), str(y2), "sleep", "0.1", "mouseup", "1")
-        time.sleep(0.3)
-        self.assertEqual(self.selection(text), (4, 13))
+        self.assertTrue(live.wait_until(lambda: self.selection(text) == (4, 13), 5), self.selection(text))
         self.s.xdo("keydown", "shift")
         self.s.click(*at(21))
         self.s.xdo("keyup", "shift")
@@ -210,21 +209,21 @@ class Mouse(Base):
 
         def menu(entry):
             self.s.click(*at(2), button=3)
-            time.sleep(0.6)
+            self.assertTrue(live.wait_until(self.s.other_windows, 5), "no menu")
             self.s.key(*(["Down"] * entry), "Return")
-            time.sleep(0.3)
+            self.assertTrue(live.wait_until(lambda: not self.s.other_windows(), 5), "the menu stayed open")
 
         menu(2)  # Copy
         self.assertEqual(area.text(), live.CITIES)
         self.s.click(*at(len(live.CITIES) - 1, right_half=True))
         menu(3)  # Paste
-        self.assertEqual(area.text(), live.CITIES + "York")
+        self.assertTrue(live.wait_until(lambda: area.text() == live.CITIES + "York", 5), area.text())
         menu(4)  # Select All
-        self.assertEqual(self.selection(text), (0, len(live.CITIES) + 4))
+        self.assertTrue(live.wait_until(lambda: self.selection(text) == (0, len(live.CITIES) + 4), 5))
         menu(1)  # Cut
-        self.assertEqual(area.text(), "")
+        self.assertTrue(live.wait_until(lambda: area.text() == "", 5), area.text())
         self.s.key("ctrl+z")
-        self.assertEqual(area.text(), live.CITIES + "York")
+        self.assertTrue(live.wait_until(lambda: area.text() == live.CITIES + "York", 5), area.text())
         # The wheel scrolls a long group; typing brings the caret back into view.
         services = self.areas()[1]
         services.acc.queryEditableText().setTextContents("\n".join("kw%d" % i for i in range(2000)))
@@ -233,15 +232,13 @@ class Mouse(Base):
         other = services.acc.queryText()
         top = other.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)[1]
         self.s.xdo("click", "--repeat", "5", "--delay", "30", "5")
-        time.sleep(0.3)
-        self.assertLess(other.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)[1], top - 100)
+        self.assertTrue(live.wait_until(lambda: other.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)[1] < top - 100, 5))
         self.s.type("Q")
         self.assertEqual(other.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)[1], top)
         # The X11 primary selection: a double click chooses "Chicago", the middle button pastes it.
         x, y = at(23)
         self.s.xdo("mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
-        time.sleep(0.3)
-        self.assertEqual(self.selection(text), (21, 28))
+        self.assertTrue(live.wait_until(lambda: self.selection(text) == (21, 28), 5), self.selection(text))
         ax, ay, aw, ah = area.extents()
         self.s.click(ax + aw // 2, ay + ah - 30, button=2)
         self.assertEqual(area.text(), live.CITIES + "YorkChicago")

@@ -268,24 +268,26 @@ class Session:
         time.sleep(0.3)
         return self
 
-    def _windows(self, name):
-        """The visible X windows whose name matches, less the 1×1 and 3×3 ones Qt keeps for itself."""
-        ids = self.xdo("search", "--onlyvisible", "--name", name, check=False).split()
+    def _windows(self, *criteria):
+        """The visible X windows that xdotool's search criteria match, less the 1×1 and 3×3 ones Qt
+        keeps for itself."""
+        ids = self.xdo("search", "--onlyvisible", *criteria, check=False).split()
         return [i for i in ids if not any(tiny in self.xdo("getwindowgeometry", i, check=False)
                                            for tiny in ("Geometry: 1x1", "Geometry: 3x3"))]
 
     def _main_window(self):
-        windows = self._windows("Tavolin")
+        windows = self._windows("--name", "Tavolin")
         return windows[0] if windows else None
 
-    def dialog_windows(self):
-        """The visible windows other than the program's main window."""
-        return [w for w in self._windows(".") if w != self.wid]
+    def other_windows(self):
+        """The visible windows other than the program's main window: its dialogs and open native
+        menus (a menu has a class but no name)."""
+        return [w for w in self._windows("--class", ".") if w != self.wid]
 
     def answer_file_dialog(self, path):
         """Types a full path into the file dialog that the last action opened and accepts it; returns
         once the dialog has closed and the main window has the keyboard again."""
-        if not wait_until(self.dialog_windows, 5):
+        if not wait_until(self.other_windows, 5):
             raise AssertionError("no file dialog for " + path)
         field = self.wait_focused(lambda n: n.role == "text" and n.name == "File name:")
         if field is None:
@@ -295,7 +297,7 @@ class Session:
         if not wait_until(lambda: field.text() == path, 5):
             raise AssertionError("typed %r into the file dialog, which reads %r" % (path, field.text()))
         self.key("Return")
-        if not wait_until(lambda: not self.dialog_windows(), 5):
+        if not wait_until(lambda: not self.other_windows(), 5):
             raise AssertionError("the file dialog stayed open")
         self.focus_window()
 
