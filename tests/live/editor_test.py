@@ -325,12 +325,6 @@ class RightToLeft(Base):
 class LikeQtsTextArea(Base):
     """Where the editor follows Qt's own text area on the same steps."""
 
-    def menu_open(self):
-        # The native menu is a window of its own, beside the main window and Qt's 1x1 helpers.
-        windows = self.s.xdo("search", "--onlyvisible", "--classname", ".", check=False).split()
-        return any(w != self.s.wid and "Geometry: 1x1" not in self.s.xdo("getwindowgeometry", w, check=False)
-                   and "Geometry: 3x3" not in self.s.xdo("getwindowgeometry", w, check=False) for w in windows)
-
     def test_selections_keys_menu_and_names(self):
         import pyatspi
         area, text = self.cities()
@@ -363,12 +357,12 @@ class LikeQtsTextArea(Base):
         self.assertEqual(area.text(), live.CITIES)
         # The Menu key and Shift+F10 open the context menu (Cut, Copy, Paste, Select All).
         self.s.key("Menu")
-        self.assertTrue(live.wait_until(self.menu_open, 5))
+        self.assertTrue(live.wait_until(self.s.other_windows, 5))
         self.s.key("Down", "Down", "Down", "Down", "Return")
         self.assertTrue(live.wait_until(lambda: self.selection(text) == (0, len(live.CITIES)), 5))
-        self.assertTrue(live.wait_until(lambda: not self.menu_open(), 5))
+        self.assertTrue(live.wait_until(lambda: not self.s.other_windows(), 5))
         self.s.key("shift+F10")
-        self.assertTrue(live.wait_until(self.menu_open, 5))
+        self.assertTrue(live.wait_until(self.s.other_windows, 5))
         self.s.key("Down", "Return")  # Cut
         self.assertTrue(live.wait_until(lambda: area.text() == "", 5), area.text())
         self.s.key("ctrl+z")

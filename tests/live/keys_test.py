@@ -51,11 +51,6 @@ class Base(live.LiveTestCase):
             return max(nodes, key=lambda n: n.extents()[0])
         raise KeyError(which)
 
-    def top_windows(self):
-        return [w for w in self.s.xdo("search", "--onlyvisible", "--name", ".", check=False).split()
-                if w != self.s.wid and "Geometry: 1x1" not in self.s.xdo("getwindowgeometry", w, check=False)
-                and "Geometry: 3x3" not in self.s.xdo("getwindowgeometry", w, check=False)]
-
 
 # Each popup: its opener's accessible name, an entry that shows only while it is open, and an
 # entry that closes it without side effects worth checking (None: it has no such entry).
@@ -221,10 +216,10 @@ class DialogBlocksInput(Base):
         self.assertTrue(live.wait_until(self.settings_open, 2))
         self.s.type("xyz")
         self.s.key("Tab", "Return", "space", "BackSpace", "Delete")
-        windows = self.top_windows()
+        windows = self.s.other_windows()
         x, y = area.center()
         self.s.click(x, y + 100, button=3)
-        self.assertEqual(self.top_windows(), windows, "a context menu opened under the dialog")
+        self.assertEqual(self.s.other_windows(), windows, "a context menu opened under the dialog")
         self.s.key("ctrl+v")
         self.assertTrue(self.settings_open())
         self.assertEqual(self.field("keywords").text(), before)
@@ -239,7 +234,7 @@ class DialogBlocksInput(Base):
             self.s.key("space")
         self.s.key("Return")
         self.assertFalse(self.settings_open())
-        self.assertEqual(self.top_windows(), [])
+        self.assertEqual(self.s.other_windows(), [])
         self.s.key("Escape")
         self.assertTrue(live.wait_until(lambda: not self.showing("Close", "push button"), 2))
 
@@ -254,16 +249,16 @@ class Layouts(Base):
         self.s.setxkbmap("ru")
         self.assertTrue(self.flips_dedup("ctrl+Cyrillic_ve"), "Ctrl+в")
         self.s.key("ctrl+Cyrillic_yeru")
-        self.assertTrue(live.wait_until(lambda: self.top_windows(), 3), "Ctrl+ы opened no export dialog")
+        self.assertTrue(live.wait_until(lambda: self.s.other_windows(), 3), "Ctrl+ы opened no export dialog")
         self.s.key("Escape")
-        live.wait_until(lambda: not self.top_windows(), 3)
+        live.wait_until(lambda: not self.s.other_windows(), 3)
 
     def test_ctrl_alt_letter_reaches_no_shortcut(self):
         self.open_example()
         self.assertFalse(self.flips_dedup("ctrl+alt+d"))
         self.s.key("ctrl+alt+s")
         time.sleep(0.5)
-        self.assertEqual(self.top_windows(), [])
+        self.assertEqual(self.s.other_windows(), [])
 
     def test_key_log_forms(self):
         self.s.clear_keylog()

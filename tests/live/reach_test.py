@@ -145,11 +145,9 @@ class Names(Base):
 
     def test_search_field_opens_the_text_menu(self):
         search = max(self.s.all(role="text", where=lambda n: "showing" in n.states()), key=lambda n: n.extents()[0])
-        before = set(self.s.xdo("search", "--onlyvisible", "--name", "", check=False).split())
+        self.assertEqual(self.s.other_windows(), [])
         self.s.click_node(search, button=3)
-        appeared = live.wait_until(
-            lambda: set(self.s.xdo("search", "--onlyvisible", "--name", "", check=False).split()) - before, 3)
-        self.assertTrue(appeared, "no menu window appeared")
+        self.assertTrue(live.wait_until(self.s.other_windows, 3), "no menu window appeared")
         self.s.key("Escape")
 
 
