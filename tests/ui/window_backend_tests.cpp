@@ -32,29 +32,34 @@ private slots:
         QFile::remove(log_path());
     }
 
+    // The rule as the key router applies it: the letter is the key's position on a US layout
+    // (read from its scan code), or none for a key that holds no letter there.
     void ctrl_letter_rule_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("key");
+        QTest::addColumn<QChar>("position");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("expected");
         const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier;
-        QTest::newRow("input method, empty text") << "" << int(Qt::Key_S) << ctrl << "s";
-        QTest::newRow("input method, Hangul text") << QStringLiteral("ㄴ") << int(Qt::Key_S) << ctrl << "s";
-        QTest::newRow("Caps Lock") << "S" << int(Qt::Key_S) << ctrl << "s";
-        QTest::newRow("Caps Lock with Shift") << "S" << int(Qt::Key_S) << (ctrl | shift) << "S";
-        QTest::newRow("digit") << "1" << int(Qt::Key_1) << ctrl << "1";
+        const QChar none(u'\0');
+        QTest::newRow("input method, empty text") << "" << QChar(u's') << ctrl << "s";
+        QTest::newRow("input method, Hangul text") << QStringLiteral("ㄴ") << QChar(u's') << ctrl << "s";
+        QTest::newRow("Caps Lock") << "S" << QChar(u's') << ctrl << "s";
+        QTest::newRow("Caps Lock with Shift") << "S" << QChar(u's') << (ctrl | shift) << "S";
+        QTest::newRow("digit") << "1" << none << ctrl << "1";
         QTest::newRow("AltGr keeps its text")
-            << QStringLiteral("€") << int(Qt::Key_E) << (ctrl | alt) << QStringLiteral("€");
-        QTest::newRow("function key") << "" << int(Qt::Key_F5) << ctrl << "";
-        QTest::newRow("no Control") << QStringLiteral("ㄴ") << int(Qt::Key_S) << 0 << QStringLiteral("ㄴ");
-        QTest::newRow("Ctrl+Alt without text") << "" << int(Qt::Key_S) << (ctrl | alt) << "";
+            << QStringLiteral("€") << QChar(u'e') << (ctrl | alt) << QStringLiteral("€");
+        QTest::newRow("function key") << "" << none << ctrl << "";
+        QTest::newRow("Hangul text on a key without a letter")
+            << QStringLiteral("ㄴ") << none << ctrl << QStringLiteral("ㄴ");
+        QTest::newRow("no Control") << QStringLiteral("ㄴ") << QChar(u's') << 0 << QStringLiteral("ㄴ");
+        QTest::newRow("Ctrl+Alt without text") << "" << QChar(u's') << (ctrl | alt) << "";
     }
     void ctrl_letter_rule() {
         QFETCH(QString, text);
-        QFETCH(int, key);
+        QFETCH(QChar, position);
         QFETCH(int, modifiers);
         QFETCH(QString, expected);
-        QCOMPARE(tvl::normalize_shortcut_text(text, key, Qt::KeyboardModifiers(modifiers)), expected);
+        QCOMPARE(tvl::apply_ctrl_letter_rule(text, position.unicode(), Qt::KeyboardModifiers(modifiers)), expected);
     }
 
     void log_line_reports_the_shortcut_text() {
