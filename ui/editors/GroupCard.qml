@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavolin
 import "../globals/activation.js" as Activation
-import "../globals/placeholders.js" as Placeholders
 
 // The editor of one keyword group: colour dot, name, keyword count and menu button; the keywords
 // area; the optional badge. The card only reports what the user does; the controller changes the

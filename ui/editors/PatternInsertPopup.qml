@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tavolin
-import "../globals/placeholders.js" as Placeholders
 
 // What the plus button of a pattern row offers: one entry per group, then the fixed-text entry,
 // which turns the popup into the fixed-text form. The popup sits above the row with its left edge

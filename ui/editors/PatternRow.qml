@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavolin
 import "../globals/activation.js" as Activation
-import "../globals/placeholders.js" as Placeholders
 
 // The editor line of one pattern: colour dot, the chips with the plus button in a sideways
 // scrolling strip, the Auto badge, the number of combinations and the delete button. The row

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavolin
 import Tavolin.Backend
-import "../globals/placeholders.js" as Placeholders
 
 // The patterns card: header (title, count badge, hint, All orders, Add pattern), the list of
 // pattern rows, a divider and the options row. Its height follows the number of patterns: 40 px

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Window
 import Tavolin
 import Tavolin.Backend
-import "../globals/placeholders.js" as Placeholders
 
 // The one window: toolbar, the edit and results columns, the status line and the notice.
 // Every size is fixed except the edit column's width (W − 468) and the body's height (H − 86).
