@@ -143,7 +143,7 @@ class HeldKeys(Base):
     def test_held_new_work_keeps_the_example_for_undo(self):
         self.open_example()
         self.s.hold("ctrl+n", 1.2)
-        self.assertFalse(self.showing("City menu", "push button"))
+        self.assertBecomes(lambda: self.showing("City menu", "push button"), False)
         self.s.click_node(self.s.find(name="Undo"))
         self.assertTrue(live.wait_until(lambda: self.showing("City menu", "push button"), 3),
                         "undo after a held Ctrl+N did not bring the example back")
@@ -153,13 +153,12 @@ class HeldKeys(Base):
         self.s.key("ctrl+shift+c")
         before = self.group_count()
         self.s.hold("ctrl+shift+v", 1.2)
-        live.wait_until(lambda: self.group_count() > before, 2)
-        time.sleep(0.5)
-        self.assertEqual(self.group_count(), before + 1)
+        self.assertTrue(self.s.keys_taken())  # every repeat of the held keys
+        self.assertBecomes(self.group_count, before + 1)
 
     def test_held_settings_key_opens_once_and_escape_closes(self):
         self.s.hold("ctrl+comma", 1.0)
-        self.assertTrue(self.settings_open())
+        self.assertTrue(live.wait_until(self.settings_open, 2))
         self.s.key("Escape")
         self.assertTrue(live.wait_until(lambda: not self.settings_open(), 2))
 
@@ -197,6 +196,7 @@ class ShortcutsInInputs(Base):
                     self.s.key("Home")
                     before = node.text()
                     self.s.key(keys)
+                    self.assertTrue(self.s.keys_taken())
                     self.assertEqual(node.text(), before)
                     if effect == "settings":
                         self.assertTrue(live.wait_until(self.settings_open, 2))
@@ -221,6 +221,7 @@ class DialogBlocksInput(Base):
         self.s.click(x, y + 100, button=3)
         self.assertEqual(self.s.other_windows(), windows, "a context menu opened under the dialog")
         self.s.key("ctrl+v")
+        self.assertTrue(self.s.keys_taken())
         self.assertTrue(self.settings_open())
         self.assertEqual(self.field("keywords").text(), before)
         self.s.key("Escape")
@@ -233,6 +234,7 @@ class DialogBlocksInput(Base):
             self.s.key("Tab")
             self.s.key("space")
         self.s.key("Return")
+        self.assertTrue(self.s.keys_taken())
         self.assertFalse(self.settings_open())
         self.assertEqual(self.s.other_windows(), [])
         self.s.key("Escape")
@@ -257,7 +259,7 @@ class Layouts(Base):
         self.open_example()
         self.assertFalse(self.flips_dedup("ctrl+alt+d"))
         self.s.key("ctrl+alt+s")
-        time.sleep(0.5)
+        self.assertTrue(self.s.keys_taken())
         self.assertEqual(self.s.other_windows(), [])
 
     def test_key_log_forms(self):
