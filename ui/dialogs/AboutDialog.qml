@@ -23,7 +23,7 @@ DialogFrame {
             width: 64
             height: 64
             source: "qrc:/tavolin/logo.png"
-            sourceSize: Qt.size(128, 128)
+            sourceSize { width: 128; height: 128 }
             fillMode: Image.PreserveAspectFit
             smooth: true
             mipmap: true

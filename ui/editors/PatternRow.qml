@@ -92,6 +92,7 @@ Item {
                 model: row.chips
                 delegate: PatternChip {
                     id: chipDelegate
+                    required property var model
                     objectName: "patternChip"
                     chip_item: model
                     index: model.index
@@ -144,7 +145,7 @@ Item {
         visible: active
         x: countLabel.x - 10 - width
         y: 10
-        width: active && item ? item.implicitWidth : 0
+        width: active && item ? (item as Item).implicitWidth : 0
         height: 20
         sourceComponent: Rectangle {
             implicitWidth: Math.ceil(autoText.implicitWidth) + 16

@@ -91,7 +91,7 @@ Window {
                 width: 24
                 height: 24
                 source: "qrc:/tavolin/logo.svg"
-                sourceSize: Qt.size(48, 48)
+                sourceSize { width: 48; height: 48 }
                 smooth: true
                 Accessible.role: Accessible.Graphic
             }
