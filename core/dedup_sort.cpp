@@ -22,7 +22,6 @@ namespace {
 struct Stale {};
 
 constexpr std::uint64_t hash_multiplier = 0x517CC1B727220A95ull;
-constexpr unsigned shard_count = 64;
 
 inline std::uint64_t hash_step(std::uint64_t h, std::uint64_t w) { return (std::rotl(h, 5) ^ w) * hash_multiplier; }
 
@@ -169,30 +168,6 @@ std::uint64_t keyword_hash(std::string_view keyword) {
     return h;
 }
 
-std::vector<std::uint8_t> assign_dedup_shards(std::string_view text, std::span<const ResultRow> rows) {
-    std::vector<std::uint8_t> shards(rows.size());
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, rows.size(), 4096), [&](const auto& range) {
-        for (std::size_t i = range.begin(); i != range.end(); ++i)
-            shards[i] = static_cast<std::uint8_t>(keyword_hash(row_text(text, rows[i])) >> 58);
-    });
-    return shards;
-}
-
-std::vector<std::uint32_t> find_shard_duplicates(std::string_view text, std::span<const ResultRow> rows,
-                                                 std::span<const std::uint32_t> shard) {
-    std::vector<std::uint32_t> bits;
-    for (std::uint32_t row : shard) bits.push_back(probe_bits(keyword_hash(row_text(text, rows[row]))));
-    KeywordSlots storage;
-    std::vector<std::uint32_t> duplicates;
-    shard_duplicates(
-        text, rows, shard, [&](std::size_t i) { return bits[i]; }, [&](std::uint32_t r) { return rows[r].len; },
-        StopCheck{}, storage,
-        [&](std::uint32_t r, bool kept) {
-            if (!kept) duplicates.push_back(r);
-        });
-    return duplicates;
-}
-
 namespace {
 
 // Where the sharded de-duplication keeps each row's probe bits: in an array of their own.
@@ -241,7 +216,7 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
         check(stop);
         for (std::size_t i = range.begin(); i != range.end(); ++i) {
             const std::uint64_t h = keyword_hash(std::string_view(text.data() + rows[i].offset, rows[i].len));
-            shard_of[i] = static_cast<std::uint8_t>(h >> 58);
+            shard_of[i] = static_cast<std::uint8_t>(dedup_shard(h));
             bits.set(i, probe_bits(h));
         }
     });
@@ -251,7 +226,7 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
     // rows, then every block writes its piece of each list in parallel. Each of the 64 shards
     // is cut into sixteen parts by four more hash bits, so that a part's table stays in the
     // processor's cache; equal keywords still meet in one part, first occurrence first.
-    constexpr std::size_t parts = shard_count * 16;
+    constexpr std::size_t parts = dedup_shard_count * 16;
     auto part_of = [&](std::size_t i) { return std::size_t{shard_of[i]} << 4 | bits.bits_of(i) >> 28; };
     constexpr std::size_t block = 1 << 16;
     const std::size_t blocks = (n + block - 1) / block;

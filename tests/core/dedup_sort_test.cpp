@@ -91,19 +91,27 @@ TEST(DedupRows, StopsWhenStale) {
     EXPECT_EQ(f.rows.size(), 1u);
 }
 
-TEST(DedupShards, EqualKeywordsShareAShardAndTheEmptyOneIsInShardZero) {
-    Fixture f({"", "가나다", "abcdefghij", "가나다", "abcdefghij"});
-    auto shards = assign_dedup_shards(f.text, f.rows);
-    ASSERT_EQ(shards.size(), 5u);
-    EXPECT_EQ(shards[0], 0);
-    EXPECT_EQ(shards[1], shards[3]);
-    EXPECT_EQ(shards[2], shards[4]);
-    for (auto s : shards) EXPECT_LT(s, 64);
+TEST(DedupShards, RealisticKeywordsSpreadEvenlyOverEveryShard) {
+    // The shards are searched side by side: a rule that leaves some empty or sends some past the
+    // last one would still find every repeat, only slower, or write out of bounds.
     EXPECT_EQ(keyword_hash(""), 0u);
     EXPECT_EQ(keyword_hash("a"), 0x61 * 0x517CC1B727220A95ull);
-
-    std::vector<std::uint32_t> shard{4, 1, 2, 3, 0};
-    EXPECT_EQ(find_shard_duplicates(f.text, f.rows, shard), (std::vector<std::uint32_t>{2, 3}));
+    EXPECT_EQ(dedup_shard(keyword_hash("")), 0u);
+    const std::string starts[] = {"서울 맛집 ", "best ", "", "부산 이사 업체 견적 "};
+    for (const std::string& start : starts) {
+        std::vector<int> per_shard(dedup_shard_count, 0);
+        constexpr int keywords = 64'000;
+        for (int i = 0; i < keywords; ++i) {
+            const unsigned shard = dedup_shard(keyword_hash(start + std::to_string(i)));
+            ASSERT_LT(shard, dedup_shard_count) << start << i;
+            ++per_shard[shard];
+        }
+        const int mean = keywords / static_cast<int>(dedup_shard_count);
+        for (unsigned s = 0; s < dedup_shard_count; ++s) {
+            EXPECT_GT(per_shard[s], mean * 3 / 4) << "shard " << s << " after \"" << start << "\"";
+            EXPECT_LT(per_shard[s], mean * 5 / 4) << "shard " << s << " after \"" << start << "\"";
+        }
+    }
 }
 
 TEST(CompareRows, ByteOrderShorterFirst) {
