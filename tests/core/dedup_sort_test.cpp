@@ -365,6 +365,68 @@ TEST(SortRows, SlotsPastTheKeysRoomAgreeWithAPlainStableSort) {
     }
 }
 
+TEST(SortRows, AFixedTextInTheMiddleOfSmallRangesAgreesWithAPlainStableSort) {
+    // A group word, a long fixed text, then one of fewer than 1,024 words: each group word's
+    // keys form a small range that shares the whole text. Some keywords stop inside the text,
+    // some differ from it at one byte, and the text starts at every offset within eight bytes.
+    std::mt19937 rng(83);
+    const std::string middle = " 광고 문구: " + std::string(300, 'm');
+    Words words;
+    for (int g = 0; g < 120; ++g) {
+        const std::string head = std::string(static_cast<std::size_t>(g % 9), 'h') + std::to_string(g);
+        for (int k = 0; k < 700; ++k) {
+            std::string w = head;
+            const int roll = static_cast<int>(rng() % 100);
+            if (roll == 0) {
+                w += middle.substr(0, rng() % middle.size());
+            } else {
+                w += middle;
+                if (roll == 1) w[head.size() + rng() % middle.size()] = static_cast<char>(rng() % 256);
+                w += std::to_string(rng() % 900);
+            }
+            words.push_back(w);
+        }
+    }
+    Fixture f(words);
+    expect_plain_stable_order(f, "fixed text in the middle");
+}
+
+TEST(SortRows, MostlySharedStartsPastTheKeysRoomAgreeWithAPlainStableSort) {
+    // Past the rows a group of keys may hold, nearly all keywords begin alike: with one shared
+    // text, and with runs of one byte of many lengths, so that large buckets are split again
+    // one within another (and, past the deepest, sorted with keys for all their rows). Keywords
+    // that are the shared text alone, stop inside it, or hold high bytes right after it too.
+    struct Case {
+        const char* what;
+        std::size_t longest_run;  // 0: the shared start is "서울 맛집 "
+    } cases[] = {{"99% share one start", 0}, {"runs of a up to 20", 20}, {"runs of a up to 64", 64}};
+    const std::string start = "서울 맛집 ";
+    for (const Case& c : cases) {
+        std::mt19937 rng(97);
+        Words words;
+        for (std::size_t i = 0; i < 1'100'000; ++i) {
+            const int roll = static_cast<int>(rng() % 1000);
+            std::string w;
+            if (c.longest_run > 0) {
+                w = std::string(1 + rng() % c.longest_run, 'a');
+                if (roll < 5) w += '\xFF';
+            } else if (roll < 10) {
+                w = std::to_string(rng() % 1000);
+            } else if (roll < 13) {
+                w = start.substr(0, rng() % (start.size() + 1));
+                if (roll == 12) w += '\xF0';
+                w = roll == 10 ? start : w;
+            } else {
+                w = start;
+            }
+            if (roll % 3 != 0) w += ' ' + std::to_string(rng() % 3'000);
+            words.push_back(w);
+        }
+        Fixture f(words);
+        expect_plain_stable_order(f, c.what);
+    }
+}
+
 TEST(SortRows, NewerRequestAtAnyPointGivesNoOrderOrTheWholeOne) {
     // Wherever the newer generation lands in sorting keywords with a long shared lead, the sort
     // either gives up or, past its last test, leaves the complete order.
