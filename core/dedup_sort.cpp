@@ -826,6 +826,11 @@ private:
         const std::size_t base = split.start[s];
         gather(split, s, s + 1, [&](std::size_t i, const PlainRow& r) { rows_[base + i] = as_result_row(r); });
         const std::span<ResultRow> rows = rows_.subspan(base, split.size(s));
+        // The keys of earlier groups are not needed again until the slot is done: held at every
+        // level of slots split apart, they would add up.
+        keys_ = {};
+        tmp_ = {};
+        capacity_ = 0;
         // Every keyword of the slot has the split's bytes, and one more when the slot is a byte
         // further.
         std::size_t from = split.depth + split.width() + (split.kind[s] == FirstSplit::one_byte_further ? 1 : 0);
