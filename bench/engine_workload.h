@@ -127,6 +127,11 @@ inline CombineRequest shape_request(Shape shape, std::size_t combinations, bool 
         }
         return out;
     };
+    auto first_regions = [](std::size_t count) {
+        auto all = regions();
+        all.resize(count);
+        return all;
+    };
     CombineRequest r;
     r.separator = " ";
     r.dedup = dedup;
@@ -163,8 +168,7 @@ inline CombineRequest shape_request(Shape shape, std::size_t combinations, bool 
             break;
         }
         case Shape::few_distinct:
-            r.patterns = {{list(std::vector<std::string>(regions().begin(), regions().begin() + 64)),
-                           list(std::vector<std::string>(combinations / 64, "맛집"))}};
+            r.patterns = {{list(first_regions(64)), list(std::vector<std::string>(combinations / 64, "맛집"))}};
             break;
         case Shape::prefix_chains: {
             // Whole characters of a phrase, one more in each word.
