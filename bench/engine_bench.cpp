@@ -215,6 +215,41 @@ BENCHMARK(BM_SortShape)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// A-Z order alone (sort_rows on the rows of a finished work) of G1 + a 300-byte fixed text + G2
+// against the same work without the fixed text, the two sorts timed one after the other in
+// each iteration, so that the ratio holds under a varying load. Held to a ratio of 2.
+void BM_SortMiddleTextRatio(benchmark::State& state) {
+    const auto combinations = static_cast<std::size_t>(state.range(0));
+    std::atomic<std::uint64_t> latest{1};
+    const CombineResult middle =
+        *generate_combinations(bench::shape_request(bench::Shape::middle_text, combinations, false, false), latest);
+    const CombineResult plain =
+        *generate_combinations(bench::shape_request(bench::Shape::no_middle_text, combinations, false, false), latest);
+    auto sort_ms = [&](const CombineResult& made) {
+        std::vector<ResultRow> rows = made.rows;
+        const auto start = std::chrono::steady_clock::now();
+        sort_rows(made.text, rows);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    double middle_ms = 0, plain_ms = 0;
+    for (auto _ : state) {
+        const double m = sort_ms(middle), p = sort_ms(plain);
+        middle_ms += m;
+        plain_ms += p;
+        state.SetIterationTime(m / 1000.0);
+    }
+    state.counters["middle_ms"] = middle_ms / static_cast<double>(state.iterations());
+    state.counters["no_middle_ms"] = plain_ms / static_cast<double>(state.iterations());
+    state.counters["ratio"] = middle_ms / plain_ms;
+}
+BENCHMARK(BM_SortMiddleTextRatio)
+    ->ArgName("combinations")
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The longest wait, over publishes spread across a whole run, from publishing a newer generation
 // to the engine returning without a result: ten publishes at 0%, 10%, ... 90% of the run's own
 // time (measured first), each a few milliseconds apart from the last run's. Held to 50 ms.
