@@ -1,7 +1,7 @@
 // The engine on realistic keyword works of 1,000,000 and 10,000,000 combinations: plain, with
 // de-duplication, and with de-duplication and A-Z order; A-Z order on keywords that share a long
-// leading text; and how fast a superseded 10,000,000 request gives up once a newer generation is
-// published.
+// leading text; A-Z order with its peak memory on the keyword shapes that once made it slow or
+// large; and how fast a superseded request gives up once a newer generation is published.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

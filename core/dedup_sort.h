@@ -37,8 +37,8 @@ bool compare_rows(std::string_view text, const ResultRow& a, const ResultRow& b)
 
 // Stable A-Z sort of the rows. Returns false, the rows' contents lost, when `stop` reports the
 // request stale part-way. Beside the text and the rows it needs a few bytes a row (some 40 MB
-// at ten million rows): the rows' pages are given back while a copy of them is split, and
-// written again a group of buckets at a time.
+// at ten million rows, however many keywords begin alike): the rows' pages are given back while
+// a copy of them is split, and written again a group of buckets at a time.
 bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCheck& stop = {});
 
 }  // namespace tvl
