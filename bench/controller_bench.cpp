@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "app/application.h"
 #include "app/controller.h"
 #include "app/main_window.h"
+#include "bench/process_memory.h"
 #include "bench/stretch_meter.h"
 #include "core/work_rules.h"
 #include "files/work_io.h"
@@ -189,6 +191,55 @@ BENCHMARK(BM_OpenWorkBlocksUiThread)
     ->Args({1'000'000, 0})
     ->UseManualTime()
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// ---- memory given back
+
+// The process's resident memory once it stops falling (the replaced result is given back on
+// another thread): read until five readings 50 ms apart agree within a megabyte.
+double settled_resident_mb() {
+    double last = tvl::bench::resident_mb();
+    for (int same = 0, reads = 0; same < 5 && reads < 200; ++reads) {
+        run_events_for(50);
+        const double now = tvl::bench::resident_mb();
+        same = std::abs(now - last) < 1.0 ? same + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
+// Resident memory of a fresh start, with a 10,000,000-result work shown, and after New work once
+// the old results are released, with A-Z order off and on; the program without its window.
+// after_new / fresh is held to 1.5.
+void BM_MemoryAfterNewWork(benchmark::State& state) {
+    for (auto _ : state) {
+        Program program(1);
+        tvl::MainWindow& window = program.app->app();
+        if (state.range(0) == 1) {
+            window.set_sort(true);
+            window.options_changed();
+            program.settle();
+        }
+        const double fresh = settled_resident_mb();
+        set_group_text(window, window.groups().rows()[2].id, words("near me ", 999));
+        program.settle();
+        const double big = settled_resident_mb();
+        window.start_new_work();
+        program.settle();
+        const double after_new = settled_resident_mb();
+        state.counters["fresh_mb"] = fresh;
+        state.counters["big_mb"] = big;
+        state.counters["after_new_mb"] = after_new;
+        state.counters["after_new_over_fresh"] = after_new / fresh;
+        state.SetIterationTime(0.001);
+    }
+}
+BENCHMARK(BM_MemoryAfterNewWork)
+    ->ArgName("sort")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
