@@ -5,9 +5,11 @@
 // folder.
 #include <benchmark/benchmark.h>
 
+#include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +26,8 @@
 #include "core/work_rules.h"
 #include "files/work_io.h"
 #include "tests/group_text_edits.h"
+
+Q_IMPORT_QML_PLUGIN(TavolinPlugin)
 
 namespace {
 
@@ -51,14 +55,24 @@ struct Program {
     QTemporaryDir settings;
     std::unique_ptr<tvl::Application> app;
 
-    explicit Program(int third_group_size, int first_sizes = 100) {
+    QQuickWindow* window = nullptr;
+    int frames = 0;
+
+    // `with_window`: the real window, shown offscreen, so that "shown" includes drawing the change.
+    explicit Program(int third_group_size, int first_sizes = 100, bool with_window = false) {
         tvl::ApplicationOptions options;
         options.settings_dir = settings.path();
-        options.load_window = false;
+        options.load_window = with_window;
         options.read_environment = false;
         options.services.dialogs = std::make_shared<NoDialogs>();
         app = std::make_unique<tvl::Application>(std::move(options));
         app->start();
+        if (with_window) {
+            window = app->window();
+            QObject::connect(window, &QQuickWindow::frameSwapped, [this] { ++frames; });
+            window->show();
+            (void)QTest::qWaitForWindowExposed(window);
+        }
         app->app().set_autosave(false);
         app->app().settings_changed();
         const auto& rows = app->app().groups().rows();
@@ -73,6 +87,13 @@ struct Program {
         tvl::Controller& controller = app->controller();
         while (controller.applied_generation() != controller.generation())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (window == nullptr) return;
+        // The frame that shows the result (the count changes with every result here).
+        const int before = frames;
+        QElapsedTimer waited;
+        waited.start();
+        while (frames == before && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
 };
 
@@ -184,11 +205,30 @@ void BM_View10M_KeyInBigGroup(benchmark::State& state) {
         });
 }
 
+void BM_View10M_SetSearch_Window(benchmark::State& state) {
+    Program program(999, 100, true);
+    view_to_result(
+        state, program, [&] { set_search(program, ""); }, [&] { set_search(program, "plumber 5"); });
+}
+void BM_View10M_ClearSearch_Window(benchmark::State& state) {
+    Program program(999, 100, true);
+    view_to_result(
+        state, program, [&] { set_search(program, "plumber 5"); }, [&] { set_search(program, ""); });
+}
+void BM_View10M_SortOn_Window(benchmark::State& state) {
+    Program program(999, 100, true);
+    view_to_result(
+        state, program, [&] { set_sort(program, false); }, [&] { set_sort(program, true); });
+}
+
 BENCHMARK(BM_View10M_SetSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_View10M_ClearSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_View10M_SortOn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_View10M_SortOff)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_View10M_KeyInBigGroup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_View10M_SetSearch_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_View10M_ClearSearch_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_View10M_SortOn_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // ---- opening a big work
 
