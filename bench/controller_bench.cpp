@@ -83,16 +83,16 @@ struct Program {
         settle();
     }
 
-    void settle() {
+    // `frames_before`: the frames drawn before the change; with the window, settled means a frame
+    // drawn since the result was applied (the count changes with every result here).
+    void settle(int frames_before = -1) {
         tvl::Controller& controller = app->controller();
         while (controller.applied_generation() != controller.generation())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        if (window == nullptr) return;
-        // The frame that shows the result (the count changes with every result here).
-        const int before = frames;
+        if (window == nullptr || frames_before < 0) return;
         QElapsedTimer waited;
         waited.start();
-        while (frames == before && waited.elapsed() < 2000)
+        while (frames == frames_before && waited.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
 };
@@ -145,9 +145,11 @@ void view_to_result(benchmark::State& state, Program& program, Prepare prepare, 
     for (auto _ : state) {
         prepare();
         program.settle();
+        run_events_for(30);  // the frame of the prepared state is drawn before the clock starts
+        const int frames_before = program.frames;
         const auto start = Clock::now();
         change();
-        program.settle();
+        program.settle(frames_before);
         const double shown = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         shown_ms += shown;
         engine_ms += controller.current_result() ? controller.current_result()->elapsed_ms : 0;
