@@ -277,6 +277,24 @@ class Layouts(Base):
         for e in expected:
             self.assertIn(e, log)
 
+    def test_dead_keys_and_the_letters_they_accent_are_logged(self):
+        self.open_example()
+        search = self.field("search")
+        self.s.click_node(search)
+        self.s.setxkbmap("us", "intl")
+        self.s.clear_keylog()
+        self.s.key("dead_acute", "e")
+        self.assertTrue(live.wait_until(lambda: search.text() == "\u00e9", 10), search.text())
+        expected = ['Pressed logical=Dead("\u00b4") physical=Code(Quote) text=absent -> ""',
+                    'Released logical=Dead("\u00b4") physical=Code(Quote)',
+                    'Pressed logical=Character("\u00e9") physical=Code(KeyE) text="\u00e9" -> "\u00e9"',
+                    'Released logical=Character("e") physical=Code(KeyE)']
+        live.wait_until(lambda: len(self.s.keylog()) >= 4, 10)
+        log = self.s.keylog()
+        for line, start in zip(log, expected):
+            self.assertTrue(line.startswith(start), log)
+        self.assertEqual(len(log), 4, log)
+
 
 class Shortcuts(Base):
     def test_ctrl_d_flips_no_duplicates_from_the_window(self):
