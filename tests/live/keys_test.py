@@ -185,6 +185,20 @@ class ShortcutsInInputs(Base):
                 self.assertTrue(self.flips_dedup("ctrl+d"))
                 self.assertEqual(node.text(), before)
 
+    def test_menu_key_and_shift_f10_open_the_text_menu(self):
+        self.open_example()
+        for which in INPUTS:
+            for keys in ("Menu", "shift+F10"):
+                with self.subTest(input=which, keys=keys):
+                    node = self.focus_field(which)
+                    before = node.text()
+                    self.s.key(keys)
+                    self.assertTrue(live.wait_until(self.s.other_windows, 5), "no menu opened")
+                    self.s.key("Escape")
+                    self.assertTrue(live.wait_until(lambda: not self.s.other_windows(), 5), "the menu stayed open")
+                    self.s.focus_window()
+                    self.assertEqual(node.text(), before)
+
     def test_table_keys_leave_the_text_alone(self):
         # Keys whose effect stays inside the window; each must leave the input's text unchanged.
         cases = [("ctrl+d", None), ("ctrl+shift+d", None), ("ctrl+Return", None), ("F5", None),
@@ -222,7 +236,8 @@ class DialogBlocksInput(Base):
         self.assertEqual(self.s.other_windows(), windows, "a context menu opened under the dialog")
         self.s.key("ctrl+v")
         self.assertTrue(self.settings_open())
-        self.assertEqual(self.field("keywords").text(), before)
+        # Read from the node found before: under the backdrop it no longer reads as showing.
+        self.assertEqual(area.text(), before)
         self.s.key("Escape")
         self.assertTrue(live.wait_until(lambda: not self.settings_open(), 2))
 

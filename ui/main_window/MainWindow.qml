@@ -16,6 +16,9 @@ Window {
     property bool about_open: false
     // Whether the keyboard ring shows: set by the window's focus follower (focus_reveal.h).
     property bool keyboard_focus_visible: false
+    // What covers the rest of the window while a dialog is open: assistive tools read the
+    // controls under it as not showing (platform/window_backend/access_rules.h).
+    readonly property Item modal_layer: examples_open || settings_open || about_open ? dialog_layer : null
 
     width: 1320
     height: 820
