@@ -240,6 +240,10 @@ class Dialogs(live.LiveTestCase):
                 outside = [n for n in self.s.all(where=lambda n: n.role in CONTROL_ROLES and "showing" in n.states())
                            if not inside(n, dialog)]
                 self.assertEqual(outside, [], "controls under the backdrop read showing")
+                # Ctrl+F does not pull the focus under the backdrop.
+                self.s.key("ctrl+f")
+                self.assertTrue(dialog.focused(), dialog.states())
+                self.assertFalse(search.focused(), search.states())
                 self.s.key("Escape")
                 self.assertTrue(live.wait_until(lambda: not self.s.exists(name=title, role="dialog"), 5))
                 # Closed, the dialog gives the focus back to the field, which shows again.

@@ -48,7 +48,10 @@ Window {
         case "save_work": App.save_work(); return true
         case "open_work": App.open_work(); return true
         case "new_work": App.start_new_work(); return true
-        case "focus_search": results_column.focus_search(); return true
+        case "focus_search":
+            // Not under an open dialog: the field would take the keys it cannot see.
+            if (!settings_open && !about_open && !examples_open) results_column.focus_search()
+            return true
         case "toggle_dedup":
             App.dedup = !App.dedup
             App.options_changed()
