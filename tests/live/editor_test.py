@@ -333,7 +333,8 @@ class LikeQtsTextArea(Base):
     def test_selections_keys_menu_and_names(self):
         import pyatspi
         area, text = self.cities()
-        self.assertEqual(area.name, "City")  # the group's name tells the editors apart
+        # The group's name tells the editors apart, and the words after it the card's two fields.
+        self.assertEqual(area.name, "City, keywords")
         services = self.areas()[1]
         services.acc.queryEditableText().setTextContents("s")
         sx, sy, sw, sh = services.extents()

@@ -184,6 +184,20 @@ class ShortcutsInInputs(Base):
                 self.assertTrue(self.flips_dedup("ctrl+d"))
                 self.assertEqual(node.text(), before)
 
+    def test_menu_key_and_shift_f10_open_the_text_menu(self):
+        self.open_example()
+        for which in INPUTS:
+            for keys in ("Menu", "shift+F10"):
+                with self.subTest(input=which, keys=keys):
+                    node = self.focus_field(which)
+                    before = node.text()
+                    self.s.key(keys)
+                    self.assertTrue(live.wait_until(self.s.other_windows, 5), "no menu opened")
+                    self.s.key("Escape")
+                    self.assertTrue(live.wait_until(lambda: not self.s.other_windows(), 5), "the menu stayed open")
+                    self.s.focus_window()
+                    self.assertEqual(node.text(), before)
+
     def test_table_keys_leave_the_text_alone(self):
         # Keys whose effect stays inside the window; each must leave the input's text unchanged.
         cases = [("ctrl+d", None), ("ctrl+shift+d", None), ("ctrl+Return", None), ("F5", None),
@@ -223,7 +237,8 @@ class DialogBlocksInput(Base):
         self.s.key("ctrl+v")
         self.assertTrue(self.s.keys_taken())
         self.assertTrue(self.settings_open())
-        self.assertEqual(self.field("keywords").text(), before)
+        # Read from the node found before: under the backdrop it no longer reads as showing.
+        self.assertEqual(area.text(), before)
         self.s.key("Escape")
         self.assertTrue(live.wait_until(lambda: not self.settings_open(), 2))
 
@@ -278,6 +293,24 @@ class Layouts(Base):
         log = "\n".join(self.s.keylog())
         for e in expected:
             self.assertIn(e, log)
+
+    def test_dead_keys_and_the_letters_they_accent_are_logged(self):
+        self.open_example()
+        search = self.field("search")
+        self.s.click_node(search)
+        self.s.setxkbmap("us", "intl")
+        self.s.clear_keylog()
+        self.s.key("dead_acute", "e")
+        self.assertTrue(live.wait_until(lambda: search.text() == "\u00e9", 10), search.text())
+        expected = ['Pressed logical=Dead("\u00b4") physical=Code(Quote) text=absent -> ""',
+                    'Released logical=Dead("\u00b4") physical=Code(Quote)',
+                    'Pressed logical=Character("\u00e9") physical=Code(KeyE) text="\u00e9" -> "\u00e9"',
+                    'Released logical=Character("e") physical=Code(KeyE)']
+        live.wait_until(lambda: len(self.s.keylog()) >= 4, 10)
+        log = self.s.keylog()
+        for line, start in zip(log, expected):
+            self.assertTrue(line.startswith(start), log)
+        self.assertEqual(len(log), 4, log)
 
 
 class Shortcuts(Base):

@@ -402,8 +402,9 @@ class Session:
         """Clicks the empty state's card of that example; the caller waits for what it needs of it."""
         self.click_node(self.find(name=name, role="push button"))
 
-    def setxkbmap(self, layout):
-        subprocess.run(["setxkbmap", "-display", self.display, layout], env=self.env, check=True)
+    def setxkbmap(self, layout, variant=None):
+        args = ["setxkbmap", "-display", self.display, layout] + (["-variant", variant] if variant else [])
+        subprocess.run(args, env=self.env, check=True)
         time.sleep(0.2)
 
     def screenshot(self, path):

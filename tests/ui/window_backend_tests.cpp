@@ -113,6 +113,11 @@ private slots:
         QTest::newRow("Linefeed")
             << 0 << 0 << "\n"
             << 0u << "Pressed logical=Unidentified(0x0) physical=Unidentified(0x0) text=\"\\n\" -> \"\\n\"\n";
+        QTest::newRow("dead acute")
+            << int(Qt::Key_Dead_Acute) << 0 << "" << 48u
+            << QStringLiteral("Pressed logical=Dead(\"\u00B4\") physical=Code(Quote) text=absent -> \"\"\n");
+        QTest::newRow("a rarer dead key") << int(Qt::Key_Dead_Hook) << 0 << "" << 48u
+                                          << "Pressed logical=Dead(None) physical=Code(Quote) text=absent -> \"\"\n";
         QTest::newRow("unknown position")
             << int(Qt::Key_A) << 0 << "a" << 300u
             << "Pressed logical=Character(\"a\") physical=Unidentified(0x12c) text=\"a\" -> \"a\"\n";
@@ -125,6 +130,20 @@ private slots:
         QFETCH(QString, expected);
         const QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), scan, 0, 0, text);
         QCOMPARE(tvl::key_log_line(press), expected);
+    }
+
+    // A press the input method took (a dead key, the letter it accents) is logged from the X
+    // server's note: the key it was from a later event of the same key, the text the input method
+    // composed from it.
+    void unreceived_presses() {
+        const QKeyEvent dead_release(QEvent::KeyRelease, Qt::Key_Dead_Acute, Qt::NoModifier, 48, 0, 0, QString());
+        QCOMPARE(tvl::unreceived_press_line(48, QString(), &dead_release),
+                 QStringLiteral("Pressed logical=Dead(\"\u00B4\") physical=Code(Quote) text=absent -> \"\"\n"));
+        QCOMPARE(tvl::unreceived_press_line(26, QStringLiteral("\u00E9"), nullptr),
+                 QStringLiteral(
+                     "Pressed logical=Character(\"\u00E9\") physical=Code(KeyE) text=\"\u00E9\" -> \"\u00E9\"\n"));
+        QCOMPARE(tvl::unreceived_press_line(26, QString(), nullptr),
+                 QStringLiteral("Pressed logical=Unidentified(None) physical=Code(KeyE) text=absent -> \"\"\n"));
     }
 
     void the_window_logs_keys_only_while_asked() {

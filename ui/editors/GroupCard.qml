@@ -83,7 +83,8 @@ Rectangle {
             activeFocusOnTab: true
             text: card.group ? card.group.name : ""
             Accessible.role: Accessible.EditableText
-            Accessible.name: text
+            // The card's two fields both carry the group's name; each says which field it is.
+            Accessible.name: Placeholders.fill(qsTr("{}, 그룹 이름"), text)
             Accessible.editable: true
             Accessible.readOnly: false
             // Whether the user has changed the name here; from then on the field keeps what was
@@ -190,7 +191,7 @@ Rectangle {
             cornerRadius: keywordsFrame.radius - anchors.margins
             activeFocusOnTab: true
             Accessible.role: Accessible.EditableText
-            Accessible.name: card.group ? card.group.name : ""
+            Accessible.name: Placeholders.fill(qsTr("{}, 키워드"), card.group ? card.group.name : "")
             Accessible.description: placeholderText
             Accessible.editable: true
             Accessible.multiLine: true

@@ -18,4 +18,5 @@ list(APPEND TAVOLIN_QML_SOURCES
   globals/glyph_image.h globals/glyph_image.cpp
   globals/bundled_fonts.h globals/bundled_fonts.cpp
   globals/placeholders.h globals/placeholders.cpp
+  globals/access_events.h globals/access_events.cpp
 )
