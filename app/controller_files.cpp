@@ -308,6 +308,9 @@ void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork
     PendingAction undo = undo_of(std::move(work_));
     keep_if_unfiled(undo.undo.work);
     work_ = std::move(opened->work);
+    // A search kept from the work before would hide the opened work's rows.
+    search_.clear();
+    window_.set_search_text(QString());
     // A foreign list of groups is only read: saving the work over it would drop the rest of
     // that file, so the next save asks where to write. A kept replaced work is not saved over
     // either: newer kept works push it out of its folder.

@@ -312,6 +312,16 @@ constexpr std::array<TranslationRow, more_translation_count> MORE_TRANSLATIONS =
      "Saved without {} values the text format cannot hold, such as '{}'. Save as JSON to keep everything.",
      "テキスト形式に入らない {}個 ('{}' など) を除いて保存しました。すべて残すには JSON で保存してください。",
      "已保存，但略去了文本格式无法保存的 {} 项 (如 '{}')。要全部保留，请保存为 JSON。"},
+    // The summary of a computation refused for its size: nothing was made. The placeholder is the
+    // number of patterns.
+    {"패턴 {}개로 만든 조합 · 한도를 넘어 만들지 않음", "From {} patterns · over the limit, none generated",
+     "パターン {}個で組み合わせ · 上限を超えたため作成なし", "由 {} 个模式组合 · 超出上限，未生成"},
+    // Why the results list is empty when the minimum length is above the maximum.
+    {"최소 글자수가 최대보다 커서 남는 결과가 없어요", "The minimum length is above the maximum, so no keyword is left",
+     "最小文字数が最大より大きいため、残る結果がありません", "最小字数大于最大字数，因此没有剩下的结果"},
+    // The about dialog's version line on builds other than the Windows one, which is a portable
+    // single EXE.
+    {"버전 {} · Linux", "Version {} · Linux", "バージョン {} · Linux", "版本 {} · Linux"},
 }};
 
 constexpr std::array<EnglishSingular, english_singular_count> ENGLISH_SINGULARS = {{
@@ -323,6 +333,7 @@ constexpr std::array<EnglishSingular, english_singular_count> ENGLISH_SINGULARS 
     {"빈 줄·중복 {}줄을 지우고 정렬했어요", 1, "Removed {} blank/duplicate line and sorted"},
     {"조합 {}개 중", 1, "of {} combination"},
     {"패턴 {}개로 만든 조합 · 빠진 것 없음", 1, "From {} pattern · nothing removed"},
+    {"패턴 {}개로 만든 조합 · 한도를 넘어 만들지 않음", 1, "From {} pattern · over the limit, none generated"},
     {"텍스트 형식에 담을 수 없는 {}개('{}' 등)를 빼고 저장했어요. 모두 남기려면 JSON으로 저장해 주세요.", 1,
      "Saved without {} value the text format cannot hold, '{}'. Save as JSON to keep everything."},
 }};

@@ -116,6 +116,70 @@ class PasteFromEditor(Base):
         self.assertTrue(live.wait_until(lambda: area.text() == live.CITIES[:12] + "Q" + live.CITIES[12:], 3))
 
 
+    def test_a_table_of_three_columns_keeps_the_card_in_view(self):
+        # The results copied as a table (keyword, length, pattern), pasted as three new groups
+        # from the cities' editor and from its name field: the strip shows the new cards, but
+        # the card with the keyboard stays in view, so the next key lands where the user sees.
+        self.s.click_node(self.s.find(name="Copy format"))
+        self.s.click_node(self.s.find(name="Copy as Excel table"))
+        area = self.areas()[0]
+        ax, ay, aw, _ = area.extents()
+        # The card's name field: the one-line field above its keywords.
+        name_field = self.s.find(role="text", where=lambda n: n.extents()[3] < 60 and ax <= n.center()[0] <= ax + aw
+                                 and n.extents()[1] < ay and n.text() == "City")
+        for target in (area, name_field):
+            self.s.click_node(target)
+            self.assertTrue(live.wait_until(target.focused, 3))
+            groups = self.group_count()
+            self.s.key("ctrl+shift+v")
+            self.assertTrue(live.wait_until(lambda: self.group_count() == groups + 3, 5), self.group_count())
+            # The strip moves to the new cards once it has laid them out, in the program's next
+            # pass over its events: judge once the program has taken in everything sent so far.
+            self.s.sync()
+            self.assertTrue(target.focused())
+            self.assertTrue(self.shows_whole(target), "%r at %r, not showing" % (target, target.extents()))
+        self.s.key("Home")
+        self.s.type("Q")
+        self.assertTrue(live.wait_until(lambda: name_field.text() == "QCity", 3), name_field.text())
+
+    def shows_whole(self, node):
+        if "showing" not in node.states():
+            return False
+        x, _, w, _ = node.extents()
+        return x >= 0 and w > 0 and x + w <= self.edit_column_right()
+
+    def edit_column_right(self):
+        # The edit column ends 452 px before the window's right edge, where the results column
+        # (which shows the list or, for so many combinations, a message) begins.
+        x, _, w, _ = self.s.root().children()[0].extents()
+        return x + w - 452
+
+
+class OnePopup(Base):
+    def test_a_panel_opened_by_the_pointer_takes_the_keys(self):
+        # The keyboard on the Length chip, the word panel opened with the pointer: what is typed
+        # goes into the panel the user sees, and Space never opens the Length panel over it.
+        self.tab_to("check box", "Length")
+        self.s.click_node(self.s.find(name="Include/Exclude", role="check box"))
+        self.assertTrue(live.wait_until(lambda: self.panel_open("Include/Exclude"), 3))
+        self.wait_focused("text")
+        self.s.type("Seoul, cafe")
+        self.assertTrue(live.wait_until(lambda: self.s.focused().text() == "Seoul, cafe", 3),
+                        self.s.focused().text())
+        self.assertFalse(self.panel_open("Length"))
+        self.assertTrue(self.s.exists(name="Length", role="check box"))
+
+    def test_space_on_a_chip_under_an_open_menu_opens_no_second_popup(self):
+        self.tab_to("check box", "Length")
+        self.s.click_node(self.s.find(name="Export", role="push button"))
+        self.assertTrue(live.wait_until(lambda: self.panel_open("Export"), 3))
+        # The keys left the chip for the button that opened the menu.
+        self.wait_focused("push button", "Export")
+        self.s.key("space")
+        self.assertFalse(self.panel_open("Length"))
+        self.assertTrue(live.wait_until(lambda: self.panel_open("Export"), 3))
+
+
 class VanishingFocus(Base):
     def test_the_focus_stays_in_the_results_when_the_restore_button_goes(self):
         self.tab_to("list item")

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Tavolin
+import "open_popup.js" as OpenPopup
 
 // Every popup of the window (menus and panels): a panel-coloured card with a border and rounded
 // corners. Each one is built for one opening and released when it closes, so no state survives
@@ -24,8 +25,9 @@ T.Popup {
                              implicitContentHeight + topPadding + bottomPadding)
     padding: 0
     margins: 0
-    // Opening moves no keyboard focus: the keys stay where they were (the window routes the
-    // arrow keys to an open menu, and Tab into an open panel's fields).
+    // Opening from the keyboard moves no keyboard focus: the keys stay on the opener (the window
+    // routes the arrow keys to an open menu, and Tab into an open panel's fields). Opened by the
+    // pointer, see take_keys.
     focus: false
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     background: Rectangle {
@@ -53,9 +55,34 @@ T.Popup {
     function usable(item) {
         return item !== null && item !== undefined && item.visible && item.enabled && item.Window.window !== null
     }
+    // The first control of the popup that takes typed text, or null (a menu).
+    function first_field(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (!child.visible || !child.enabled) continue
+            if (child.activeFocusOnTab && child.cursorPosition !== undefined) return child
+            const inner = first_field(child)
+            if (inner !== null) return inner
+        }
+        return null
+    }
+    // Opened by the pointer, the popup is what the user looks at, so the keys go with the eyes: a
+    // panel's first field takes them, and a menu leaves them on the control that opened it (the
+    // menu itself never holds them). Otherwise a key meant for the popup would reach whatever
+    // had the focus before: Space on a filter chip would open a second popup over this one.
+    function take_keys() {
+        const field = first_field(contentItem)
+        if (field !== null)
+            field.forceActiveFocus(Qt.MouseFocusReason)
+        else if (usable(opener) && opener.activeFocusOnTab)
+            opener.forceActiveFocus(Qt.MouseFocusReason)
+    }
+    onAboutToShow: OpenPopup.opening(popup)
     onOpened: {
         _keyboard_opened = opener !== null && opener.activeFocus
         refresh_hover(contentItem)
+        if (!_keyboard_opened)
+            take_keys()
     }
     onAboutToHide: {
         if (!popup.activeFocus && !popup._keyboard_opened)
@@ -64,5 +91,8 @@ T.Popup {
         if (usable(target))
             target.forceActiveFocus(Qt.PopupFocusReason)
     }
-    onClosed: popup.destroy()
+    onClosed: {
+        OpenPopup.closed(popup)
+        popup.destroy()
+    }
 }

@@ -9,6 +9,7 @@ list(APPEND TAVOLIN_QML_FILES
   globals/OneLineInput.qml
   globals/activation.js
   globals/placeholders.js
+  globals/open_popup.js
   globals/PanelPopup.qml
 )
 list(APPEND TAVOLIN_QML_SOURCES

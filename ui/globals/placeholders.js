@@ -14,3 +14,15 @@ function fill(template, ...values) {
     }
     return out + template.slice(at)
 }
+
+// A count as the program writes counts everywhere: digits in groups of three with ","
+// (1,234,567), whatever the language.
+function count(value) {
+    const digits = String(Math.trunc(Math.abs(Number(value))))
+    let out = ""
+    for (let i = 0; i < digits.length; ++i) {
+        if (i > 0 && (digits.length - i) % 3 === 0) out += ","
+        out += digits[i]
+    }
+    return (Number(value) < 0 ? "-" : "") + out
+}
