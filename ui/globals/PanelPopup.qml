@@ -66,11 +66,19 @@ T.Popup {
         }
         return null
     }
-    // Opened by the pointer, the popup is what the user looks at, so the keys go with the eyes: a
-    // panel's first field takes them, and a menu leaves them on the control that opened it (the
-    // menu itself never holds them). Otherwise a key meant for the popup would reach whatever
-    // had the focus before: Space on a filter chip would open a second popup over this one.
+    // Opened by the pointer while a button or chip has the keyboard, the popup takes the keys
+    // from it: a panel's first field takes them, and a menu leaves them on the control that
+    // opened it (the menu itself never holds them). Otherwise Space or Return meant for the popup
+    // would press that control behind it (a filter chip would open a second popup over this
+    // one). A text field keeps them, as it keeps its caret: what it is given stays in sight
+    // there when the popup closes.
     function take_keys() {
+        const focused = opener !== null ? opener.Window.activeFocusItem : null
+        if (focused === null || focused.cursorPosition !== undefined || !focused.activeFocusOnTab)
+            return
+        for (let item = focused; item; item = item.parent)
+            if (item === popup.contentItem)
+                return
         const field = first_field(contentItem)
         if (field !== null)
             field.forceActiveFocus(Qt.MouseFocusReason)
