@@ -1,6 +1,7 @@
 """Where the keyboard focus and the pointer land, on a real X server: the length and word-filter
-panels worked from the keyboard, Ctrl+Shift+V from a keywords editor, the focus when its control
-goes away, the wheel over a pattern row, and a results row's remove cell."""
+panels worked from the keyboard, Ctrl+Shift+V from a keywords editor or a name field, a popup
+opened by the pointer taking the keys from a chip, the focus when its control goes away, the wheel
+over a pattern row, and a results row's remove cell."""
 
 import os
 import sys
