@@ -181,6 +181,30 @@ class OnePopup(Base):
         self.assertTrue(live.wait_until(lambda: self.panel_open("Export"), 3))
 
 
+class Words(Base):
+    def search_field(self):
+        return self.s.find(name="Search results", role="text")
+
+    def test_an_opened_work_starts_with_no_search(self):
+        path = os.path.join(self.s.dir, "work.json")
+        self.s.key("ctrl+shift+s")
+        self.s.answer_file_dialog(path)
+        self.assertTrue(live.wait_until(lambda: os.path.exists(path), 5))
+        self.s.key("ctrl+f")
+        self.s.type("zzz")
+        self.assertTrue(live.wait_until(lambda: not self.s.exists(role="list item"), 5))
+        self.s.key("ctrl+o")
+        self.s.answer_file_dialog(path)
+        self.assertTrue(live.wait_until(lambda: self.search_field().text() == "", 5), self.search_field().text())
+        self.assertTrue(live.wait_until(lambda: self.s.exists(role="list item"), 5))
+
+    def test_the_about_dialog_names_this_build(self):
+        self.s.click_node(self.s.find(name="About", role="push button"))
+        line = self.s.find(where=lambda n: (n.name or "").startswith("Version "))
+        self.assertNotIn("Windows", line.name)
+        self.assertIn("Linux", line.name)
+
+
 class VanishingFocus(Base):
     def test_the_focus_stays_in_the_results_when_the_restore_button_goes(self):
         self.tab_to("list item")
