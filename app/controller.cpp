@@ -8,7 +8,6 @@
 
 #include "app/combine_worker.h"
 #include "app/copy_builder.h"
-#include "app/display_format.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/result_rows.h"
@@ -20,6 +19,7 @@
 #include "app/window_rows.h"
 #include "app/work_opening.h"
 #include "core/combine_request.h"
+#include "core/display_format.h"
 #include "core/examples.h"
 #include "core/work_edits.h"
 #include "core/work_rules.h"

@@ -9,7 +9,6 @@
 
 #include "app/controller.h"
 #include "app/copy_builder.h"
-#include "app/display_format.h"
 #include "app/file_filters.h"
 #include "app/keyword_import.h"
 #include "app/main_window.h"
@@ -18,6 +17,7 @@
 #include "app/task_lane.h"
 #include "app/window_rows.h"
 #include "app/work_opening.h"
+#include "core/display_format.h"
 #include "core/unicode_text.h"
 #include "core/work_rules.h"
 #include "files/atomic_file.h"
@@ -308,6 +308,9 @@ void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork
     PendingAction undo = undo_of(std::move(work_));
     keep_if_unfiled(undo.undo.work);
     work_ = std::move(opened->work);
+    // A search kept from the work before would hide the opened work's rows.
+    search_.clear();
+    window_.set_search_text(QString());
     // A foreign list of groups is only read: saving the work over it would drop the rest of
     // that file, so the next save asks where to write. A kept replaced work is not saved over
     // either: newer kept works push it out of its folder.

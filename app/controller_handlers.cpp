@@ -5,12 +5,12 @@
 #include <climits>
 
 #include "app/controller.h"
-#include "app/display_format.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/table_import.h"
 #include "app/text_hash.h"
 #include "app/window_rows.h"
+#include "core/display_format.h"
 #include "core/examples.h"
 #include "core/unicode_text.h"
 #include "core/work_edits.h"

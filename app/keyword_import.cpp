@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/display_format.h"
 #include "app/qt_text.h"
 #include "app/table_import.h"
 #include "app/text_hash.h"
+#include "core/display_format.h"
 #include "core/unicode_text.h"
 #include "core/work_rules.h"
 #include "files/atomic_file.h"
@@ -55,7 +55,13 @@ ImportedTable read_keyword_file(const std::filesystem::path& path, Language lang
     std::string bytes;
     if (const FileResult read = read_regular_file(path, bytes, static_cast<std::size_t>(import_limit_bytes));
         !read.ok()) {
-        table.refusal = fill_placeholders(tr("파일을 열 수 없어요: {}"), {read.message});
+        // The system's words for the failure end the notice; the error number after them tells
+        // the reader of a notice nothing.
+        std::string why = read.message;
+        const std::string number = " (os error " + std::to_string(read.os_code) + ")";
+        if (read.os_code != 0 && why.size() > number.size() && why.ends_with(number))
+            why.resize(why.size() - number.size());
+        table.refusal = fill_placeholders(tr("파일을 열 수 없어요: {}"), {why});
         return table;
     }
     // The text of the bytes: every encoding rule of an import lives in this one call.

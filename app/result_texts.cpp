@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/display_format.h"
+#include "core/display_format.h"
 #include "core/translations.h"
 #include "core/unicode_text.h"
 #include "core/work_rules.h"
@@ -25,6 +25,11 @@ bool refused(const CombineResult& result) { return result.too_many || result.too
 }  // namespace
 
 std::string summary_text(const CombineResult& result, std::size_t pattern_count, std::string_view search) {
+    // Nothing was made, so "nothing removed" would be untrue above an empty list; the error
+    // banner tells why.
+    if (refused(result))
+        return fill_placeholders(tr_counted("패턴 {}개로 만든 조합 · 한도를 넘어 만들지 않음", {pattern_count}),
+                                 {std::to_string(pattern_count)});
     std::vector<std::string> pieces;
     pieces.push_back(fill_placeholders(tr_counted("조합 {}개 중", {result.total}), {format_count(result.total)}));
     if (result.duplicates > 0) pieces.push_back(fill_placeholders(tr("중복 {}"), {format_count(result.duplicates)}));

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/display_format.h"
 #include "app/qt_text.h"
+#include "core/display_format.h"
 #include "core/work_rules.h"
 
 namespace tvl {

@@ -322,6 +322,16 @@ constexpr std::array<TranslationRow, more_translation_count> MORE_TRANSLATIONS =
     {"주황", "Orange", "オレンジ", "橙色"},
     {"빨강", "Red", "赤", "红色"},
     {"청록", "Teal", "青緑", "青绿色"},
+    // The summary of a computation refused for its size: nothing was made. The placeholder is the
+    // number of patterns.
+    {"패턴 {}개로 만든 조합 · 한도를 넘어 만들지 않음", "From {} patterns · over the limit, none generated",
+     "パターン {}個で組み合わせ · 上限を超えたため作成なし", "由 {} 个模式组合 · 超出上限，未生成"},
+    // Why the results list is empty when the minimum length is above the maximum.
+    {"최소 글자수가 최대보다 커서 남는 결과가 없어요", "The minimum length is above the maximum, so no keyword is left",
+     "最小文字数が最大より大きいため、残る結果がありません", "最小字数大于最大字数，因此没有剩下的结果"},
+    // The about dialog's version line on builds other than the Windows one, which is a portable
+    // single EXE.
+    {"버전 {} · Linux", "Version {} · Linux", "バージョン {} · Linux", "版本 {} · Linux"},
 }};
 
 constexpr std::array<EnglishSingular, english_singular_count> ENGLISH_SINGULARS = {{
@@ -333,6 +343,7 @@ constexpr std::array<EnglishSingular, english_singular_count> ENGLISH_SINGULARS 
     {"빈 줄·중복 {}줄을 지우고 정렬했어요", 1, "Removed {} blank/duplicate line and sorted"},
     {"조합 {}개 중", 1, "of {} combination"},
     {"패턴 {}개로 만든 조합 · 빠진 것 없음", 1, "From {} pattern · nothing removed"},
+    {"패턴 {}개로 만든 조합 · 한도를 넘어 만들지 않음", 1, "From {} pattern · over the limit, none generated"},
     {"텍스트 형식에 담을 수 없는 {}개('{}' 등)를 빼고 저장했어요. 모두 남기려면 JSON으로 저장해 주세요.", 1,
      "Saved without {} value the text format cannot hold, '{}'. Save as JSON to keep everything."},
 }};

@@ -12,7 +12,7 @@ namespace tvl {
 using TranslationRow = std::array<std::string_view, 4>;
 
 inline constexpr std::size_t translation_count = 193;
-inline constexpr std::size_t more_translation_count = 21;
+inline constexpr std::size_t more_translation_count = 24;
 
 // Messages, notices, file-dialog filters and labels, in a fixed order. One row is the empty text.
 extern const std::array<TranslationRow, translation_count> TRANSLATIONS;
@@ -29,7 +29,7 @@ struct EnglishSingular {
     unsigned ones;
     std::string_view english;
 };
-inline constexpr std::size_t english_singular_count = 9;
+inline constexpr std::size_t english_singular_count = 10;
 extern const std::array<EnglishSingular, english_singular_count> ENGLISH_SINGULARS;
 
 }  // namespace tvl

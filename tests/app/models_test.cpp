@@ -3,12 +3,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/display_format.h"
 #include "app/list_models.h"
 #include "app/result_rows.h"
 #include "app/result_texts.h"
 #include "app/results_model.h"
 #include "app/window_rows.h"
+#include "core/display_format.h"
 #include "core/translations.h"
 #include "core/work_rules.h"
 #include "selftest/script_helpers.h"
@@ -251,6 +251,11 @@ private slots:
             << "비어 있는 그룹이 패턴에 들어 있어요: B, C\n키워드를 넣거나, 카드 아래 '옵션 그룹'을 켜면\n그 그룹 "
                "없이도 조합돼요.";
         QTest::newRow("no group in any pattern") << 21 << "패턴에 그룹이 없어요. 패턴 줄의 + 로 그룹을 넣어 주세요.";
+        // A refused computation made nothing: its summary must not say that nothing was removed.
+        QTest::newRow("refused summary") << 30 << "패턴 2개로 만든 조합 · 한도를 넘어 만들지 않음";
+        QTest::newRow("refused summary in English") << 31 << "From 2 patterns · over the limit, none generated";
+        QTest::newRow("refused summary, one pattern") << 32 << "From 1 pattern · over the limit, none generated";
+        QTest::newRow("too large summary") << 33 << "패턴 2개로 만든 조합 · 한도를 넘어 만들지 않음";
     }
     void result_texts() {
         QFETCH(int, which);
@@ -309,6 +314,17 @@ private slots:
                 refused.total = 20'000'000;
                 refused.too_many = true;
                 text = error_text(work, refused);
+                break;
+            }
+            case 30:
+            case 31:
+            case 32:
+            case 33: {
+                if (which == 31 || which == 32) set_current_language(Language::english);
+                CombineResult refused;
+                refused.total = 20'000'000;
+                (which == 33 ? refused.too_large : refused.too_many) = true;
+                text = summary_text(refused, which == 32 ? 1 : 2, "");
                 break;
             }
             case 20: {

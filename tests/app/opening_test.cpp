@@ -235,6 +235,44 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!h.app().autosave_text().isEmpty(), 10000);
         QCOMPARE(autosaved(h.settings_dir())->name, std::string("Edited at once"));
     }
+    // A work that replaces the whole work starts with no search: a search kept from the work
+    // before would hide every row of a work that lacks its text.
+    void the_search_starts_empty_in_a_replacing_work_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("new work") << "new";
+        QTest::newRow("small file") << "small.json";
+        QTest::newRow("big file") << "big.json";
+        QTest::newRow("example") << "example";
+    }
+    void the_search_starts_empty_in_a_replacing_work() {
+        QFETCH(QString, how);
+        Harness h;
+        QVERIFY(h.settle());
+        h.app().set_search_text("zzz");
+        h.app().search_changed("zzz");
+        QVERIFY(h.settle());
+        QCOMPARE(h.app().results().count(), 0);
+        Work opened = how == "big.json" ? big_work("Opened") : new_work();
+        if (how != "big.json") {
+            opened.name = "Opened";
+            opened.groups[0].text = "a\nb";
+            opened.groups[1].text = "x";
+            opened.groups[2].optional = true;
+        }
+        if (how == "new") {
+            h.app().start_new_work();
+        } else if (how == "example") {
+            h.app().open_example(0);
+        } else {
+            h.dialogs->answers = {written(h, how, opened)};
+            h.app().open_work();
+            QTRY_COMPARE_WITH_TIMEOUT(h.app().toast_text(), opened_notice("Opened"), 20000);
+        }
+        QCOMPARE(h.app().search_text(), QString());
+        QVERIFY(h.settle());
+        if (how != "new") QVERIFY(h.app().results().count() > 0);
+        QVERIFY(!h.app().summary_text().contains(QStringLiteral("zzz")));
+    }
 };
 
 QTEST_MAIN(OpeningTest)

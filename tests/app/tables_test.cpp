@@ -400,7 +400,9 @@ private slots:
         h.dialogs->answers = {h.temp_path("missing.txt")};
         h.app().import_keyword_file();
         QVERIFY(h.app().toast_text().startsWith(QStringLiteral("파일을 열 수 없어요: ")));
-        QVERIFY(h.app().toast_text().endsWith(QStringLiteral("(os error 2)")));
+        // Ends in the system's words, not in an error number.
+        QVERIFY2(h.app().toast_text().endsWith(QStringLiteral(": No such file or directory")),
+                 qPrintable(h.app().toast_text()));
         QVERIFY(h.controller().work() == before);
         h.app().import_keyword_file();  // cancelled: nothing at all
         QVERIFY(h.controller().work() == before);
@@ -410,11 +412,11 @@ private slots:
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("code");
         QTest::newRow("named pipe") << "pipe"
-                                    << "(os error 22)";
+                                    << ": Invalid argument";
         QTest::newRow("device") << "/dev/zero"
-                                << "(os error 22)";
+                                << ": Invalid argument";
         QTest::newRow("folder") << "folder"
-                                << "(os error 21)";
+                                << ": Is a directory";
     }
 
     void what_is_no_file_is_refused_before_it_is_read() {

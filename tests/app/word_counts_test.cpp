@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "app/display_format.h"
 #include "app/window_rows.h"
+#include "core/display_format.h"
 #include "core/work_rules.h"
 #include "files/clipboard_texts.h"
 #include "test_support.h"

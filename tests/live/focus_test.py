@@ -1,6 +1,7 @@
 """Where the keyboard focus and the pointer land, on a real X server: the length and word-filter
-panels worked from the keyboard, Ctrl+Shift+V from a keywords editor, the focus when its control
-goes away, the wheel over a pattern row, and a results row's remove cell."""
+panels worked from the keyboard, Ctrl+Shift+V from a keywords editor or a name field, a popup
+opened by the pointer taking the keys from a chip, the focus when its control goes away, the wheel
+over a pattern row, and a results row's remove cell."""
 
 import os
 import sys
@@ -114,6 +115,94 @@ class PasteFromEditor(Base):
         self.assertBecomes(lambda: text.caretOffset, 12)
         self.s.type("Q")
         self.assertTrue(live.wait_until(lambda: area.text() == live.CITIES[:12] + "Q" + live.CITIES[12:], 3))
+
+
+    def test_a_table_of_three_columns_keeps_the_card_in_view(self):
+        # The results copied as a table (keyword, length, pattern), pasted as three new groups
+        # from the cities' editor and from its name field: the strip shows the new cards, but
+        # the card with the keyboard stays in view, so the next key lands where the user sees.
+        self.s.click_node(self.s.find(name="Copy format"))
+        self.s.click_node(self.s.find(name="Copy as Excel table"))
+        area = self.areas()[0]
+        ax, ay, aw, _ = area.extents()
+        # The card's name field: the one-line field above its keywords.
+        name_field = self.s.find(role="text", where=lambda n: n.extents()[3] < 60 and ax <= n.center()[0] <= ax + aw
+                                 and n.extents()[1] < ay and n.text() == "City")
+        for target in (area, name_field):
+            self.s.click_node(target)
+            self.assertTrue(live.wait_until(target.focused, 3))
+            groups = self.group_count()
+            self.s.key("ctrl+shift+v")
+            self.assertTrue(live.wait_until(lambda: self.group_count() == groups + 3, 5), self.group_count())
+            # The strip moves to the new cards once it has laid them out, in the program's next
+            # pass over its events: judge once the program has taken in everything sent so far.
+            self.s.sync()
+            self.assertTrue(target.focused())
+            self.assertTrue(self.shows_whole(target), "%r at %r, not showing" % (target, target.extents()))
+        self.s.key("Home")
+        self.s.type("Q")
+        self.assertTrue(live.wait_until(lambda: name_field.text() == "QCity", 3), name_field.text())
+
+    def shows_whole(self, node):
+        if "showing" not in node.states():
+            return False
+        x, _, w, _ = node.extents()
+        return x >= 0 and w > 0 and x + w <= self.edit_column_right()
+
+    def edit_column_right(self):
+        # The edit column ends 452 px before the window's right edge, where the results column
+        # (which shows the list or, for so many combinations, a message) begins.
+        x, _, w, _ = self.s.root().children()[0].extents()
+        return x + w - 452
+
+
+class OnePopup(Base):
+    def test_a_panel_opened_by_the_pointer_takes_the_keys(self):
+        # The keyboard on the Length chip, the word panel opened with the pointer: what is typed
+        # goes into the panel the user sees, and Space never opens the Length panel over it.
+        self.tab_to("check box", "Length")
+        self.s.click_node(self.s.find(name="Include/Exclude", role="check box"))
+        self.assertTrue(live.wait_until(lambda: self.panel_open("Include/Exclude"), 3))
+        self.wait_focused("text")
+        self.s.type("Seoul, cafe")
+        self.assertTrue(live.wait_until(lambda: self.s.focused().text() == "Seoul, cafe", 3),
+                        self.s.focused().text())
+        self.assertFalse(self.panel_open("Length"))
+        self.assertTrue(self.s.exists(name="Length", role="check box"))
+
+    def test_space_on_a_chip_under_an_open_menu_opens_no_second_popup(self):
+        self.tab_to("check box", "Length")
+        self.s.click_node(self.s.find(name="Export", role="push button"))
+        self.assertTrue(live.wait_until(lambda: self.panel_open("Export"), 3))
+        # The keys left the chip for the button that opened the menu.
+        self.wait_focused("push button", "Export")
+        self.s.key("space")
+        self.assertFalse(self.panel_open("Length"))
+        self.assertTrue(live.wait_until(lambda: self.panel_open("Export"), 3))
+
+
+class Words(Base):
+    def search_field(self):
+        return self.s.find(name="Search results", role="text")
+
+    def test_an_opened_work_starts_with_no_search(self):
+        path = os.path.join(self.s.dir, "work.json")
+        self.s.key("ctrl+shift+s")
+        self.s.answer_file_dialog(path)
+        self.assertTrue(live.wait_until(lambda: os.path.exists(path), 5))
+        self.s.key("ctrl+f")
+        self.s.type("zzz")
+        self.assertTrue(live.wait_until(lambda: not self.s.exists(role="list item"), 5))
+        self.s.key("ctrl+o")
+        self.s.answer_file_dialog(path)
+        self.assertTrue(live.wait_until(lambda: self.search_field().text() == "", 5), self.search_field().text())
+        self.assertTrue(live.wait_until(lambda: self.s.exists(role="list item"), 5))
+
+    def test_the_about_dialog_names_this_build(self):
+        self.s.click_node(self.s.find(name="About", role="push button"))
+        line = self.s.find(where=lambda n: (n.name or "").startswith("Version "))
+        self.assertNotIn("Windows", line.name)
+        self.assertIn("Linux", line.name)
 
 
 class VanishingFocus(Base):

@@ -43,7 +43,7 @@ private slots:
         QQuickItem* area = card_part(0, "groupKeywordsArea");
         QVERIFY(area);
         QCOMPARE(area->property("text").toString(), lines.join('\n'));
-        QCOMPARE(card_part(0, "groupCountLabel")->property("text").toString(), QStringLiteral("15000개"));
+        QCOMPARE(card_part(0, "groupCountLabel")->property("text").toString(), QStringLiteral("15,000개"));
         QCOMPARE(card_part(1, "groupKeywordsArea")->property("text").toString(), QStringLiteral("seoul\nbusan"));
         QCOMPARE(app().results().count(), 30'000);
 

@@ -180,6 +180,131 @@ private slots:
         QCOMPARE(focus(), chip);
     }
 
+    // A popup opened by the pointer while a filter chip has the keyboard takes the keys with it:
+    // typing goes into the panel the user sees, and Space never opens the chip's panel over it.
+    void a_popup_opened_by_the_pointer_takes_the_keys_data() {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<QString>("keys_at");
+        QTest::newRow("word panel") << "wordFilterButton"
+                                    << "filterPanel"
+                                    << "includeWordsFieldInput";
+        QTest::newRow("export menu") << "exportButton"
+                                     << "saveMenu"
+                                     << "exportButton";
+        QTest::newRow("copy menu") << "copyFormatButton"
+                                   << "copyMenu"
+                                   << "copyFormatButton";
+    }
+    void a_popup_opened_by_the_pointer_takes_the_keys() {
+        QFETCH(QString, opener);
+        QFETCH(QString, popup);
+        QFETCH(QString, keys_at);
+        open_example();
+        QQuickItem* chip = item(QStringLiteral("lengthButton"));
+        chip->forceActiveFocus(Qt::TabFocusReason);
+        ui_->click(item(opener));
+        QTRY_VERIFY(open_popup(popup.toLatin1().constData()));
+        QTRY_COMPARE(stop_name(focus()), keys_at);
+        ui_->type(QStringLiteral("ab"));
+        ui_->press(Qt::Key_Space);
+        QVERIFY(!open_popup("lengthFilterPanel"));
+        if (popup == QLatin1String("filterPanel")) QCOMPARE(app().include_words(), QStringLiteral("ab "));
+        QVERIFY(open_popup(popup.toLatin1().constData()) || popup != QLatin1String("filterPanel"));
+        QCOMPARE(app().min_len(), 0);
+        QCOMPARE(app().max_len(), 0);
+    }
+
+    // Only one popup is open at a time: a chip pressed from the keyboard while a menu is open
+    // closes the menu before its panel opens.
+    void one_popup_at_a_time() {
+        open_example();
+        ui_->click(item(QStringLiteral("exportButton")));
+        QTRY_VERIFY(open_popup("saveMenu"));
+        item(QStringLiteral("lengthButton"))->forceActiveFocus(Qt::TabFocusReason);
+        ui_->press(Qt::Key_Space);
+        QTRY_VERIFY(open_popup("lengthFilterPanel"));
+        QTRY_VERIFY(!open_popup("saveMenu"));
+    }
+
+    // The pointer leaves no keyboard mark in the results: a click on a row's x makes the next
+    // row current without a ring, a click in an empty list rings nothing; the next key shows
+    // the ring, as in the toolbar.
+    void the_pointer_leaves_no_ring_in_the_results() {
+        open_example();
+        const auto ringed_rows = [&] {
+            int count = 0;
+            for (QQuickItem* background : items(QStringLiteral("resultsRowBackground")))
+                if (background->isVisible() &&
+                    background->property("border").value<QObject*>()->property("width").toReal() > 0)
+                    ++count;
+            return count;
+        };
+        QQuickItem* row = nullptr;
+        for (QQuickItem* r : items(QStringLiteral("resultsRow")))
+            if (r->property("index_in_results").toInt() == 1) row = r;
+        QVERIFY(row);
+        QQuickItem* cell = row->findChild<QQuickItem*>(QStringLiteral("resultsRowRemoveCell"));
+        const int excluded = app().excluded_count();
+        ui_->hover(row);
+        ui_->click(cell);
+        QTRY_COMPARE(app().excluded_count(), excluded + 1);
+        QVERIFY(ui_->wait_until_idle());
+        QVERIFY(stop_name(focus()).startsWith(QLatin1String("results")));
+        QCOMPARE(ringed_rows(), 0);
+        ui_->press(Qt::Key_Down);
+        QTRY_COMPARE(ringed_rows(), 1);
+
+        // An empty list.
+        app().set_include_words(QStringLiteral("no such word"));
+        app().options_changed();
+        QVERIFY(ui_->wait_until_idle());
+        QTRY_COMPARE(app().results().count(), 0);
+        QQuickItem* list = item(QStringLiteral("resultsList"));
+        QQuickItem* ring = item(QStringLiteral("resultsListRing"));
+        QVERIFY(list && ring);
+        ui_->click(item(QStringLiteral("statsLabel")));
+        ui_->click(list, QPointF(list->width() / 2, list->height() / 2));
+        QTRY_VERIFY(list->hasActiveFocus());
+        QVERIFY(!ring->isVisible());
+        ui_->press(Qt::Key_Down);
+        QTRY_VERIFY(ring->isVisible());
+    }
+
+    // With the length panel open over the list, the rows that change beneath a resting pointer
+    // stay unlit: the pointer is on the panel.
+    void rows_under_an_open_panel_stay_unlit() {
+        open_example();
+        QQuickItem* chip = item(QStringLiteral("lengthButton"));
+        chip->forceActiveFocus(Qt::TabFocusReason);
+        ui_->press(Qt::Key_Space);
+        QTRY_VERIFY(open_popup("lengthFilterPanel"));
+        QQuickItem* panel = popup_item(ui_->object(QStringLiteral("lengthFilterPanel")));
+        QQuickItem* list = item(QStringLiteral("resultsList"));
+        const QRectF over = UiHarness::window_rect(panel).intersected(UiHarness::window_rect(list));
+        QVERIFY2(over.height() > 40, "the panel does not hang over the list");
+        const QPointF at(over.center().x(), over.bottom() - 12);
+        ui_->hover(panel, panel->mapFromScene(at));
+        const auto lit = [&] {
+            int count = 0;
+            for (QQuickItem* row : items(QStringLiteral("resultsRow")))
+                if (row->isVisible() && row->property("hovered").toBool()) ++count;
+            return count;
+        };
+        QCOMPARE(lit(), 0);
+        // A minimum that keeps fewer rows: other keywords move under the pointer.
+        ui_->press(Qt::Key_Tab);
+        QCOMPARE(stop_name(focus()), QStringLiteral("minLengthFieldInput"));
+        ui_->type(QStringLiteral("12"));
+        QVERIFY(ui_->wait_until_idle());
+        QTRY_COMPARE(app().min_len(), 12);
+        // The window looks again at what lies under the resting pointer once the rows changed.
+        ui_->hover(panel, panel->mapFromScene(at));
+        UiHarness::settle(0);
+        QCOMPARE(lit(), 0);
+        QVERIFY(ui_->save_scene(QStringLiteral("rows_under_the_length_panel")));
+    }
+
     // Ctrl+Shift+V from a keywords editor adds the groups around it: the editor keeps the focus
     // and the caret, and the next letter lands there.
     void pasting_groups_leaves_the_editor_as_it_was() {
@@ -198,6 +323,43 @@ private slots:
         QCOMPARE(editor->property("cursorPosition").toInt(), 2);
         ui_->type(QStringLiteral("z"));
         QCOMPARE(editor->property("text").toString(), before.left(2) + u'z' + before.mid(2));
+    }
+
+    // A table pasted by Ctrl+Shift+V from a card's editor or name field adds groups far to its
+    // side; the card keeps the keyboard and stays in view, so the next key lands where it shows.
+    void the_focused_card_stays_in_view_when_a_table_adds_groups_data() {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("keywords") << "groupKeywordsArea";
+        QTest::newRow("group name") << "groupNameField";
+    }
+    void the_focused_card_stays_in_view_when_a_table_adds_groups() {
+        QFETCH(QString, field);
+        ui_->resize(980, 620);
+        open_example();
+        QQuickItem* area = item(QStringLiteral("groupCardsArea"));
+        QPointer<QQuickItem> input = items(field).value(0);
+        QVERIFY(input);
+        input->forceActiveFocus(Qt::MouseFocusReason);
+        const int groups = app().groups().count();
+        ui_->clipboard().content = QStringLiteral("a\tb\tc\nd\te\tf\ng\th\ti");
+        ui_->press(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(app().groups().count(), groups + 3);
+        QTRY_VERIFY(group_card(groups + 2) != nullptr);
+        QVERIFY(input);
+        QCOMPARE(focus(), input.data());
+        // The strip brings new cards into view once it has laid them out, on the next pass of
+        // the event loop: let that pass run before judging.
+        QVERIFY(ui_->wait_until_idle());
+        UiHarness::settle(0);
+        const QRectF shown = UiHarness::window_rect(area);
+        const QRectF at = UiHarness::window_rect(input);
+        QVERIFY2(at.left() >= shown.left() && at.right() <= shown.right(),
+                 qPrintable(QStringLiteral("field %1..%2, strip %3..%4")
+                                .arg(at.left())
+                                .arg(at.right())
+                                .arg(shown.left())
+                                .arg(shown.right())));
+        QVERIFY(ui_->save_scene(QStringLiteral("paste_keeps_focus_in_view_") + field));
     }
 
     // A group added by the tile or by a paste is brought whole into view, its menu button too.

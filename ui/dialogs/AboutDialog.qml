@@ -52,7 +52,9 @@ DialogFrame {
             Text {
                 objectName: "aboutVersion"
                 width: parent.width
-                text: Placeholders.fill(qsTr("버전 {} · Windows 10/11 · 무설치 단일 EXE"), App.version)
+                // Names the platform this build is for: only the Windows build is a portable EXE.
+                text: Placeholders.fill(Qt.platform.os === "windows" ? qsTr("버전 {} · Windows 10/11 · 무설치 단일 EXE")
+                                                                     : qsTr("버전 {} · Linux"), App.version)
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: Theme.font_family

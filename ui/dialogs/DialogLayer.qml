@@ -14,7 +14,7 @@ Item {
     Loader {
         objectName: "examplePickerLoader"
         anchors.fill: parent
-        onLoaded: item.take_focus()
+        onLoaded: (item as DialogFrame).take_focus()
         active: dialogs.host !== null && dialogs.host.examples_open
         sourceComponent: ExamplePicker {
             onClose_requested: dialogs.host.examples_open = false
@@ -29,7 +29,7 @@ Item {
     Loader {
         objectName: "settingsDialogLoader"
         anchors.fill: parent
-        onLoaded: item.take_focus()
+        onLoaded: (item as DialogFrame).take_focus()
         active: dialogs.host !== null && dialogs.host.settings_open
         sourceComponent: SettingsDialog {
             onClose_requested: dialogs.host.settings_open = false
@@ -39,7 +39,7 @@ Item {
     Loader {
         objectName: "aboutDialogLoader"
         anchors.fill: parent
-        onLoaded: item.take_focus()
+        onLoaded: (item as DialogFrame).take_focus()
         active: dialogs.host !== null && dialogs.host.about_open
         sourceComponent: AboutDialog {
             onClose_requested: dialogs.host.about_open = false

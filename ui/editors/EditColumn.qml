@@ -181,17 +181,31 @@ Item {
 
         // A group added to the work (the add tile, an import, a paste) is brought whole into
         // view, its menu button included; a whole new list (a work opened) starts at the left.
+        // The card that holds the keyboard focus stays in view all the same (a paste from its
+        // editor or name field adds cards far to its side): the keys must not go into a card
+        // the user cannot see. When both do not fit, the focused card wins.
         function reveal_card(index) {
             const card = groupRepeater.itemAt(index)
-            const view = groupsArea.contentItem as Flickable
-            if (!card || !view) return
+            if (!card || !(groupsArea.contentItem as Flickable)) return
             // The strip places a new card only when it next lays out.
             strip.forceLayout()
+            show_in_strip(card)
+            const focused = focused_card()
+            if (focused && focused !== card) show_in_strip(focused)
+        }
+        function show_in_strip(card) {
+            const view = groupsArea.contentItem as Flickable
             const margin = 4
             let x = view.contentX
             if (card.x + card.width + margin > x + view.width) x = card.x + card.width + margin - view.width
             if (card.x - margin < x) x = card.x - margin
             view.contentX = Math.max(0, Math.min(x, view.contentWidth - view.width))
+        }
+        // The strip's child (a card or the add tile) that holds the window's keyboard focus.
+        function focused_card() {
+            for (let item = root.Window.activeFocusItem; item; item = item.parent)
+                if (item.parent === strip) return item
+            return null
         }
         Connections {
             target: App.groups

@@ -16,7 +16,7 @@ Rectangle {
     readonly property int groupId: group ? group.id : 0
     readonly property bool isOptional: group ? group.optional : false
     readonly property int keywordCount: group ? group.count : 0
-    readonly property string countText: Placeholders.fill(qsTr("{}개"), String(keywordCount))
+    readonly property string countText: Placeholders.fill(qsTr("{}개"), Placeholders.count(keywordCount))
     readonly property string badgeText: isOptional ? qsTr("옵션 · 빈 값 포함") : qsTr("옵션 그룹")
     readonly property string menuLabel: Placeholders.fill(qsTr("{} 메뉴"), (group ? group.name : ""))
     readonly property bool editing: nameField.activeFocus || keywordsArea.activeFocus

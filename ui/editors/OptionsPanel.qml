@@ -15,7 +15,7 @@ Item {
 
     // The spacing between the row's cells: 10, narrowed (down to 4) only when the row is so
     // short that the two boxes would get less than 48 px each.
-    readonly property int fixed_without_spacing: separatorLabel.width + 128 + (custom ? 70 : 0) + 6
+    readonly property int fixed_without_spacing: separatorLabel.width + choice.wanted_width + (custom ? 70 : 0) + 6
                                                  + prefixLabel.width + suffixLabel.width
     readonly property int spacing_count: custom ? 8 : 7
     readonly property int spacing: {
@@ -79,14 +79,14 @@ Item {
         id: choice
         objectName: "separatorChoice"
         x: separatorLabel.width + panel.spacing
-        width: 128
+        width: wanted_width
         height: 34
     }
     Loader {
         id: customLoader
         active: panel.custom
         visible: active
-        x: choice.x + 128 + panel.spacing
+        x: choice.x + choice.width + panel.spacing
         width: 70
         height: 34
         sourceComponent: FilterTextField {
@@ -104,7 +104,7 @@ Item {
     }
     OptionLabel {
         id: prefixLabel
-        x: choice.x + 128 + panel.spacing + (panel.custom ? 70 + panel.spacing : 0) + 6 + panel.spacing
+        x: choice.x + choice.width + panel.spacing + (panel.custom ? 70 + panel.spacing : 0) + 6 + panel.spacing
         text: qsTr("앞")
     }
     FilterTextField {

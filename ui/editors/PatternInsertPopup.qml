@@ -122,7 +122,7 @@ PanelPopup {
                                 show_dot: true
                                 dot_color: Theme.group_color(model.color)
                                 title: model.name
-                                subtitle: Placeholders.fill(qsTr("{}개"), String(model.count))
+                                subtitle: Placeholders.fill(qsTr("{}개"), Placeholders.count(model.count))
                                 onClicked: popup.insert_group(model.id)
                             }
                         }

@@ -63,6 +63,29 @@ ComboBox {
         }
     }
 
+    // The width the box asks for: its usual 128 px, or more when an entry of the current language
+    // would not fit whole beside the chevron (the Japanese underscore is a long word).
+    readonly property real wanted_width: {
+        let widest = 0
+        for (let i = 0; i < entryWidths.count; ++i)
+            if (entryWidths.itemAt(i)) widest = Math.max(widest, Math.ceil(entryWidths.itemAt(i).implicitWidth))
+        // The label's paddings as contentItem sets them below (10 on the left, clear of the chevron on the
+        // right), and a pixel for each of its two parts' rounding.
+        return Math.max(128, Math.ceil(leftPadding + rightPadding + 10 + Math.max(4, 24 - rightPadding) + widest) + 2)
+    }
+    Item {
+        visible: false
+        Repeater {
+            id: entryWidths
+            model: 6
+            delegate: Text {
+                required property int index
+                text: box.choice_text(index)
+                font: box.font
+            }
+        }
+    }
+
     model: 6
     currentIndex: App.separator >= 0 && App.separator < 6 ? App.separator : -1
     displayText: choice_text(currentIndex)
@@ -79,7 +102,7 @@ ComboBox {
     // focus moving to it, and the box again once the list has closed.
     onHighlightedIndexChanged: {
         if (!popup.visible || highlightedIndex < 0 || !popup.contentItem) return
-        AccessEvents.focus_moved(popup.contentItem.itemAtIndex(highlightedIndex))
+        AccessEvents.focus_moved((popup.contentItem as ListView).itemAtIndex(highlightedIndex))
     }
     Connections {
         target: box.popup

@@ -12,6 +12,8 @@ Rectangle {
     property real target_radius: 8
     // Drawn inside the edge instead, for controls that sit flush with a clipping edge.
     property bool inside: false
+    // Whether the control wants its ring now (a list marks its current row instead, when it has one).
+    property bool wanted: true
 
     x: inside ? 0 : -2
     y: inside ? 0 : -2
@@ -21,6 +23,6 @@ Rectangle {
     color: "transparent"
     border.width: 2
     border.color: Theme.alpha(Theme.accent, 0.6)
-    visible: target !== null && target.activeFocus
+    visible: wanted && target !== null && target.activeFocus
              && !(Window.window && Window.window.keyboard_focus_visible === false)
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Tavolin
+import "open_popup.js" as OpenPopup
 
 // Every popup of the window (menus and panels): a panel-coloured card with a border and rounded
 // corners. Each one is built for one opening and released when it closes, so no state survives
@@ -24,8 +25,9 @@ T.Popup {
                              implicitContentHeight + topPadding + bottomPadding)
     padding: 0
     margins: 0
-    // Opening moves no keyboard focus: the keys stay where they were (the window routes the
-    // arrow keys to an open menu, and Tab into an open panel's fields).
+    // Opening from the keyboard moves no keyboard focus: the keys stay on the opener (the window
+    // routes the arrow keys to an open menu, and Tab into an open panel's fields). Opened by the
+    // pointer, see take_keys.
     focus: false
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     background: Rectangle {
@@ -53,9 +55,42 @@ T.Popup {
     function usable(item) {
         return item !== null && item !== undefined && item.visible && item.enabled && item.Window.window !== null
     }
+    // The first control of the popup that takes typed text, or null (a menu).
+    function first_field(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (!child.visible || !child.enabled) continue
+            if (child.activeFocusOnTab && child.cursorPosition !== undefined) return child
+            const inner = first_field(child)
+            if (inner !== null) return inner
+        }
+        return null
+    }
+    // Opened by the pointer while a button or chip has the keyboard, the popup takes the keys
+    // from it: a panel's first field takes them, and a menu leaves them on the control that
+    // opened it (the menu itself never holds them). Otherwise Space or Return meant for the popup
+    // would press that control behind it (a filter chip would open a second popup over this
+    // one). A text field keeps them, as it keeps its caret: what it is given stays in sight
+    // there when the popup closes.
+    function take_keys() {
+        const focused = opener !== null ? opener.Window.activeFocusItem : null
+        if (focused === null || focused.cursorPosition !== undefined || !focused.activeFocusOnTab)
+            return
+        for (let item = focused; item; item = item.parent)
+            if (item === popup.contentItem)
+                return
+        const field = first_field(contentItem)
+        if (field !== null)
+            field.forceActiveFocus(Qt.MouseFocusReason)
+        else if (usable(opener) && opener.activeFocusOnTab)
+            opener.forceActiveFocus(Qt.MouseFocusReason)
+    }
+    onAboutToShow: OpenPopup.opening(popup)
     onOpened: {
         _keyboard_opened = opener !== null && opener.activeFocus
         refresh_hover(contentItem)
+        if (!_keyboard_opened)
+            take_keys()
     }
     // Whether the keyboard focus was inside as it closed; it then moves, and Qt announces that.
     property bool _focus_inside: false
@@ -68,6 +103,7 @@ T.Popup {
             target.forceActiveFocus(Qt.PopupFocusReason)
     }
     onClosed: {
+        OpenPopup.closed(popup)
         // Assistive tools followed the highlighted entry; the focus never left its control, which
         // is announced again so that they leave the menu too.
         if (!popup._focus_inside) AccessEvents.focus_stayed(popup.opener !== null ? popup.opener : popup.parent)

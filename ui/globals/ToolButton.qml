@@ -15,6 +15,10 @@ Item {
     property string glyph: ""
     property string label: ""
     property bool compact: false
+    // Off: the glyph alone shows (the label still names the button and shows as its tip), for a
+    // row that needs the room.
+    property bool label_shown: true
+    readonly property bool _labelled: label !== "" && label_shown
     property string look: "flat"
     // What assistive technology reads; icon-only buttons must set it.
     property string accessible_name: label
@@ -27,15 +31,19 @@ Item {
     signal clicked()
 
     readonly property real glyph_size: compact ? 12 : 14
-    readonly property real padding_left: label === "" ? 0 : (compact ? 10 : 12)
-    readonly property real padding_right: label === "" ? 0 : (compact ? 10 : 14)
+    readonly property real padding_left: _labelled ? (compact ? 10 : 12) : 0
+    readonly property real padding_right: _labelled ? (compact ? 10 : 14) : 0
     readonly property real minimum_width: compact ? 28 : 34
     readonly property real _glyph_width: glyph !== "" ? glyph_size : 0
-    readonly property real _label_width: label !== "" ? Math.ceil(label_part.implicitWidth) : 0
-    readonly property real _gap: glyph !== "" && label !== "" ? 7 : 0
+    readonly property real _label_width: _labelled ? Math.ceil(label_part.implicitWidth) : 0
+    readonly property real _gap: glyph !== "" && _labelled ? 7 : 0
     readonly property real content_width: _glyph_width + _gap + _label_width
 
     implicitWidth: Math.max(minimum_width, padding_left + content_width + padding_right)
+    // The width with the label shown, whether it shows or not.
+    readonly property real labelled_width: label === "" ? implicitWidth
+        : Math.max(minimum_width, (compact ? 20 : 26) + _glyph_width + (glyph !== "" ? 7 : 0)
+                                  + Math.ceil(label_part.implicitWidth))
     implicitHeight: compact ? 28 : 34
 
     activeFocusOnTab: true
@@ -90,7 +98,7 @@ Item {
 
         Text {
             id: label_part
-            visible: root.label !== ""
+            visible: root._labelled
             x: root._glyph_width + root._gap
             width: Math.max(0, content.width - x)
             height: parent.height
@@ -118,7 +126,7 @@ Item {
     // A press puts the name away until the pointer leaves: it never covers the menu the click
     // opened.
     property bool _tip_dismissed: false
-    readonly property bool tip_wanted: label === "" && accessible_name !== "" && touch.containsMouse && !touch.pressed
+    readonly property bool tip_wanted: !_labelled && accessible_name !== "" && touch.containsMouse && !touch.pressed
                                        && !_tip_dismissed
     Connections {
         target: touch

@@ -8,6 +8,7 @@ list(APPEND TAVOLIN_QML_FILES
   globals/FocusRing.qml
   globals/OneLineInput.qml
   globals/activation.js
+  globals/open_popup.js
   globals/PanelPopup.qml
 )
 list(APPEND TAVOLIN_QML_SOURCES

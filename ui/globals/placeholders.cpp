@@ -1,9 +1,11 @@
 #include "ui/globals/placeholders.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "core/display_format.h"
 #include "core/translations.h"
 
 namespace tvl {
@@ -23,6 +25,13 @@ QString Placeholders::fill(const QString& text, const QVariant& value) const { r
 
 QString Placeholders::fill(const QString& text, const QVariant& first, const QVariant& second) const {
     return filled(text, {first, second});
+}
+
+QString Placeholders::count(double value) const {
+    const bool negative = value < 0;
+    const double whole = negative ? -value : value;
+    const std::string digits = format_count(static_cast<std::uint64_t>(whole));
+    return QString::fromStdString(negative ? "-" + digits : digits);
 }
 
 }  // namespace tvl

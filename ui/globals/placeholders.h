@@ -22,6 +22,8 @@ public:
     // text).
     Q_INVOKABLE QString fill(const QString& text, const QVariant& value) const;
     Q_INVOKABLE QString fill(const QString& text, const QVariant& first, const QVariant& second) const;
+    // A count as the program writes counts everywhere (format_count): 1234567 -> "1,234,567".
+    Q_INVOKABLE QString count(double value) const;
 };
 
 }  // namespace tvl

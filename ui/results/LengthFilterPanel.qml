@@ -143,6 +143,21 @@ PanelPopup {
                 }
             }
 
+            // Limits that no keyword can meet empty the list: say so where they are typed.
+            Text {
+                objectName: "lengthLimitsCrossed"
+                visible: App.min_len > 0 && App.max_len > 0 && App.min_len > App.max_len
+                width: 272
+                text: qsTr("최소 글자수가 최대보다 커서 남는 결과가 없어요")
+                font.pixelSize: 12
+                font.family: Theme.font_family
+                color: Theme.danger
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: !visible
+            }
+
             Row {
                 id: chipRow
                 width: 272

@@ -189,6 +189,11 @@ Rectangle {
                     id: exportButton
                     objectName: "exportButton"
                     height: 34
+                    // Its label gives way before the count does: a long count in a language
+                    // with long labels ("10,000,000 keywords" beside Copy and Export) keeps
+                    // its size, and the button keeps its name as a tip.
+                    label_shown: keptCount.natural_width + 6 + keptCountUnit.width
+                                 <= 384 - 6 - (copyButton.width + copyFormatButton.width + labelled_width + 12)
                     enabled: root.has_results
                     look: "outlined"
                     glyph: Icons.save

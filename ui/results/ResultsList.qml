@@ -159,14 +159,31 @@ FocusScope {
         }
     }
 
+    // A list emptied by length limits that no keyword can meet says why.
+    Text {
+        objectName: "resultsEmptyReason"
+        visible: list.total === 0 && App.min_len > 0 && App.max_len > 0 && App.min_len > App.max_len
+        x: 20
+        y: Math.max(0, (list.height - height) / 2)
+        width: Math.max(0, list.width - 40)
+        text: qsTr("최소 글자수가 최대보다 커서 남는 결과가 없어요")
+        font.pointSize: Theme.pt(12.5)
+        font.family: Theme.font_family
+        color: Theme.text_muted
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        Accessible.ignored: !visible
+    }
+
     // With no row to mark, the list itself shows that it has the keys.
     FocusRing {
+        objectName: "resultsListRing"
+        target: list
         target_radius: 7
-        x: 0
-        y: 0
-        width: list.width
-        height: list.height
-        visible: list.activeFocus && list.current_row < 0
+        inside: true
+        wanted: list.current_row < 0
     }
 
     ResultsScrollBar {

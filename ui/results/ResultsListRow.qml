@@ -1,6 +1,7 @@
 import QtQuick
 import Tavolin
 import Tavolin.Backend
+import "../globals/open_popup.js" as OpenPopup
 
 // One line of the results list: pattern dot, keyword, length and a remove button that shows
 // under the pointer. The row acts on the keyword it shows, so an action racing a new result is
@@ -15,10 +16,15 @@ Item {
     property int pattern
 
     // The list's current row while the list has the keys: drawn with the hover colour and an
-    // accent ring.
+    // accent ring while the keyboard is in use, as every focus ring (a click on a × makes the
+    // next row current, and leaves no mark on it).
     property bool current: false
+    readonly property bool marked: current && !(Window.window && Window.window.keyboard_focus_visible === false)
 
-    readonly property bool hovered: rowArea.containsMouse || removeArea.containsMouse
+    // Under an open popup (the length panel hangs over the list) the pointer is on the popup.
+    readonly property bool hovered: (rowArea.containsMouse && !OpenPopup.covers(rowArea, rowArea.mouseX, rowArea.mouseY))
+                                    || (removeArea.containsMouse
+                                        && !OpenPopup.covers(removeArea, removeArea.mouseX, removeArea.mouseY))
     readonly property alias remove_hovered: removeArea.containsMouse
 
     height: 32
@@ -32,10 +38,11 @@ Item {
     Accessible.ignored: !visible
 
     Rectangle {
+        objectName: "resultsRowBackground"
         anchors.fill: parent
         radius: 7
-        color: row.hovered || row.current ? Theme.hover_subtle : "transparent"
-        border.width: row.current ? 2 : 0
+        color: row.hovered || row.marked ? Theme.hover_subtle : "transparent"
+        border.width: row.marked ? 2 : 0
         border.color: Theme.alpha(Theme.accent, 0.6)
     }
 

@@ -1,4 +1,4 @@
-// How counts and shortened texts are shown in the window's status texts and notices.
+// How counts and shortened texts are shown in the window: its status texts, notices and cards.
 #pragma once
 
 #include <cstddef>

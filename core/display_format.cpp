@@ -1,4 +1,4 @@
-#include "app/display_format.h"
+#include "core/display_format.h"
 
 namespace tvl {
 
