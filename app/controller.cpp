@@ -543,21 +543,19 @@ void Controller::show_toast(const std::string& text, std::optional<PendingAction
     window_.set_toast_text(to_qt(text));
     int duration = toast_ms;
     if (action) {
-        if (action->kind == PendingAction::Kind::undo) action->undo.edits = edit_count_;
         window_.set_toast_action_text(to_qt(action_label(action->kind)));
-        pending_ = std::move(action);
         duration = toast_with_action_ms;
     } else {
         window_.set_toast_action_text(QString());
-        pending_.reset();
     }
+    ledger_.offer(std::move(action), edit_count_);
     window_.set_toast_visible(true);
     toast_timer_.start(duration);
 }
 
 void Controller::show_progress(const std::string& text) {
     toast_timer_.stop();
-    pending_.reset();
+    ledger_.withdraw();
     window_.set_toast_text(to_qt(text));
     window_.set_toast_action_text(QString());
     window_.set_toast_visible(true);
@@ -565,7 +563,7 @@ void Controller::show_progress(const std::string& text) {
 
 void Controller::hide_toast() {
     window_.set_toast_visible(false);
-    pending_.reset();
+    ledger_.withdraw();
 }
 
 PendingAction Controller::undo_action(UndoScope scope) const { return undo_of(work_, std::move(scope)); }
@@ -581,144 +579,8 @@ PendingAction Controller::undo_of(Work work, UndoScope scope) const {
 }
 
 void Controller::keep_or_withdraw_undo(const CombineOrder::TypedEdit* typed) {
-    if (split_undo_ && !undo_still_applies(split_undo_->scope, typed)) split_undo_.reset();
-    if (!pending_ || pending_->kind != PendingAction::Kind::undo) return;
-    if (undo_still_applies(pending_->undo.scope, typed)) return;
     // The notice stays for its time, without an action that would throw the new edit away.
-    pending_.reset();
-    window_.set_toast_action_text(QString());
-}
-
-std::vector<TextStamp> Controller::text_stamps(const std::vector<std::uint32_t>& ids) const {
-    std::vector<TextStamp> stamps;
-    stamps.reserve(ids.size());
-    for (const std::uint32_t id : ids) {
-        const Group* group = find_group(work_, id);
-        stamps.push_back(group ? TextStamp{id, group->text.size(), keyword_text_hash(group->text)} : TextStamp{id});
-    }
-    return stamps;
-}
-
-bool Controller::undo_still_applies(const UndoScope& scope, const CombineOrder::TypedEdit* typed) const {
-    switch (scope.kind) {
-        case UndoScope::Kind::whole_work: return false;
-        case UndoScope::Kind::group_text:
-        case UndoScope::Kind::table_split: {
-            const auto stamped = [&](std::uint32_t id) {
-                return std::any_of(scope.texts_after.begin(), scope.texts_after.end(),
-                                   [id](const TextStamp& stamp) { return stamp.group_id == id; });
-            };
-            if (typed) return typed->group >= work_.groups.size() || !stamped(work_.groups[typed->group].id);
-            // A split's undo also takes its groups out of the patterns: kept only while nobody
-            // changed the patterns since.
-            if (scope.kind == UndoScope::Kind::table_split && work_.patterns != scope.patterns_after) return false;
-            return std::all_of(scope.texts_after.begin(), scope.texts_after.end(), [this](const TextStamp& stamp) {
-                const Group* group = find_group(work_, stamp.group_id);
-                return group != nullptr && group->text.size() == stamp.size &&
-                       keyword_text_hash(group->text) == stamp.hash;
-            });
-        }
-        case UndoScope::Kind::deleted_group: return find_group(work_, scope.group_id) == nullptr;
-        case UndoScope::Kind::patterns: return typed || work_.patterns == scope.patterns_after;
-        case UndoScope::Kind::deleted_pattern:
-        case UndoScope::Kind::excluded:
-        case UndoScope::Kind::restored: return true;
-    }
-    return false;
-}
-
-namespace {
-
-// Tokens of groups the work no longer has are dropped: a pattern brought back must not name them.
-void drop_missing_group_tokens(const Work& work, Pattern& pattern) {
-    std::erase_if(pattern.tokens,
-                  [&](const Token& token) { return token.is_group() && find_group(work, token.group_id) == nullptr; });
-}
-
-}  // namespace
-
-void Controller::undo_own_change(UndoAction& undo) {
-    const Work& before = undo.work;
-    const UndoScope& scope = undo.scope;
-    switch (scope.kind) {
-        case UndoScope::Kind::whole_work: return;  // withdrawn by the edit; never reached
-        case UndoScope::Kind::group_text: {
-            Group* group = find_group(work_, scope.group_id);
-            const Group* old = find_group(before, scope.group_id);
-            if (group && old) group->text = old->text;
-            break;
-        }
-        case UndoScope::Kind::table_split: {
-            // The groups that took a column get their texts back; those the split added go.
-            for (const TextStamp& stamp : scope.texts_after) {
-                if (const Group* old = find_group(before, stamp.group_id)) {
-                    if (Group* group = find_group(work_, stamp.group_id)) group->text = old->text;
-                } else {
-                    std::erase_if(work_.groups, [&](const Group& group) { return group.id == stamp.group_id; });
-                }
-            }
-            work_.patterns = before.patterns;
-            for (Pattern& pattern : work_.patterns) drop_missing_group_tokens(work_, pattern);
-            sync_auto_patterns(work_);
-            break;
-        }
-        case UndoScope::Kind::deleted_group: {
-            const auto old = std::find_if(before.groups.begin(), before.groups.end(),
-                                          [&](const Group& g) { return g.id == scope.group_id; });
-            if (old == before.groups.end()) break;
-            const auto place = static_cast<std::size_t>(old - before.groups.begin());
-            work_.groups.insert(
-                work_.groups.begin() + static_cast<std::ptrdiff_t>(std::min(place, work_.groups.size())), *old);
-            if (work_.patterns == scope.patterns_after) {
-                work_.patterns = before.patterns;
-            } else {
-                // The patterns changed since: the group's tokens go back where they were in the
-                // hand-made patterns that are still there; the automatic ones follow the groups.
-                for (std::size_t p = 0; p < before.patterns.size() && p < work_.patterns.size(); ++p) {
-                    if (work_.patterns[p].auto_) continue;
-                    std::vector<Token>& tokens = work_.patterns[p].tokens;
-                    const std::vector<Token>& old_tokens = before.patterns[p].tokens;
-                    for (std::size_t t = 0; t < old_tokens.size(); ++t)
-                        if (old_tokens[t].is_group() && old_tokens[t].group_id == scope.group_id)
-                            tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(std::min(t, tokens.size())),
-                                          old_tokens[t]);
-                }
-            }
-            for (Pattern& pattern : work_.patterns) drop_missing_group_tokens(work_, pattern);
-            sync_auto_patterns(work_);
-            break;
-        }
-        case UndoScope::Kind::deleted_pattern: {
-            if (scope.index >= before.patterns.size()) break;
-            Pattern pattern = before.patterns[scope.index];
-            drop_missing_group_tokens(work_, pattern);
-            work_.patterns.insert(
-                work_.patterns.begin() + static_cast<std::ptrdiff_t>(std::min(scope.index, work_.patterns.size())),
-                std::move(pattern));
-            break;
-        }
-        case UndoScope::Kind::excluded: {
-            const auto found = std::find(work_.excluded.begin(), work_.excluded.end(), scope.keyword);
-            if (found != work_.excluded.end()) work_.excluded.erase(found);
-            break;
-        }
-        case UndoScope::Kind::restored: {
-            // The restored ones come back first, in their order; those excluded since stay after them.
-            std::vector<std::string> excluded = before.excluded;
-            for (std::string& keyword : work_.excluded)
-                if (std::find(before.excluded.begin(), before.excluded.end(), keyword) == before.excluded.end())
-                    excluded.push_back(std::move(keyword));
-            work_.excluded = std::move(excluded);
-            break;
-        }
-        case UndoScope::Kind::patterns: {
-            work_.patterns = before.patterns;
-            for (Pattern& pattern : work_.patterns) drop_missing_group_tokens(work_, pattern);
-            sync_auto_patterns(work_);
-            break;
-        }
-    }
-    refresh_all_rows(true);
+    if (ledger_.after_edit(work_, typed)) window_.set_toast_action_text(QString());
 }
 
 std::vector<KnownWordCount> Controller::known_big_counts(const Work& work) const {
@@ -734,8 +596,7 @@ std::vector<KnownWordCount> Controller::known_big_counts(const Work& work) const
 }
 
 void Controller::run_pending_action() {
-    std::optional<PendingAction> action = std::move(pending_);
-    pending_.reset();
+    std::optional<PendingAction> action = ledger_.take_pending();
     if (!action) return;
     switch (action->kind) {
         case PendingAction::Kind::undo: run_undo(action->undo); break;
@@ -758,15 +619,14 @@ void Controller::run_pending_action() {
 }
 
 void Controller::run_undo(UndoAction& undo) {
-    if (undo.edits != edit_count_) {
-        // Edited since the command: only its own change is taken back.
-        undo_own_change(undo);
+    if (ledger_.run_undo(undo, work_, edit_count_) == UndoRun::own_change) {
+        // Edited since the command: only its own change was taken back.
+        if (undo.scope.kind != UndoScope::Kind::whole_work) refresh_all_rows(true);
         after_edit();
         show_toast(std::string(tvl::tr("되돌렸어요")));
         return;
     }
     ++open_ticket_;  // a file still being read would replace the restored work
-    work_ = std::move(undo.work);
     // Still checked against the texts by size and hash before they are shown.
     for (const KnownWordCount& known : undo.counts)
         word_counts_[known.id] = WordCountEntry{known.words, known.text_size, known.text_hash};

@@ -23,6 +23,7 @@
 #include "app/pending_action.h"
 #include "app/self_test_host.h"
 #include "app/services.h"
+#include "app/undo_ledger.h"
 #include "core/combine_request.h"
 #include "core/engine.h"
 #include "core/translations.h"
@@ -87,7 +88,7 @@ public:
     std::uint64_t generation() const { return generation_; }
     std::uint64_t applied_generation() const { return applied_generation_; }
     double latency_ms() const override { return latency_ms_; }
-    bool has_pending_action() const { return pending_.has_value(); }
+    bool has_pending_action() const { return ledger_.pending().has_value(); }
     bool export_running() const { return export_running_; }
 
 signals:
@@ -154,14 +155,8 @@ private:
     // After an edit: the notice's undo (and a pasted table's) stays only while it can still take
     // back its own change alone. `typed`: the edit was typed into that group.
     void keep_or_withdraw_undo(const CombineOrder::TypedEdit* typed);
-    bool undo_still_applies(const UndoScope& scope, const CombineOrder::TypedEdit* typed) const;
-    // The sizes and hashes of the groups' texts as they are now.
-    std::vector<TextStamp> text_stamps(const std::vector<std::uint32_t>& ids) const;
-    // Brings back the work as it was before the command, or only the command's own change when
-    // the work was edited since.
+    // Runs the undo and shows what it brought back.
     void run_undo(UndoAction& undo);
-    // Takes back the command's own change, keeping what was edited since.
-    void undo_own_change(UndoAction& undo);
     // The counts of the big groups of `work` as far as known (checked against the texts when used).
     std::vector<KnownWordCount> known_big_counts(const Work& work) const;
 
@@ -257,11 +252,8 @@ private:
     Settings settings_;
     std::string search_;
     std::optional<std::filesystem::path> current_file_;
-    std::optional<PendingAction> pending_;
-    // The undo of the table last pasted into a group's keywords, which Ctrl+Z in that group's
-    // editor runs: the card was made anew with the split, so its editor has no step of its own
-    // for the paste. The notice offers the first row as names meanwhile.
-    std::optional<UndoAction> split_undo_;
+    // The notice's action and a pasted table's undo.
+    UndoLedger ledger_;
     // Edits so far (after_edit): an undo made at the same count brings back its whole work.
     std::uint64_t edit_count_ = 0;
     // The work was edited since it was opened or saved (or, without a file, at all).

@@ -353,9 +353,10 @@ void Controller::open_kept_work() {
 void Controller::on_toast_action_clicked() {
     if (!started_ || in_use_) return;
     // The actions that ask for a file run their dialog before the state is taken.
-    if (pending_ &&
-        (pending_->kind == PendingAction::Kind::save_as_json || pending_->kind == PendingAction::Kind::open_kept)) {
-        const PendingAction::Kind kind = pending_->kind;
+    const std::optional<PendingAction>& pending = ledger_.pending();
+    if (pending &&
+        (pending->kind == PendingAction::Kind::save_as_json || pending->kind == PendingAction::Kind::open_kept)) {
+        const PendingAction::Kind kind = pending->kind;
         with_state([&] {
             toast_timer_.stop();
             hide_toast();

@@ -156,7 +156,7 @@ void Controller::on_tidy_group(int group_id) {
             }
             group->text = std::move(text);
         }
-        undo.undo.scope.texts_after = text_stamps({id});
+        undo.undo.scope.texts_after = text_stamps(work_, {id});
         refresh_all_rows();
         after_edit();
         show_toast(removed > 0 ? fill_placeholders(tvl::tr_counted("빈 줄·중복 {}줄을 지우고 정렬했어요", {removed}),
@@ -171,7 +171,7 @@ void Controller::on_clear_group(int group_id) {
         const std::uint32_t id = work_group_id(group_id);
         PendingAction undo = undo_action(scope_of(UndoScope::Kind::group_text, id));
         if (Group* group = find_group(work_, id)) group->text.clear();
-        undo.undo.scope.texts_after = text_stamps({id});
+        undo.undo.scope.texts_after = text_stamps(work_, {id});
         refresh_all_rows();
         after_edit();
         show_toast(std::string(tvl::tr("그룹 내용을 지웠어요")), std::move(undo));
@@ -257,10 +257,10 @@ void Controller::split_table_into_groups(std::uint32_t group_id, const std::stri
     const TableSplit split = split_table_text(work_, TableTarget{group_id}, text);
     refresh_all_rows();
     after_edit();
-    undo.undo.scope.texts_after = text_stamps(split.filled);
+    undo.undo.scope.texts_after = text_stamps(work_, split.filled);
     undo.undo.scope.patterns_after = work_.patterns;
     undo.undo.edits = edit_count_;
-    split_undo_ = std::move(undo.undo);
+    ledger_.keep_split_undo(std::move(undo.undo));
     PendingAction action;
     action.kind = PendingAction::Kind::first_line_to_names;
     action.first_line.group_ids = split.filled;
@@ -272,12 +272,8 @@ void Controller::split_table_into_groups(std::uint32_t group_id, const std::stri
 void Controller::on_undo_in_group(int group_id) {
     // After the edits typed before it, which may be waiting for the state.
     with_state_or_later([this, group_id] {
-        if (!split_undo_ || split_undo_->scope.group_id != work_group_id(group_id) ||
-            !undo_still_applies(split_undo_->scope, nullptr))
-            return;
-        UndoAction undo = std::move(*split_undo_);
-        split_undo_.reset();
-        run_undo(undo);
+        std::optional<UndoAction> undo = ledger_.take_split_undo(work_, work_group_id(group_id));
+        if (undo) run_undo(*undo);
     });
 }
 
