@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/autosave_follower.h"
 #include "app/combine_worker.h"
 #include "app/copy_builder.h"
 #include "app/display_format.h"
@@ -25,7 +26,6 @@
 #include "core/work_rules.h"
 #include "files/atomic_file.h"
 #include "files/autosave.h"
-#include "files/autosave_writer.h"
 #include "files/replaced_works.h"
 
 namespace tvl {
@@ -34,10 +34,6 @@ namespace {
 
 constexpr int toast_ms = 3000;
 constexpr int toast_with_action_ms = 6000;
-constexpr int autosave_delay_ms = 1500;
-// However steadily the typing goes on, an edit reaches the automatic save this long after it was
-// made; the writing itself has the rest of five seconds.
-constexpr int autosave_limit_ms = 4000;
 constexpr int busy_delay_ms = 150;
 constexpr int theme_poll_ms = 2000;
 // Keyword texts up to this size are counted on the window thread (well under a millisecond); the
@@ -109,15 +105,12 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
     : QObject(parent), window_(window), options_(std::move(options)),
       latest_generation_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
     // Named children, so a test can see which timers run and for how long.
-    for (auto [timer, name] : {std::pair{&toast_timer_, "toast_timer"}, std::pair{&autosave_timer_, "autosave_timer"},
-                               std::pair{&autosave_limit_timer_, "autosave_limit_timer"},
-                               std::pair{&busy_timer_, "busy_timer"}, std::pair{&theme_timer_, "theme_timer"}}) {
+    for (auto [timer, name] : {std::pair{&toast_timer_, "toast_timer"}, std::pair{&busy_timer_, "busy_timer"},
+                               std::pair{&theme_timer_, "theme_timer"}}) {
         timer->setParent(this);
         timer->setObjectName(QLatin1String(name));
     }
     toast_timer_.setSingleShot(true);
-    autosave_timer_.setSingleShot(true);
-    autosave_limit_timer_.setSingleShot(true);
     busy_timer_.setSingleShot(true);
     theme_timer_.setSingleShot(false);
     connect(&toast_timer_, &QTimer::timeout, this, [this] {
@@ -125,24 +118,14 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
             if (!toast_timer_.isActive()) hide_toast();
         });
     });
-    for (QTimer* timer : {&autosave_timer_, &autosave_limit_timer_})
-        connect(timer, &QTimer::timeout, this, [this, timer] {
-            with_state_or_later([this, timer] {
-                // Restarted meanwhile, or the other timer saved already.
-                if (!timer->isActive() && edited_since_autosave_) autosave_now();
-            });
-        });
     connect(&busy_timer_, &QTimer::timeout, this, [this] { with_state_or_later([this] { show_busy(); }); });
     connect(&theme_timer_, &QTimer::timeout, this, [this] { with_state([this] { theme_poll_tick(); }); });
 
-    autosave_writer_ = std::make_unique<AutosaveWriter>([this](std::uint64_t ticket, const FileResult& result) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, ticket, ok = result.ok()] {
-                with_state_or_later([this, ticket, ok] { on_autosave_written(ticket, ok); });
-            },
-            Qt::QueuedConnection);
-    });
+    autosave_ = std::make_unique<AutosaveFollower>(
+        AutosaveFollower::Hooks{[this](std::function<void()> action) { with_state_or_later(std::move(action)); },
+                                [this] { return std::make_shared<const Work>(work_); },
+                                [this] { window_.set_autosave_text(to_qt(autosave_status_text_now())); }},
+        AutosaveWriter::Write{}, this);
     opener_ = std::make_unique<TaskLane>("open");
     releaser_ = std::make_unique<TaskLane>("release");
 }
@@ -150,7 +133,7 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
 Controller::~Controller() {
     // The threads post back to this object: end them before anything else goes. The automatic save
     // still waiting is the newest state of the work: it is written, not dropped.
-    autosave_writer_.reset();
+    autosave_.reset();
     opener_.reset();
     copy_builder_.reset();
     if (worker_) worker_->stop();
@@ -184,6 +167,9 @@ void Controller::start() {
     window_.set_version(QStringLiteral("4.1.0"));
     window_.set_icon_font(icon_font_family());
     settings_ = load_settings_from(settings_folder_);
+    autosave_->set_folder(settings_folder_);
+    autosave_->set_on(settings_.autosave);
+    autosave_->set_read_only(options_.keep_user_files);
     apply_language(settings_.language);
     pushed_theme_ = to_window_int(settings_.theme);
     window_.set_theme(pushed_theme_);
@@ -198,7 +184,7 @@ void Controller::start() {
     // A big automatic save is read on the opening thread once the window is up (restore_big_autosave).
     else if (!size_error && autosave_size > opened_here_bytes) {
         work_ = new_work();
-        restoring_autosave_ = true;
+        autosave_->set_restoring(true);
     }
     // A damaged automatic save is set aside, unless the user's files are only to be read.
     else if (options_.keep_user_files)
@@ -248,7 +234,7 @@ void Controller::start() {
         apply_theme();
         push_work_to_window();
         offer_kept_works();
-        if (restoring_autosave_) restore_big_autosave();
+        if (autosave_->restoring()) restore_big_autosave();
     });
     theme_timer_.start(theme_poll_ms);
     install_handlers();
@@ -258,11 +244,11 @@ void Controller::on_close_requested() {
     with_state([this] {
         // Closed before the automatic save was read back: it stays as it is, and what was typed
         // meanwhile is kept beside it.
-        if (restoring_autosave_) keep_if_unfiled(work_);
-        autosave_now();
+        if (autosave_->restoring()) keep_if_unfiled(work_);
+        autosave_->save_now();
     });
     // The program may end as soon as the window is gone: the save must be on disk by then.
-    autosave_writer_->flush();
+    autosave_->flush();
 }
 
 void Controller::restore_big_autosave() {
@@ -288,7 +274,7 @@ void Controller::restore_big_autosave() {
 }
 
 void Controller::on_autosave_restored(const std::shared_ptr<OpenedWork>& opened, std::uint64_t edits_at_start) {
-    restoring_autosave_ = false;
+    autosave_->set_restoring(false);
     if (!opened) return;
     if (users_work_) users_work_ = opened->work;
     if (options_.keep_user_files && edit_count_ != edits_at_start) return;  // the self-test's run has the window
@@ -307,7 +293,7 @@ void Controller::on_autosave_restored(const std::shared_ptr<OpenedWork>& opened,
     current_file_.reset();
     push_work_to_window(opened.get());
     ++edit_count_;
-    autosave_now(opened->snapshot);
+    autosave_->save_now(opened->snapshot);
     show_toast(std::string(tvl::tr("자동 저장된 작업을 불러왔어요")), std::move(undo));
 }
 
@@ -316,18 +302,13 @@ void Controller::theme_poll_tick() { apply_theme(); }
 // ---- replaced works
 
 void Controller::keep_if_unfiled(const Work& work) {
-    if (options_.keep_user_files || !settings_.autosave) return;
+    if (!autosave_->used()) return;
     if (current_file_ && !unfiled_changes_) return;  // all of it is in its file
     // Nothing typed: a fresh work or an untouched example comes back by itself.
     if (work == new_work()) return;
     for (const Example& example : examples_of(current_language()))
         if (work == work_from_example(example)) return;
-    const auto now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    last_keep_stamp_ =
-        std::max<std::uint64_t>(last_keep_stamp_ + 1, static_cast<std::uint64_t>(std::max<long long>(now, 0)));
-    autosave_writer_->keep(settings_folder_, std::make_shared<const Work>(work), last_keep_stamp_);
+    autosave_->keep(std::make_shared<const Work>(work));
 }
 
 void Controller::offer_kept_works() {
@@ -357,13 +338,8 @@ void Controller::after_edit(const CombineOrder::TypedEdit* typed) {
     request_recompute(nullptr, typed);
     window_.set_modified(current_file_.has_value());
     window_.set_autosave_text(QString());
-    edited_since_autosave_ = true;
+    autosave_->edited();
     unfiled_changes_ = true;
-    if (settings_.autosave) {
-        autosave_timer_.start(autosave_delay_ms);
-        // Started by the first edit the automatic save does not hold yet, never restarted by later ones.
-        if (!autosave_limit_timer_.isActive()) autosave_limit_timer_.start(autosave_limit_ms);
-    }
 }
 
 void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const CombineOrder::TypedEdit* typed,
@@ -384,7 +360,7 @@ void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const C
         give_typing_room(work_);
         order.work = std::make_shared<const Work>(work_);
     }
-    follow_for_autosave(order.work, order.edits);
+    autosave_->follow(order.work, order.edits);
     if (worker_->send(std::move(order))) worker_has_work_ = true;
     busy_timer_.start(busy_delay_ms);
 }
@@ -665,6 +641,7 @@ bool Controller::hand_back_to_user() {
     if (!state_available() || !options_.keep_user_files) return false;
     with_state([&] {
         options_.keep_user_files = false;
+        autosave_->set_read_only(false);
         ++open_ticket_;
         work_ = users_work_ ? std::move(*users_work_) : new_work();
         users_work_.reset();
@@ -736,53 +713,6 @@ void Controller::rebuild_examples() {
 void Controller::save_settings_now() {
     if (options_.keep_user_files) return;
     (void)save_settings_to(settings_folder_, settings_);
-}
-
-bool Controller::autosave_used() const { return settings_.autosave && !options_.keep_user_files; }
-
-void Controller::follow_for_autosave(const std::shared_ptr<const Work>& whole, const std::vector<TypedEdit>& edits) {
-    if (!autosave_used()) {
-        autosave_follows_ = false;
-        autosave_base_.reset();
-        autosave_edits_.clear();
-    } else if (whole) {
-        autosave_follows_ = true;
-        autosave_base_ = whole;
-        autosave_edits_.clear();
-    } else if (autosave_follows_) {
-        autosave_edits_.insert(autosave_edits_.end(), edits.begin(), edits.end());
-    }
-}
-
-void Controller::autosave_now(std::shared_ptr<const Work> snapshot) {
-    // The self-test's work is never the user's: it does not replace the user's automatic save;
-    // nor does a work typed while the automatic save is still being read back.
-    if (!autosave_used() || restoring_autosave_) return;
-    // The writer brings its own copy of the work up to date: with the whole work last handed to
-    // the worker and the keys typed since, when that makes the work as it is; only otherwise is
-    // the work copied here. The JSON text and the disk are the writer's.
-    std::vector<TypedEdit> edits;
-    if (!snapshot && autosave_follows_) {
-        snapshot = std::move(autosave_base_);
-        edits = std::move(autosave_edits_);
-    } else if (!snapshot) {
-        snapshot = std::make_shared<const Work>(work_);
-    }
-    autosave_base_.reset();
-    autosave_edits_.clear();
-    autosave_follows_ = true;
-    autosave_ticket_ = autosave_writer_->save(settings_folder_, std::move(snapshot), std::move(edits));
-    edited_since_autosave_ = false;
-    autosave_timer_.stop();
-    autosave_limit_timer_.stop();
-}
-
-void Controller::on_autosave_written(std::uint64_t ticket, bool ok) {
-    // The writer's copy of the work may be gone with the failure: the next save takes it whole.
-    if (!ok) autosave_follows_ = false;
-    // An older save, or the work changed since: "saved" would claim more than is on disk.
-    if (!ok || ticket != autosave_ticket_ || edited_since_autosave_) return;
-    window_.set_autosave_text(to_qt(autosave_status_text_now()));
 }
 
 }  // namespace tvl

@@ -34,7 +34,7 @@
 
 namespace tvl {
 
-class AutosaveWriter;
+class AutosaveFollower;
 class CombineWorker;
 class CopyBuilder;
 struct OrderWordCounts;
@@ -181,13 +181,6 @@ private:
     void apply_language(const std::string& code);
     void rebuild_examples();
     void save_settings_now();
-    // Hands the work to the automatic-save thread (as the edits typed since, when its own copy
-    // can take them); the status text follows once written.
-    void autosave_now(std::shared_ptr<const Work> snapshot = nullptr);
-    bool autosave_used() const;
-    // Notes what the worker was handed (a whole work, or edits), for the next automatic save.
-    void follow_for_autosave(const std::shared_ptr<const Work>& whole, const std::vector<TypedEdit>& edits);
-    void on_autosave_written(std::uint64_t ticket, bool ok);
     void theme_poll_tick();
 
     // ---- handlers of the window's callbacks
@@ -258,9 +251,6 @@ private:
     std::uint64_t edit_count_ = 0;
     // The work was edited since it was opened or saved (or, without a file, at all).
     bool unfiled_changes_ = true;
-    // A big automatic save is being read back: nothing is saved over it meanwhile.
-    bool restoring_autosave_ = false;
-    std::uint64_t last_keep_stamp_ = 0;
     std::chrono::steady_clock::time_point request_started_;
     std::shared_ptr<const CombineResult> result_;
     ClipboardTextSizes copy_sizes_;  // of result_
@@ -285,20 +275,9 @@ private:
     int pushed_theme_ = 0;
 
     QTimer toast_timer_;
-    QTimer autosave_timer_;        // a while after the last edit
-    QTimer autosave_limit_timer_;  // a while after the first edit not yet saved
     QTimer busy_timer_;
     QTimer theme_timer_;
 
-    // The newest automatic save asked for, and whether the work was edited since.
-    std::uint64_t autosave_ticket_ = 0;
-    bool edited_since_autosave_ = false;
-    // The automatic-save thread keeps its own copy of the work (as of its last save); while
-    // `autosave_follows_`, that copy with the whole work last handed to the worker since (if
-    // any) and the edits typed since is the work as it is now.
-    bool autosave_follows_ = false;
-    std::shared_ptr<const Work> autosave_base_;
-    std::vector<TypedEdit> autosave_edits_;
     // Whether the worker was given a whole work since it started, so that a typed edit can go
     // to it alone.
     bool worker_has_work_ = false;
@@ -309,7 +288,8 @@ private:
     // another open) is dropped when it arrives.
     std::uint64_t open_ticket_ = 0;
 
-    std::unique_ptr<AutosaveWriter> autosave_writer_;
+    // The automatic save: its copy of the work, the typed edits, its timers and its writer.
+    std::unique_ptr<AutosaveFollower> autosave_;
     std::unique_ptr<TaskLane> opener_;    // reads big work files
     std::unique_ptr<TaskLane> releaser_;  // lets go of replaced results
     std::unique_ptr<CombineWorker> worker_;

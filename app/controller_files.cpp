@@ -7,6 +7,7 @@
 #include <exception>
 #include <system_error>
 
+#include "app/autosave_follower.h"
 #include "app/controller.h"
 #include "app/copy_builder.h"
 #include "app/display_format.h"
@@ -318,7 +319,7 @@ void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork
     unfiled_changes_ = !current_file_;
     push_work_to_window(opened);
     window_.set_modified(false);
-    autosave_now(opened->snapshot);
+    autosave_->save_now(opened->snapshot);
     show_toast(fill_placeholders(tvl::tr("'{}' 작업을 열었어요"), {truncate_chars(work_.name, 20)}), std::move(undo));
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/autosave_follower.h"
 #include "app/controller.h"
 #include "app/display_format.h"
 #include "app/main_window.h"
@@ -432,6 +433,7 @@ void Controller::on_settings_changed() {
         }
         settings_.accent = static_cast<std::uint32_t>(std::max(0, window_.accent()));
         settings_.autosave = window_.autosave();
+        autosave_->set_on(settings_.autosave);
         settings_.crlf = window_.crlf();
         settings_.csv_bom = window_.csv_bom();
         const std::string code = language_code_for(window_.language_choice());
