@@ -8,8 +8,8 @@
 
 #include "app/autosave_follower.h"
 #include "app/combine_worker.h"
-#include "app/copy_builder.h"
 #include "app/display_format.h"
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/result_rows.h"
@@ -126,7 +126,12 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
                                 [this] { return std::make_shared<const Work>(work_); },
                                 [this] { window_.set_autosave_text(to_qt(autosave_status_text_now())); }},
         AutosaveWriter::Write{}, this);
-    opener_ = std::make_unique<TaskLane>("open");
+    files_ = std::make_unique<FileCommands>(
+        FileCommands::Hooks{[this](std::function<void()> action) { with_state_or_later(std::move(action)); },
+                            [this] { return result_; },
+                            [this](std::size_t rows, QString text) { on_results_copied(rows, text); },
+                            [this](ExportOutcome outcome) { on_exported(outcome); }, options_.start_export_thread},
+        this);
     releaser_ = std::make_unique<TaskLane>("release");
 }
 
@@ -134,10 +139,8 @@ Controller::~Controller() {
     // The threads post back to this object: end them before anything else goes. The automatic save
     // still waiting is the newest state of the work: it is written, not dropped.
     autosave_.reset();
-    opener_.reset();
-    copy_builder_.reset();
+    files_.reset();
     if (worker_) worker_->stop();
-    if (export_thread_.joinable()) export_thread_.join();
     worker_.reset();
     releaser_.reset();
 }
@@ -218,15 +221,6 @@ void Controller::start() {
                 Qt::QueuedConnection);
         },
         options_.engine);
-    copy_builder_ = std::make_unique<CopyBuilder>([this](std::uint64_t ticket, QString text) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, ticket, text = std::move(text)]() mutable {
-                with_state_or_later(
-                    [this, ticket, text = std::move(text)]() mutable { on_copy_text_built(ticket, std::move(text)); });
-            },
-            Qt::QueuedConnection);
-    });
     request_started_ = std::chrono::steady_clock::now();
 
     started_ = true;
@@ -252,25 +246,10 @@ void Controller::on_close_requested() {
 }
 
 void Controller::restore_big_autosave() {
-    const std::filesystem::path folder = settings_folder_;
-    const bool keep = options_.keep_user_files;
     const std::uint64_t edits = edit_count_;
-    opener_->post([this, folder, keep, edits] {
-        auto opened = std::make_shared<OpenedWork>();
-        try {
-            // A damaged automatic save is set aside, unless the user's files are only to be read.
-            opened->work = keep ? read_autosave(folder).value_or(new_work()) : restore_autosave(folder);
-            prepare_for_window(*opened);
-        } catch (const std::exception&) {  // out of memory and the like: the file stays for the next start
-            opened.reset();
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, opened, edits] {
-                with_state_or_later([this, opened, edits] { on_autosave_restored(opened, edits); });
-            },
-            Qt::QueuedConnection);
-    });
+    files_->read_autosave(
+        settings_folder_, options_.keep_user_files,
+        [this, edits](const std::shared_ptr<OpenedWork>& opened) { on_autosave_restored(opened, edits); });
 }
 
 void Controller::on_autosave_restored(const std::shared_ptr<OpenedWork>& opened, std::uint64_t edits_at_start) {
@@ -288,7 +267,7 @@ void Controller::on_autosave_restored(const std::shared_ptr<OpenedWork>& opened,
     // Edited meanwhile: the restored work comes in as an opened file would, with an undo that
     // brings back what was typed meanwhile.
     PendingAction undo = undo_of(std::move(work_));
-    ++open_ticket_;
+    files_->supersede_open();
     work_ = std::move(opened->work);
     current_file_.reset();
     push_work_to_window(opened.get());
@@ -602,7 +581,7 @@ void Controller::run_undo(UndoAction& undo) {
         show_toast(std::string(tvl::tr("되돌렸어요")));
         return;
     }
-    ++open_ticket_;  // a file still being read would replace the restored work
+    files_->supersede_open();  // a file still being read would replace the restored work
     // Still checked against the texts by size and hash before they are shown.
     for (const KnownWordCount& known : undo.counts)
         word_counts_[known.id] = WordCountEntry{known.words, known.text_size, known.text_hash};
@@ -617,7 +596,7 @@ void Controller::run_undo(UndoAction& undo) {
 void Controller::replace_work_with_undo(Work work, const std::string& message) {
     PendingAction undo = undo_of(std::move(work_));
     keep_if_unfiled(undo.undo.work);
-    ++open_ticket_;  // a file still being read would replace this work
+    files_->supersede_open();  // a file still being read would replace this work
     work_ = std::move(work);
     current_file_.reset();
     search_.clear();
@@ -630,7 +609,7 @@ void Controller::replace_work_with_undo(Work work, const std::string& message) {
 bool Controller::replace_work(Work work) {
     if (!state_available()) return false;
     with_state([&] {
-        ++open_ticket_;
+        files_->supersede_open();
         work_ = std::move(work);
         push_work_to_window();
     });
@@ -642,7 +621,7 @@ bool Controller::hand_back_to_user() {
     with_state([&] {
         options_.keep_user_files = false;
         autosave_->set_read_only(false);
-        ++open_ticket_;
+        files_->supersede_open();
         work_ = users_work_ ? std::move(*users_work_) : new_work();
         users_work_.reset();
         current_file_.reset();

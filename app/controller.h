@@ -36,7 +36,7 @@ namespace tvl {
 
 class AutosaveFollower;
 class CombineWorker;
-class CopyBuilder;
+class FileCommands;
 struct OrderWordCounts;
 class MainWindow;
 class TaskLane;
@@ -89,7 +89,7 @@ public:
     std::uint64_t applied_generation() const { return applied_generation_; }
     double latency_ms() const override { return latency_ms_; }
     bool has_pending_action() const { return ledger_.pending().has_value(); }
-    bool export_running() const { return export_running_; }
+    bool export_running() const;
 
 signals:
     // A result became the one the window shows (after its texts and rows were updated).
@@ -221,15 +221,15 @@ private:
 
     // Pieces of the handlers above.
     std::optional<std::string> result_keyword(int row, const std::optional<QString>& shown) const;
-    void on_copy_text_built(std::uint64_t ticket, QString text);
+    // A copy of all results is ready for the clipboard.
+    void on_results_copied(std::size_t rows, const QString& text);
     void split_table_into_groups(std::uint32_t group_id, const std::string& text);
-    void on_export_done(ExportOutcome outcome);
+    void on_exported(const ExportOutcome& outcome);
     // The work read from `path` becomes the current one; nothing: the file was no work.
     void apply_opened_work(const std::filesystem::path& path, OpenedWork* opened);
     // The columns of a keyword file go into the work; `prepared`: their texts and counts were
     // made where the file was read.
     void apply_imported_table(const std::filesystem::path& path, ImportedTable& table, const ImportedTable* prepared);
-    void join_finished_export();
 
     MainWindow& window_;
     ControllerOptions options_;
@@ -264,9 +264,6 @@ private:
         std::size_t text_hash = 0;
     };
     std::unordered_map<std::uint32_t, WordCountEntry> word_counts_;
-    // The copy whose text is being built; a newer copy or result supersedes it.
-    std::uint64_t copy_ticket_ = 0;
-    std::shared_ptr<const CombineResult> copy_result_;
     std::shared_ptr<std::atomic<std::uint64_t>> latest_generation_;
     std::uint64_t generation_ = 0;
     std::uint64_t applied_generation_ = 0;
@@ -284,18 +281,13 @@ private:
     // Typed edits not yet applied: each builds on the one before, so one that finds the state
     // taken waits, and the ones after it wait behind it.
     std::deque<std::pair<int, GroupTextEdit>> typed_waiting_;
-    // The newest open command; a file still being read when another command replaces the work (or
-    // another open) is dropped when it arrives.
-    std::uint64_t open_ticket_ = 0;
 
     // The automatic save: its copy of the work, the typed edits, its timers and its writer.
     std::unique_ptr<AutosaveFollower> autosave_;
-    std::unique_ptr<TaskLane> opener_;    // reads big work files
     std::unique_ptr<TaskLane> releaser_;  // lets go of replaced results
     std::unique_ptr<CombineWorker> worker_;
-    std::unique_ptr<CopyBuilder> copy_builder_;
-    std::thread export_thread_;
-    bool export_running_ = false;
+    // Opening, importing, exporting and copying: their tickets and threads.
+    std::unique_ptr<FileCommands> files_;
 };
 
 }  // namespace tvl
