@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/autosave_follower.h"
-#include "app/combine_worker.h"
+#include "app/combine_requests.h"
 #include "app/display_format.h"
 #include "app/file_commands.h"
 #include "app/main_window.h"
@@ -34,11 +34,7 @@ namespace {
 
 constexpr int toast_ms = 3000;
 constexpr int toast_with_action_ms = 6000;
-constexpr int busy_delay_ms = 150;
 constexpr int theme_poll_ms = 2000;
-// Keyword texts up to this size are counted on the window thread (well under a millisecond); the
-// counts of bigger ones come from the worker.
-constexpr std::size_t counted_here_bytes = 64 * 1024;
 
 int to_window_int(std::uint64_t value) {
     return static_cast<int>(std::min<std::uint64_t>(value, std::numeric_limits<int>::max()));
@@ -102,23 +98,19 @@ std::string action_label(PendingAction::Kind kind) {
 }  // namespace
 
 Controller::Controller(MainWindow& window, ControllerOptions options, QObject* parent)
-    : QObject(parent), window_(window), options_(std::move(options)),
-      latest_generation_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
+    : QObject(parent), window_(window), options_(std::move(options)) {
     // Named children, so a test can see which timers run and for how long.
-    for (auto [timer, name] : {std::pair{&toast_timer_, "toast_timer"}, std::pair{&busy_timer_, "busy_timer"},
-                               std::pair{&theme_timer_, "theme_timer"}}) {
+    for (auto [timer, name] : {std::pair{&toast_timer_, "toast_timer"}, std::pair{&theme_timer_, "theme_timer"}}) {
         timer->setParent(this);
         timer->setObjectName(QLatin1String(name));
     }
     toast_timer_.setSingleShot(true);
-    busy_timer_.setSingleShot(true);
     theme_timer_.setSingleShot(false);
     connect(&toast_timer_, &QTimer::timeout, this, [this] {
         with_state_or_later([this] {
             if (!toast_timer_.isActive()) hide_toast();
         });
     });
-    connect(&busy_timer_, &QTimer::timeout, this, [this] { with_state_or_later([this] { show_busy(); }); });
     connect(&theme_timer_, &QTimer::timeout, this, [this] { with_state([this] { theme_poll_tick(); }); });
 
     autosave_ = std::make_unique<AutosaveFollower>(
@@ -128,11 +120,20 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
         AutosaveWriter::Write{}, this);
     files_ = std::make_unique<FileCommands>(
         FileCommands::Hooks{[this](std::function<void()> action) { with_state_or_later(std::move(action)); },
-                            [this] { return result_; },
+                            [this] { return requests_->result(); },
                             [this](std::size_t rows, QString text) { on_results_copied(rows, text); },
                             [this](ExportOutcome outcome) { on_exported(outcome); }, options_.start_export_thread},
         this);
-    releaser_ = std::make_unique<TaskLane>("release");
+    requests_ = std::make_unique<CombineRequests>(
+        CombineRequests::Hooks{
+            [this](std::function<void()> action) { with_state_or_later(std::move(action)); },
+            [this](const CombineOrder& order) { autosave_->follow(order.work, order.edits); },
+            [this](const OrderWordCounts& counts, std::uint64_t generation) { on_counts(counts, generation); },
+            [this](std::shared_ptr<const CombineResult> replaced, std::uint64_t generation) {
+                on_result_shown(std::move(replaced), generation);
+            },
+            [this] { window_.set_busy(true); }},
+        options_.engine, this);
 }
 
 Controller::~Controller() {
@@ -140,9 +141,7 @@ Controller::~Controller() {
     // still waiting is the newest state of the work: it is written, not dropped.
     autosave_.reset();
     files_.reset();
-    if (worker_) worker_->stop();
-    worker_.reset();
-    releaser_.reset();
+    requests_.reset();
 }
 
 // ---- the state frame
@@ -195,33 +194,8 @@ void Controller::start() {
     else work_ = restore_autosave(settings_folder_);
     if (options_.keep_user_files) users_work_ = work_;
 
-    result_ = std::make_shared<const CombineResult>();
-    copy_sizes_ = ClipboardTextSizes{};
-    window_.results().set_rows(std::make_shared<CombineResultRows>(result_));
-
-    worker_has_work_ = false;
-    worker_ = std::make_unique<CombineWorker>(
-        latest_generation_,
-        [this](std::shared_ptr<const CombineResult> result, ClipboardTextSizes copy_sizes, std::uint64_t generation) {
-            // On the worker thread: hand the result to the UI thread's event loop.
-            QMetaObject::invokeMethod(
-                this,
-                [this, result = std::move(result), copy_sizes, generation]() mutable {
-                    with_state_or_later(
-                        [this, result, copy_sizes, generation] { on_combine_result(result, copy_sizes, generation); });
-                },
-                Qt::QueuedConnection);
-        },
-        [this](std::shared_ptr<const OrderWordCounts> counts, std::uint64_t generation) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, counts = std::move(counts), generation]() mutable {
-                    with_state_or_later([this, counts, generation] { on_word_counts(counts, generation); });
-                },
-                Qt::QueuedConnection);
-        },
-        options_.engine);
-    request_started_ = std::chrono::steady_clock::now();
+    requests_->start();
+    window_.results().set_rows(std::make_shared<CombineResultRows>(requests_->result()));
 
     started_ = true;
     with_state([this] {
@@ -311,7 +285,7 @@ void Controller::offer_kept_works() {
 
 // ---- edit pipeline
 
-void Controller::after_edit(const CombineOrder::TypedEdit* typed) {
+void Controller::after_edit(const TypedEdit* typed) {
     ++edit_count_;
     keep_or_withdraw_undo(typed);
     request_recompute(nullptr, typed);
@@ -321,27 +295,8 @@ void Controller::after_edit(const CombineOrder::TypedEdit* typed) {
     unfiled_changes_ = true;
 }
 
-void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const CombineOrder::TypedEdit* typed,
-                                   bool same_work) {
-    ++generation_;
-    latest_generation_->store(generation_, std::memory_order_relaxed);
-    request_started_ = std::chrono::steady_clock::now();
-    // The word lists, the counts and the combinations are made on the worker from its own copy.
-    CombineOrder order{std::move(snapshot), search_, generation_, {}};
-    if (!order.work && typed && worker_has_work_) {
-        // Nothing else changed since the last request: the worker applies the edit to its copy.
-        order.edits.push_back(*typed);
-    } else if (!order.work && same_work && worker_has_work_) {
-        // The worker's own copy is the work as it is: the order goes without one.
-    } else if (!order.work) {
-        // Copied whole here anyway: a big text that just came in gets its room for typing now,
-        // not on the key that would find it full.
-        give_typing_room(work_);
-        order.work = std::make_shared<const Work>(work_);
-    }
-    autosave_->follow(order.work, order.edits);
-    if (worker_->send(std::move(order))) worker_has_work_ = true;
-    busy_timer_.start(busy_delay_ms);
+void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const TypedEdit* typed, bool same_work) {
+    requests_->request(work_, search_, std::move(snapshot), typed, same_work);
 }
 
 void Controller::push_work_to_window(const OpenedWork* prepared) {
@@ -373,27 +328,24 @@ void Controller::refresh_all_rows(bool keep_cards, const OpenedWork* prepared) {
         counts = prepared->word_counts;
         for (std::size_t i = 0; i < groups; ++i) {
             const Group& group = work_.groups[i];
-            word_counts_[group.id] = WordCountEntry{counts[i], group.text.size(), prepared->text_hashes[i]};
+            counts_.remember(group.id, counts[i], group.text.size(), prepared->text_hashes[i]);
         }
     } else {
         counts.reserve(groups);
-        for (const Group& group : work_.groups) counts.push_back(word_count_for_rebuild(group));
+        for (const Group& group : work_.groups) counts.push_back(counts_.for_rebuild(group));
     }
-    // Entries of groups that are gone would only grow.
-    if (word_counts_.size() > work_.groups.size()) {
-        std::erase_if(word_counts_, [this](const auto& entry) { return find_group(work_, entry.first) == nullptr; });
-    }
+    counts_.forget_missing(work_);
     if (prepared) rebuild_group_rows(window_.groups(), work_, counts, prepared->texts);
     else if (keep_cards) sync_group_rows(window_.groups(), work_, counts);
     else rebuild_group_rows(window_.groups(), work_, counts);
-    rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+    rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
 }
 
 void Controller::refresh_group(std::uint32_t id, const QString* text) {
     for (std::size_t i = 0; i < work_.groups.size(); ++i) {
         const Group& group = work_.groups[i];
         if (group.id != id) continue;
-        GroupRow row = group_row_from_group(group, word_count_for_edit(group), text);
+        GroupRow row = group_row_from_group(group, counts_.for_edit(group), text);
         GroupListModel& rows = window_.groups();
         // The text the row showed may be held by nothing else by now: a big one (tens of
         // megabytes after every key in a big group) is given back on another thread.
@@ -401,96 +353,45 @@ void Controller::refresh_group(std::uint32_t id, const QString* text) {
         if (i < static_cast<std::size_t>(rows.count())) previous = rows.rows()[i].text;
         rows.update_row(static_cast<int>(i), row);
         if (static_cast<std::size_t>(previous.size()) > counted_here_bytes)
-            releaser_->post([previous = std::move(previous)] {});
+            requests_->let_go([previous = std::move(previous)] {});
         break;
     }
-    update_pattern_rows(window_.patterns(), work_, known_word_counts());
+    update_pattern_rows(window_.patterns(), work_, counts_.known());
 }
 
-// A whole-list refresh follows a command that may have replaced any text (open, undo, paste, tidy):
-// a big group's count is reused only when its text is the one counted.
-std::size_t Controller::word_count_for_rebuild(const Group& group) {
-    if (group.text.size() > counted_here_bytes) {
-        const auto found = word_counts_.find(group.id);
-        const std::size_t hash = keyword_text_hash(group.text);
-        if (found != word_counts_.end() && found->second.text_size == group.text.size() &&
-            found->second.text_hash == hash)
-            return found->second.words;
-        const std::size_t words = unique_word_count(group.text);
-        word_counts_[group.id] = WordCountEntry{words, group.text.size(), hash};
-        return words;
-    }
-    const std::size_t words = unique_word_count(group.text);
-    word_counts_[group.id] = WordCountEntry{words, group.text.size(), 0};
-    return words;
-}
-
-// A typed key: a big group keeps the count it shows until the worker's count of the new text
-// arrives with the request it is part of (on_word_counts).
-std::size_t Controller::word_count_for_edit(const Group& group) {
-    const auto found = word_counts_.find(group.id);
-    if (group.text.size() > counted_here_bytes && found != word_counts_.end()) return found->second.words;
-    return word_count_for_rebuild(group);
-}
-
-GroupWordCounts Controller::known_word_counts() const {
-    GroupWordCounts counts;
-    counts.reserve(word_counts_.size());
-    for (const auto& [id, entry] : word_counts_) counts.emplace(id, entry.words);
-    return counts;
-}
-
-void Controller::on_word_counts(std::shared_ptr<const OrderWordCounts> counts, std::uint64_t generation) {
-    // Counted for an older text: the newer request's counts are on their way. The newest order's
-    // texts are the work's texts: every edit makes a newer order.
-    if (!counts || generation != latest_generation_->load(std::memory_order_relaxed)) return;
-    for (const Group& group : work_.groups) {
-        const auto found = counts->words.find(group.id);
-        if (found == counts->words.end()) continue;
-        const bool big = group.text.size() > counted_here_bytes;
-        const auto hash = counts->text_hashes.find(group.id);
-        const std::size_t counted_hash = !big                                ? 0
-                                         : hash != counts->text_hashes.end() ? hash->second
-                                                                             : keyword_text_hash(group.text);
-        word_counts_[group.id] = WordCountEntry{found->second, group.text.size(), counted_hash};
-    }
+void Controller::on_counts(const OrderWordCounts& counts, std::uint64_t generation) {
+    counts_.take_counted(work_, counts);
     GroupListModel& rows = window_.groups();
     for (std::size_t i = 0; i < work_.groups.size() && i < static_cast<std::size_t>(rows.count()); ++i)
         rows.update_count(static_cast<int>(i),
-                          static_cast<int>(std::min<std::size_t>(word_counts_[work_.groups[i].id].words,
+                          static_cast<int>(std::min<std::size_t>(counts_.words(work_.groups[i].id),
                                                                  std::numeric_limits<int>::max())));
-    update_pattern_rows(window_.patterns(), work_, known_word_counts());
+    update_pattern_rows(window_.patterns(), work_, counts_.known());
     emit word_counts_applied(generation);
 }
 
-void Controller::show_busy() {
-    if (applied_generation_ != generation_) window_.set_busy(true);
-}
-
-void Controller::on_combine_result(std::shared_ptr<const CombineResult> result, ClipboardTextSizes copy_sizes,
-                                   std::uint64_t generation) {
-    if (!result || generation != latest_generation_->load(std::memory_order_relaxed)) return;
-    busy_timer_.stop();
-    applied_generation_ = generation;
-    const auto elapsed = std::chrono::steady_clock::now() - request_started_;
-    latency_ms_ = std::max(0.0, std::chrono::duration<double, std::milli>(elapsed).count());
-
+void Controller::on_result_shown(std::shared_ptr<const CombineResult> replaced, std::uint64_t generation) {
+    const CombineResult& result = *requests_->result();
     window_.set_busy(false);
-    window_.set_result_count_text(to_qt(format_count(result->rows.size())));
-    window_.set_summary_text(to_qt(summary_text(*result, work_.patterns.size(), search_)));
-    window_.set_stats_text(to_qt(stats_text(*result, work_.patterns.size())));
+    window_.set_result_count_text(to_qt(format_count(result.rows.size())));
+    window_.set_summary_text(to_qt(summary_text(result, work_.patterns.size(), search_)));
+    window_.set_stats_text(to_qt(stats_text(result, work_.patterns.size())));
     window_.set_excluded_count(to_window_int(work_.excluded.size()));
     window_.set_no_keywords(has_no_keywords(work_));
-    window_.set_error_text(to_qt(error_text(work_, *result)));
-    std::shared_ptr<const CombineResult> old_result = std::exchange(result_, std::move(result));
-    std::shared_ptr<const ResultRows> old_rows = window_.results().rows();
-    copy_sizes_ = copy_sizes;
-    window_.results().set_rows(std::make_shared<CombineResultRows>(result_));
+    window_.set_error_text(to_qt(error_text(work_, result)));
+    std::shared_ptr<const ResultRows> replaced_rows = window_.results().rows();
+    window_.results().set_rows(std::make_shared<CombineResultRows>(requests_->result()));
     // The replaced result may be the last hold on hundreds of megabytes: they are given back on
     // another thread.
-    releaser_->post([old_result = std::move(old_result), old_rows = std::move(old_rows)] {});
+    requests_->let_go([replaced = std::move(replaced), replaced_rows = std::move(replaced_rows)] {});
     emit result_applied(generation);
 }
+
+bool Controller::settled() const { return state_available() && requests_->settled(); }
+const std::shared_ptr<const CombineResult>& Controller::current_result() const { return requests_->result(); }
+std::uint64_t Controller::generation() const { return requests_->generation(); }
+std::uint64_t Controller::applied_generation() const { return requests_->applied_generation(); }
+double Controller::latency_ms() const { return requests_->latency_ms(); }
 
 // ---- notices and undo
 
@@ -526,28 +427,16 @@ PendingAction Controller::undo_action(UndoScope scope) const { return undo_of(wo
 PendingAction Controller::undo_of(Work work, UndoScope scope) const {
     PendingAction action;
     action.kind = PendingAction::Kind::undo;
-    action.undo.counts = known_big_counts(work);
+    action.undo.counts = counts_.known_big(work);
     action.undo.work = std::move(work);
     action.undo.file = current_file_;
     action.undo.scope = std::move(scope);
     return action;
 }
 
-void Controller::keep_or_withdraw_undo(const CombineOrder::TypedEdit* typed) {
+void Controller::keep_or_withdraw_undo(const TypedEdit* typed) {
     // The notice stays for its time, without an action that would throw the new edit away.
     if (ledger_.after_edit(work_, typed)) window_.set_toast_action_text(QString());
-}
-
-std::vector<KnownWordCount> Controller::known_big_counts(const Work& work) const {
-    std::vector<KnownWordCount> counts;
-    for (const Group& group : work.groups) {
-        if (group.text.size() <= counted_here_bytes) continue;
-        const auto found = word_counts_.find(group.id);
-        if (found == word_counts_.end()) continue;
-        counts.push_back(
-            KnownWordCount{group.id, found->second.words, found->second.text_size, found->second.text_hash});
-    }
-    return counts;
 }
 
 void Controller::run_pending_action() {
@@ -583,8 +472,7 @@ void Controller::run_undo(UndoAction& undo) {
     }
     files_->supersede_open();  // a file still being read would replace the restored work
     // Still checked against the texts by size and hash before they are shown.
-    for (const KnownWordCount& known : undo.counts)
-        word_counts_[known.id] = WordCountEntry{known.words, known.text_size, known.text_hash};
+    counts_.restore(undo.counts);
     // The restored work belongs to the file it had: a save must not write it over a file opened
     // since.
     current_file_ = std::move(undo.file);

@@ -18,12 +18,12 @@
 #include <thread>
 #include <unordered_map>
 
-#include "app/combine_worker.h"
 #include "app/group_text_edit.h"
 #include "app/pending_action.h"
 #include "app/self_test_host.h"
 #include "app/services.h"
 #include "app/undo_ledger.h"
+#include "app/word_count_cache.h"
 #include "core/combine_request.h"
 #include "core/engine.h"
 #include "core/translations.h"
@@ -35,11 +35,10 @@
 namespace tvl {
 
 class AutosaveFollower;
-class CombineWorker;
 class FileCommands;
 struct OrderWordCounts;
+class CombineRequests;
 class MainWindow;
-class TaskLane;
 struct OpenedWork;
 struct ImportedTable;
 
@@ -75,7 +74,7 @@ public:
     // What the scripted self-test uses (SelfTestHost). Each acts only while the state is free and
     // says whether it did.
     bool state_available() const override { return started_ && !in_use_; }
-    bool settled() const override { return state_available() && applied_generation_ == generation_; }
+    bool settled() const override;
     bool replace_work(Work work) override;
     bool run_pending_action_now() override;
     bool hand_back_to_user() override;
@@ -84,10 +83,10 @@ public:
     const Work& work() const override { return work_; }
     const Settings& settings() const { return settings_; }
     const std::optional<std::filesystem::path>& current_file() const { return current_file_; }
-    const std::shared_ptr<const CombineResult>& current_result() const override { return result_; }
-    std::uint64_t generation() const { return generation_; }
-    std::uint64_t applied_generation() const { return applied_generation_; }
-    double latency_ms() const override { return latency_ms_; }
+    const std::shared_ptr<const CombineResult>& current_result() const override;
+    std::uint64_t generation() const;
+    std::uint64_t applied_generation() const;
+    double latency_ms() const override;
     bool has_pending_action() const { return ledger_.pending().has_value(); }
     bool export_running() const;
 
@@ -120,27 +119,22 @@ private:
     // ---- edit pipeline
     // `typed`: the one edit typed since the last request (into the group at its place in the
     // work's groups): the worker applies it to its own copy of the work, no copy is made here.
-    void after_edit(const CombineOrder::TypedEdit* typed = nullptr);
+    void after_edit(const TypedEdit* typed = nullptr);
     // `snapshot`: a copy of the work as it is now, when one is at hand; otherwise one is made,
     // unless `same_work`: the work is as the worker last got it (only the search changed).
-    void request_recompute(std::shared_ptr<const Work> snapshot = nullptr,
-                           const CombineOrder::TypedEdit* typed = nullptr, bool same_work = false);
+    void request_recompute(std::shared_ptr<const Work> snapshot = nullptr, const TypedEdit* typed = nullptr,
+                           bool same_work = false);
     // `prepared`: the rows of a work just read, made off this thread (texts and counts).
     void push_work_to_window(const OpenedWork* prepared = nullptr);
-    void show_busy();
-    void on_combine_result(std::shared_ptr<const CombineResult> result, ClipboardTextSizes copy_sizes,
-                           std::uint64_t generation);
-    void on_word_counts(std::shared_ptr<const OrderWordCounts> counts, std::uint64_t generation);
+    void on_counts(const OrderWordCounts& counts, std::uint64_t generation);
+    // `replaced`: the result shown until now.
+    void on_result_shown(std::shared_ptr<const CombineResult> replaced, std::uint64_t generation);
     // Every group card is made anew, unless `keep_cards`: then only the cards of groups that came
     // or went (or whose text changed) are, so adding or deleting a group beside a big one does not
     // load the big one's text again.
     void refresh_all_rows(bool keep_cards = false, const OpenedWork* prepared = nullptr);
     // `text`: the group's text as the window reported it, when at hand (saves converting it back).
     void refresh_group(std::uint32_t id, const QString* text = nullptr);
-    // Keyword counts as the rows show them (see word_counts_).
-    std::size_t word_count_for_rebuild(const Group& group);
-    std::size_t word_count_for_edit(const Group& group);
-    GroupWordCounts known_word_counts() const;
 
     // ---- notices and undo
     void show_toast(const std::string& text, std::optional<PendingAction> action = std::nullopt);
@@ -154,11 +148,9 @@ private:
     PendingAction undo_of(Work work, UndoScope scope = {}) const;
     // After an edit: the notice's undo (and a pasted table's) stays only while it can still take
     // back its own change alone. `typed`: the edit was typed into that group.
-    void keep_or_withdraw_undo(const CombineOrder::TypedEdit* typed);
+    void keep_or_withdraw_undo(const TypedEdit* typed);
     // Runs the undo and shows what it brought back.
     void run_undo(UndoAction& undo);
-    // The counts of the big groups of `work` as far as known (checked against the texts when used).
-    std::vector<KnownWordCount> known_big_counts(const Work& work) const;
 
     // ---- replaced works
     // A work about to be replaced is kept beside the automatic save when it holds anything its
@@ -251,41 +243,22 @@ private:
     std::uint64_t edit_count_ = 0;
     // The work was edited since it was opened or saved (or, without a file, at all).
     bool unfiled_changes_ = true;
-    std::chrono::steady_clock::time_point request_started_;
-    std::shared_ptr<const CombineResult> result_;
-    ClipboardTextSizes copy_sizes_;  // of result_
-    // The newest known keyword count of each group, with the size and hash of the text it was
-    // counted for. Small groups are counted on the spot; a big group's count comes from the
-    // worker with each request (its word lists are made there anyway), so typing into it never
-    // reads its whole text on this thread.
-    struct WordCountEntry {
-        std::size_t words = 0;
-        std::size_t text_size = 0;
-        std::size_t text_hash = 0;
-    };
-    std::unordered_map<std::uint32_t, WordCountEntry> word_counts_;
-    std::shared_ptr<std::atomic<std::uint64_t>> latest_generation_;
-    std::uint64_t generation_ = 0;
-    std::uint64_t applied_generation_ = 0;
-    double latency_ms_ = 0;
+    // The keyword count of each group as the rows show it.
+    WordCountCache counts_;
     std::optional<bool> applied_dark_;
     int pushed_theme_ = 0;
 
     QTimer toast_timer_;
-    QTimer busy_timer_;
     QTimer theme_timer_;
 
-    // Whether the worker was given a whole work since it started, so that a typed edit can go
-    // to it alone.
-    bool worker_has_work_ = false;
     // Typed edits not yet applied: each builds on the one before, so one that finds the state
     // taken waits, and the ones after it wait behind it.
     std::deque<std::pair<int, GroupTextEdit>> typed_waiting_;
 
     // The automatic save: its copy of the work, the typed edits, its timers and its writer.
     std::unique_ptr<AutosaveFollower> autosave_;
-    std::unique_ptr<TaskLane> releaser_;  // lets go of replaced results
-    std::unique_ptr<CombineWorker> worker_;
+    // The requests to the worker and the result the window shows.
+    std::unique_ptr<CombineRequests> requests_;
     // Opening, importing, exporting and copying: their tickets and threads.
     std::unique_ptr<FileCommands> files_;
 };

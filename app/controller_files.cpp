@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/autosave_follower.h"
+#include "app/combine_requests.h"
 #include "app/controller.h"
 #include "app/display_format.h"
 #include "app/file_commands.h"
@@ -83,7 +84,7 @@ void Controller::on_copy_keyword(int row, const std::optional<QString>& shown) {
 
 void Controller::on_copy_results(int format) {
     with_state([&] {
-        const std::shared_ptr<const CombineResult> result = result_;
+        const std::shared_ptr<const CombineResult> result = requests_->result();
         if (!result || result->rows.empty()) {
             show_toast(std::string(tvl::tr("복사할 결과가 없어요")));
             return;
@@ -92,7 +93,7 @@ void Controller::on_copy_results(int format) {
                                        : format == 2 ? CopyFormat::table
                                                      : CopyFormat::lines;
         // Refused from the sizes the worker measured with the result, before any text is built.
-        if (!files_->copy_results(result, copy_sizes_, copy_format, settings_.crlf)) {
+        if (!files_->copy_results(result, requests_->copy_sizes(), copy_format, settings_.crlf)) {
             show_toast(std::string(tvl::tr("너무 커서 클립보드 대신 파일로 저장해 주세요 (Ctrl+S)")));
             emit copy_finished();
         }
@@ -173,8 +174,7 @@ void Controller::apply_imported_table(const std::filesystem::path& path, Importe
         // made anew, from the texts made there.
         for (std::size_t c = 0; c < split.filled.size(); ++c)
             if (const Group* group = find_group(work_, split.filled[c]))
-                word_counts_[group->id] =
-                    WordCountEntry{prepared->word_counts[c], group->text.size(), prepared->text_hashes[c]};
+                counts_.remember(group->id, prepared->word_counts[c], group->text.size(), prepared->text_hashes[c]);
         std::vector<std::size_t> counts;
         std::vector<QString> texts;
         const auto& rows = window_.groups().rows();
@@ -183,16 +183,16 @@ void Controller::apply_imported_table(const std::filesystem::path& path, Importe
             const auto filled = std::find(split.filled.begin(), split.filled.end(), group.id);
             if (filled != split.filled.end()) {
                 texts.push_back(prepared->texts[static_cast<std::size_t>(filled - split.filled.begin())]);
-                counts.push_back(word_counts_[group.id].words);
+                counts.push_back(counts_.words(group.id));
             } else {
                 texts.push_back(i < groups_before && i < rows.size() && rows[i].id == window_group_id(group.id)
                                     ? rows[i].text
                                     : to_qt(group.text));
-                counts.push_back(word_count_for_edit(group));
+                counts.push_back(counts_.for_edit(group));
             }
         }
         rebuild_group_rows(window_.groups(), work_, counts, texts);
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
     } else {
         // The cards that were there stay, so the focus and the caret stay where they were; those
         // that took a column show it.
@@ -322,7 +322,7 @@ void Controller::save_work_to(const std::filesystem::path& target) {
 
 void Controller::on_export_results(int kind) {
     if (!started_ || in_use_) return;
-    const std::shared_ptr<const CombineResult> result = result_;
+    const std::shared_ptr<const CombineResult> result = requests_->result();
     if (!result || result->rows.empty()) {
         with_state([&] { show_toast(std::string(tvl::tr("내보낼 결과가 없어요"))); });
         return;

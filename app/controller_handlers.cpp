@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "app/autosave_follower.h"
+#include "app/combine_requests.h"
 #include "app/controller.h"
 #include "app/display_format.h"
 #include "app/main_window.h"
@@ -107,8 +108,9 @@ void Controller::on_work_name_edited(const QString& name) {
 }
 
 std::optional<std::string> Controller::result_keyword(int row, const std::optional<QString>& shown) const {
-    if (!result_ || row < 0 || static_cast<std::size_t>(row) >= result_->rows.size()) return std::nullopt;
-    std::string keyword(keyword_at(*result_, static_cast<std::size_t>(row)));
+    const std::shared_ptr<const CombineResult>& result = requests_->result();
+    if (!result || row < 0 || static_cast<std::size_t>(row) >= result->rows.size()) return std::nullopt;
+    std::string keyword(keyword_at(*result, static_cast<std::size_t>(row)));
     // The row the user acted on may show another keyword by now: a newer result landed between.
     if (shown && to_utf8(*shown) != keyword) return std::nullopt;
     return keyword;
@@ -203,8 +205,8 @@ void Controller::on_rename_group(int group_id, const QString& name) {
         if (Group* group = find_group(work_, id)) group->name = to_utf8(name);
         // The card's row follows too, so everything that shows the group's name agrees.
         if (const Group* group = find_group(work_, id))
-            update_group_row(window_.groups(), work_, id, word_count_for_edit(*group));
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+            update_group_row(window_.groups(), work_, id, counts_.for_edit(*group));
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
         after_edit();
     });
 }
@@ -247,9 +249,9 @@ void Controller::apply_typed_edit(int group_id, const GroupTextEdit& edit) {
     GroupListModel& rows = window_.groups();
     rows.text_moved_on(static_cast<int>(index));
     rows.update_count(static_cast<int>(index),
-                      static_cast<int>(std::min<std::size_t>(word_count_for_edit(*group), INT_MAX)));
-    update_pattern_rows(window_.patterns(), work_, known_word_counts());
-    const CombineOrder::TypedEdit typed{index, at, removed, std::move(inserted)};
+                      static_cast<int>(std::min<std::size_t>(counts_.for_edit(*group), INT_MAX)));
+    update_pattern_rows(window_.patterns(), work_, counts_.known());
+    const TypedEdit typed{index, at, removed, std::move(inserted)};
     after_edit(&typed);
 }
 
@@ -318,7 +320,7 @@ void Controller::on_add_pattern() {
         for (const Group& group : work_.groups)
             if (has_keywords(group.text)) pattern.tokens.push_back(Token::group(group.id));
         work_.patterns.push_back(std::move(pattern));
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
         after_edit();
     });
 }
@@ -330,7 +332,7 @@ void Controller::on_add_group_to_pattern(int pattern, int group_id) {
             target.auto_ = false;
             target.tokens.push_back(Token::group(work_group_id(group_id)));
         }
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
         after_edit();
     });
 }
@@ -345,7 +347,7 @@ void Controller::on_add_text_to_pattern(int pattern, const QString& text) {
             target.auto_ = false;
             target.tokens.push_back(Token::fixed(std::string(trimmed)));
         }
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
         after_edit();
     });
 }
@@ -360,7 +362,7 @@ void Controller::on_edit_pattern_token(int pattern, int token, int action) {
         if (action == 0 && at > 0) std::swap(target.tokens[at], target.tokens[at - 1]);
         else if (action == 1 && at + 1 < target.tokens.size()) std::swap(target.tokens[at], target.tokens[at + 1]);
         else if (action == 2) target.tokens.erase(target.tokens.begin() + static_cast<std::ptrdiff_t>(at));
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
         after_edit();
     });
 }
@@ -372,7 +374,7 @@ void Controller::on_delete_pattern(int pattern) {
         PendingAction undo = undo_action(scope_of(UndoScope::Kind::deleted_pattern));
         undo.undo.scope.index = static_cast<std::size_t>(pattern);
         work_.patterns.erase(work_.patterns.begin() + pattern);
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
         after_edit();
         show_toast(fill_placeholders(tvl::tr("패턴 {}을 지웠어요"), {std::to_string(pattern + 1)}), std::move(undo));
     });
@@ -396,7 +398,7 @@ void Controller::on_make_all_orders() {
             work_.patterns.push_back(std::move(pattern));
         }
         undo.undo.scope.patterns_after = work_.patterns;
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
         after_edit();
         show_toast(fill_placeholders(tvl::tr("가능한 순서 {}가지를 모두 패턴으로 만들었어요"),
                                      {std::to_string(work_.patterns.size())}),
