@@ -78,7 +78,6 @@ void Controller::install_handlers() {
     h.search_changed.install([this](QString text) { on_search_changed(text); });
     h.exclude_keyword.install([this](int row) { on_exclude_keyword(row, std::nullopt); });
     h.exclude_keyword_checked.install([this](int row, QString shown) { on_exclude_keyword(row, shown); });
-    h.copy_keyword.install([this](int row) { on_copy_keyword(row, std::nullopt); });
     h.copy_keyword_checked.install([this](int row, QString shown) { on_copy_keyword(row, shown); });
     h.restore_excluded.install([this] { on_restore_excluded(); });
     h.copy_results.install([this](int format) { on_copy_results(format); });
