@@ -1,6 +1,9 @@
-// The program's behaviour: keeps the work and the settings, answers every callback of the window,
-// runs each computation on the worker thread and shows the newest result, reports through notices
-// with a one-step undo. Lives on the UI thread; the state is reached only through with_state.
+// The program's behaviour: keeps the work and the settings, answers every callback of the window
+// and routes each to the collaborator whose job it is: the requests to the worker and the shown
+// result (CombineRequests), the groups' keyword counts (WordCountCache), the notice's action and
+// scoped undo (UndoLedger), the automatic save (AutosaveFollower), and reading, copying and
+// exporting files (FileCommands). Lives on the UI thread; the state is reached only through
+// with_state, and every collaborator's deliveries come back through with_state_or_later.
 #pragma once
 
 #include <QObject>
