@@ -6,8 +6,9 @@
 #include <limits>
 #include <utility>
 
-#include "app/combine_worker.h"
-#include "app/copy_builder.h"
+#include "app/autosave_follower.h"
+#include "app/combine_requests.h"
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/result_rows.h"
@@ -25,7 +26,6 @@
 #include "core/work_rules.h"
 #include "files/atomic_file.h"
 #include "files/autosave.h"
-#include "files/autosave_writer.h"
 #include "files/replaced_works.h"
 
 namespace tvl {
@@ -34,15 +34,7 @@ namespace {
 
 constexpr int toast_ms = 3000;
 constexpr int toast_with_action_ms = 6000;
-constexpr int autosave_delay_ms = 1500;
-// However steadily the typing goes on, an edit reaches the automatic save this long after it was
-// made; the writing itself has the rest of five seconds.
-constexpr int autosave_limit_ms = 4000;
-constexpr int busy_delay_ms = 150;
 constexpr int theme_poll_ms = 2000;
-// Keyword texts up to this size are counted on the window thread (well under a millisecond); the
-// counts of bigger ones come from the worker.
-constexpr std::size_t counted_here_bytes = 64 * 1024;
 
 int to_window_int(std::uint64_t value) {
     return static_cast<int>(std::min<std::uint64_t>(value, std::numeric_limits<int>::max()));
@@ -106,57 +98,50 @@ std::string action_label(PendingAction::Kind kind) {
 }  // namespace
 
 Controller::Controller(MainWindow& window, ControllerOptions options, QObject* parent)
-    : QObject(parent), window_(window), options_(std::move(options)),
-      latest_generation_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
+    : QObject(parent), window_(window), options_(std::move(options)) {
     // Named children, so a test can see which timers run and for how long.
-    for (auto [timer, name] : {std::pair{&toast_timer_, "toast_timer"}, std::pair{&autosave_timer_, "autosave_timer"},
-                               std::pair{&autosave_limit_timer_, "autosave_limit_timer"},
-                               std::pair{&busy_timer_, "busy_timer"}, std::pair{&theme_timer_, "theme_timer"}}) {
+    for (auto [timer, name] : {std::pair{&toast_timer_, "toast_timer"}, std::pair{&theme_timer_, "theme_timer"}}) {
         timer->setParent(this);
         timer->setObjectName(QLatin1String(name));
     }
     toast_timer_.setSingleShot(true);
-    autosave_timer_.setSingleShot(true);
-    autosave_limit_timer_.setSingleShot(true);
-    busy_timer_.setSingleShot(true);
     theme_timer_.setSingleShot(false);
     connect(&toast_timer_, &QTimer::timeout, this, [this] {
         with_state_or_later([this] {
             if (!toast_timer_.isActive()) hide_toast();
         });
     });
-    for (QTimer* timer : {&autosave_timer_, &autosave_limit_timer_})
-        connect(timer, &QTimer::timeout, this, [this, timer] {
-            with_state_or_later([this, timer] {
-                // Restarted meanwhile, or the other timer saved already.
-                if (!timer->isActive() && edited_since_autosave_) autosave_now();
-            });
-        });
-    connect(&busy_timer_, &QTimer::timeout, this, [this] { with_state_or_later([this] { show_busy(); }); });
     connect(&theme_timer_, &QTimer::timeout, this, [this] { with_state([this] { theme_poll_tick(); }); });
 
-    autosave_writer_ = std::make_unique<AutosaveWriter>([this](std::uint64_t ticket, const FileResult& result) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, ticket, ok = result.ok()] {
-                with_state_or_later([this, ticket, ok] { on_autosave_written(ticket, ok); });
+    autosave_ = std::make_unique<AutosaveFollower>(
+        AutosaveFollower::Hooks{[this](std::function<void()> action) { with_state_or_later(std::move(action)); },
+                                [this] { return std::make_shared<const Work>(work_); },
+                                [this] { window_.set_autosave_text(to_qt(autosave_status_text_now())); }},
+        AutosaveWriter::Write{}, this);
+    files_ = std::make_unique<FileCommands>(
+        FileCommands::Hooks{[this](std::function<void()> action) { with_state_or_later(std::move(action)); },
+                            [this] { return requests_->result(); },
+                            [this](std::size_t rows, QString text) { on_results_copied(rows, text); },
+                            [this](ExportOutcome outcome) { on_exported(outcome); }, options_.start_export_thread},
+        this);
+    requests_ = std::make_unique<CombineRequests>(
+        CombineRequests::Hooks{
+            [this](std::function<void()> action) { with_state_or_later(std::move(action)); },
+            [this](const CombineOrder& order) { autosave_->follow(order.work, order.edits); },
+            [this](const OrderWordCounts& counts, std::uint64_t generation) { on_counts(counts, generation); },
+            [this](std::shared_ptr<const CombineResult> replaced, std::uint64_t generation) {
+                on_result_shown(std::move(replaced), generation);
             },
-            Qt::QueuedConnection);
-    });
-    opener_ = std::make_unique<TaskLane>("open");
-    releaser_ = std::make_unique<TaskLane>("release");
+            [this] { window_.set_busy(true); }},
+        options_.engine, this);
 }
 
 Controller::~Controller() {
     // The threads post back to this object: end them before anything else goes. The automatic save
     // still waiting is the newest state of the work: it is written, not dropped.
-    autosave_writer_.reset();
-    opener_.reset();
-    copy_builder_.reset();
-    if (worker_) worker_->stop();
-    if (export_thread_.joinable()) export_thread_.join();
-    worker_.reset();
-    releaser_.reset();
+    autosave_.reset();
+    files_.reset();
+    requests_.reset();
 }
 
 // ---- the state frame
@@ -184,6 +169,9 @@ void Controller::start() {
     window_.set_version(QStringLiteral("4.1.0"));
     window_.set_icon_font(icon_font_family());
     settings_ = load_settings_from(settings_folder_);
+    autosave_->set_folder(settings_folder_);
+    autosave_->set_on(settings_.autosave);
+    autosave_->set_read_only(options_.keep_user_files);
     apply_language(settings_.language);
     pushed_theme_ = to_window_int(settings_.theme);
     window_.set_theme(pushed_theme_);
@@ -198,7 +186,7 @@ void Controller::start() {
     // A big automatic save is read on the opening thread once the window is up (restore_big_autosave).
     else if (!size_error && autosave_size > opened_here_bytes) {
         work_ = new_work();
-        restoring_autosave_ = true;
+        autosave_->set_restoring(true);
     }
     // A damaged automatic save is set aside, unless the user's files are only to be read.
     else if (options_.keep_user_files)
@@ -206,49 +194,15 @@ void Controller::start() {
     else work_ = restore_autosave(settings_folder_);
     if (options_.keep_user_files) users_work_ = work_;
 
-    result_ = std::make_shared<const CombineResult>();
-    copy_sizes_ = ClipboardTextSizes{};
-    window_.results().set_rows(std::make_shared<CombineResultRows>(result_));
-
-    worker_has_work_ = false;
-    worker_ = std::make_unique<CombineWorker>(
-        latest_generation_,
-        [this](std::shared_ptr<const CombineResult> result, ClipboardTextSizes copy_sizes, std::uint64_t generation) {
-            // On the worker thread: hand the result to the UI thread's event loop.
-            QMetaObject::invokeMethod(
-                this,
-                [this, result = std::move(result), copy_sizes, generation]() mutable {
-                    with_state_or_later(
-                        [this, result, copy_sizes, generation] { on_combine_result(result, copy_sizes, generation); });
-                },
-                Qt::QueuedConnection);
-        },
-        [this](std::shared_ptr<const OrderWordCounts> counts, std::uint64_t generation) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, counts = std::move(counts), generation]() mutable {
-                    with_state_or_later([this, counts, generation] { on_word_counts(counts, generation); });
-                },
-                Qt::QueuedConnection);
-        },
-        options_.engine);
-    copy_builder_ = std::make_unique<CopyBuilder>([this](std::uint64_t ticket, QString text) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, ticket, text = std::move(text)]() mutable {
-                with_state_or_later(
-                    [this, ticket, text = std::move(text)]() mutable { on_copy_text_built(ticket, std::move(text)); });
-            },
-            Qt::QueuedConnection);
-    });
-    request_started_ = std::chrono::steady_clock::now();
+    requests_->start();
+    window_.results().set_rows(std::make_shared<CombineResultRows>(requests_->result()));
 
     started_ = true;
     with_state([this] {
         apply_theme();
         push_work_to_window();
         offer_kept_works();
-        if (restoring_autosave_) restore_big_autosave();
+        if (autosave_->restoring()) restore_big_autosave();
     });
     theme_timer_.start(theme_poll_ms);
     install_handlers();
@@ -258,37 +212,22 @@ void Controller::on_close_requested() {
     with_state([this] {
         // Closed before the automatic save was read back: it stays as it is, and what was typed
         // meanwhile is kept beside it.
-        if (restoring_autosave_) keep_if_unfiled(work_);
-        autosave_now();
+        if (autosave_->restoring()) keep_if_unfiled(work_);
+        autosave_->save_now();
     });
     // The program may end as soon as the window is gone: the save must be on disk by then.
-    autosave_writer_->flush();
+    autosave_->flush();
 }
 
 void Controller::restore_big_autosave() {
-    const std::filesystem::path folder = settings_folder_;
-    const bool keep = options_.keep_user_files;
     const std::uint64_t edits = edit_count_;
-    opener_->post([this, folder, keep, edits] {
-        auto opened = std::make_shared<OpenedWork>();
-        try {
-            // A damaged automatic save is set aside, unless the user's files are only to be read.
-            opened->work = keep ? read_autosave(folder).value_or(new_work()) : restore_autosave(folder);
-            prepare_for_window(*opened);
-        } catch (const std::exception&) {  // out of memory and the like: the file stays for the next start
-            opened.reset();
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, opened, edits] {
-                with_state_or_later([this, opened, edits] { on_autosave_restored(opened, edits); });
-            },
-            Qt::QueuedConnection);
-    });
+    files_->read_autosave(
+        settings_folder_, options_.keep_user_files,
+        [this, edits](const std::shared_ptr<OpenedWork>& opened) { on_autosave_restored(opened, edits); });
 }
 
 void Controller::on_autosave_restored(const std::shared_ptr<OpenedWork>& opened, std::uint64_t edits_at_start) {
-    restoring_autosave_ = false;
+    autosave_->set_restoring(false);
     if (!opened) return;
     if (users_work_) users_work_ = opened->work;
     if (options_.keep_user_files && edit_count_ != edits_at_start) return;  // the self-test's run has the window
@@ -302,12 +241,12 @@ void Controller::on_autosave_restored(const std::shared_ptr<OpenedWork>& opened,
     // Edited meanwhile: the restored work comes in as an opened file would, with an undo that
     // brings back what was typed meanwhile.
     PendingAction undo = undo_of(std::move(work_));
-    ++open_ticket_;
+    files_->supersede_open();
     work_ = std::move(opened->work);
     current_file_.reset();
     push_work_to_window(opened.get());
     ++edit_count_;
-    autosave_now(opened->snapshot);
+    autosave_->save_now(opened->snapshot);
     show_toast(std::string(tvl::tr("자동 저장된 작업을 불러왔어요")), std::move(undo));
 }
 
@@ -316,18 +255,13 @@ void Controller::theme_poll_tick() { apply_theme(); }
 // ---- replaced works
 
 void Controller::keep_if_unfiled(const Work& work) {
-    if (options_.keep_user_files || !settings_.autosave) return;
+    if (!autosave_->used()) return;
     if (current_file_ && !unfiled_changes_) return;  // all of it is in its file
     // Nothing typed: a fresh work or an untouched example comes back by itself.
     if (work == new_work()) return;
     for (const Example& example : examples_of(current_language()))
         if (work == work_from_example(example)) return;
-    const auto now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    last_keep_stamp_ =
-        std::max<std::uint64_t>(last_keep_stamp_ + 1, static_cast<std::uint64_t>(std::max<long long>(now, 0)));
-    autosave_writer_->keep(settings_folder_, std::make_shared<const Work>(work), last_keep_stamp_);
+    autosave_->keep(std::make_shared<const Work>(work));
 }
 
 void Controller::offer_kept_works() {
@@ -351,42 +285,18 @@ void Controller::offer_kept_works() {
 
 // ---- edit pipeline
 
-void Controller::after_edit(const CombineOrder::TypedEdit* typed) {
+void Controller::after_edit(const TypedEdit* typed) {
     ++edit_count_;
     keep_or_withdraw_undo(typed);
     request_recompute(nullptr, typed);
     window_.set_modified(current_file_.has_value());
     window_.set_autosave_text(QString());
-    edited_since_autosave_ = true;
+    autosave_->edited();
     unfiled_changes_ = true;
-    if (settings_.autosave) {
-        autosave_timer_.start(autosave_delay_ms);
-        // Started by the first edit the automatic save does not hold yet, never restarted by later ones.
-        if (!autosave_limit_timer_.isActive()) autosave_limit_timer_.start(autosave_limit_ms);
-    }
 }
 
-void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const CombineOrder::TypedEdit* typed,
-                                   bool same_work) {
-    ++generation_;
-    latest_generation_->store(generation_, std::memory_order_relaxed);
-    request_started_ = std::chrono::steady_clock::now();
-    // The word lists, the counts and the combinations are made on the worker from its own copy.
-    CombineOrder order{std::move(snapshot), search_, generation_, {}};
-    if (!order.work && typed && worker_has_work_) {
-        // Nothing else changed since the last request: the worker applies the edit to its copy.
-        order.edits.push_back(*typed);
-    } else if (!order.work && same_work && worker_has_work_) {
-        // The worker's own copy is the work as it is: the order goes without one.
-    } else if (!order.work) {
-        // Copied whole here anyway: a big text that just came in gets its room for typing now,
-        // not on the key that would find it full.
-        give_typing_room(work_);
-        order.work = std::make_shared<const Work>(work_);
-    }
-    follow_for_autosave(order.work, order.edits);
-    if (worker_->send(std::move(order))) worker_has_work_ = true;
-    busy_timer_.start(busy_delay_ms);
+void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const TypedEdit* typed, bool same_work) {
+    requests_->request(work_, search_, std::move(snapshot), typed, same_work);
 }
 
 void Controller::push_work_to_window(const OpenedWork* prepared) {
@@ -418,27 +328,24 @@ void Controller::refresh_all_rows(bool keep_cards, const OpenedWork* prepared) {
         counts = prepared->word_counts;
         for (std::size_t i = 0; i < groups; ++i) {
             const Group& group = work_.groups[i];
-            word_counts_[group.id] = WordCountEntry{counts[i], group.text.size(), prepared->text_hashes[i]};
+            counts_.remember(group.id, counts[i], group.text.size(), prepared->text_hashes[i]);
         }
     } else {
         counts.reserve(groups);
-        for (const Group& group : work_.groups) counts.push_back(word_count_for_rebuild(group));
+        for (const Group& group : work_.groups) counts.push_back(counts_.for_rebuild(group));
     }
-    // Entries of groups that are gone would only grow.
-    if (word_counts_.size() > work_.groups.size()) {
-        std::erase_if(word_counts_, [this](const auto& entry) { return find_group(work_, entry.first) == nullptr; });
-    }
+    counts_.forget_missing(work_);
     if (prepared) rebuild_group_rows(window_.groups(), work_, counts, prepared->texts);
     else if (keep_cards) sync_group_rows(window_.groups(), work_, counts);
     else rebuild_group_rows(window_.groups(), work_, counts);
-    rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+    rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
 }
 
 void Controller::refresh_group(std::uint32_t id, const QString* text) {
     for (std::size_t i = 0; i < work_.groups.size(); ++i) {
         const Group& group = work_.groups[i];
         if (group.id != id) continue;
-        GroupRow row = group_row_from_group(group, word_count_for_edit(group), text);
+        GroupRow row = group_row_from_group(group, counts_.for_edit(group), text);
         GroupListModel& rows = window_.groups();
         // The text the row showed may be held by nothing else by now: a big one (tens of
         // megabytes after every key in a big group) is given back on another thread.
@@ -446,96 +353,45 @@ void Controller::refresh_group(std::uint32_t id, const QString* text) {
         if (i < static_cast<std::size_t>(rows.count())) previous = rows.rows()[i].text;
         rows.update_row(static_cast<int>(i), row);
         if (static_cast<std::size_t>(previous.size()) > counted_here_bytes)
-            releaser_->post([previous = std::move(previous)] {});
+            requests_->let_go([previous = std::move(previous)] {});
         break;
     }
-    update_pattern_rows(window_.patterns(), work_, known_word_counts());
+    update_pattern_rows(window_.patterns(), work_, counts_.known());
 }
 
-// A whole-list refresh follows a command that may have replaced any text (open, undo, paste, tidy):
-// a big group's count is reused only when its text is the one counted.
-std::size_t Controller::word_count_for_rebuild(const Group& group) {
-    if (group.text.size() > counted_here_bytes) {
-        const auto found = word_counts_.find(group.id);
-        const std::size_t hash = keyword_text_hash(group.text);
-        if (found != word_counts_.end() && found->second.text_size == group.text.size() &&
-            found->second.text_hash == hash)
-            return found->second.words;
-        const std::size_t words = unique_word_count(group.text);
-        word_counts_[group.id] = WordCountEntry{words, group.text.size(), hash};
-        return words;
-    }
-    const std::size_t words = unique_word_count(group.text);
-    word_counts_[group.id] = WordCountEntry{words, group.text.size(), 0};
-    return words;
-}
-
-// A typed key: a big group keeps the count it shows until the worker's count of the new text
-// arrives with the request it is part of (on_word_counts).
-std::size_t Controller::word_count_for_edit(const Group& group) {
-    const auto found = word_counts_.find(group.id);
-    if (group.text.size() > counted_here_bytes && found != word_counts_.end()) return found->second.words;
-    return word_count_for_rebuild(group);
-}
-
-GroupWordCounts Controller::known_word_counts() const {
-    GroupWordCounts counts;
-    counts.reserve(word_counts_.size());
-    for (const auto& [id, entry] : word_counts_) counts.emplace(id, entry.words);
-    return counts;
-}
-
-void Controller::on_word_counts(std::shared_ptr<const OrderWordCounts> counts, std::uint64_t generation) {
-    // Counted for an older text: the newer request's counts are on their way. The newest order's
-    // texts are the work's texts: every edit makes a newer order.
-    if (!counts || generation != latest_generation_->load(std::memory_order_relaxed)) return;
-    for (const Group& group : work_.groups) {
-        const auto found = counts->words.find(group.id);
-        if (found == counts->words.end()) continue;
-        const bool big = group.text.size() > counted_here_bytes;
-        const auto hash = counts->text_hashes.find(group.id);
-        const std::size_t counted_hash = !big                                ? 0
-                                         : hash != counts->text_hashes.end() ? hash->second
-                                                                             : keyword_text_hash(group.text);
-        word_counts_[group.id] = WordCountEntry{found->second, group.text.size(), counted_hash};
-    }
+void Controller::on_counts(const OrderWordCounts& counts, std::uint64_t generation) {
+    counts_.take_counted(work_, counts);
     GroupListModel& rows = window_.groups();
     for (std::size_t i = 0; i < work_.groups.size() && i < static_cast<std::size_t>(rows.count()); ++i)
         rows.update_count(static_cast<int>(i),
-                          static_cast<int>(std::min<std::size_t>(word_counts_[work_.groups[i].id].words,
+                          static_cast<int>(std::min<std::size_t>(counts_.words(work_.groups[i].id),
                                                                  std::numeric_limits<int>::max())));
-    update_pattern_rows(window_.patterns(), work_, known_word_counts());
+    update_pattern_rows(window_.patterns(), work_, counts_.known());
     emit word_counts_applied(generation);
 }
 
-void Controller::show_busy() {
-    if (applied_generation_ != generation_) window_.set_busy(true);
-}
-
-void Controller::on_combine_result(std::shared_ptr<const CombineResult> result, ClipboardTextSizes copy_sizes,
-                                   std::uint64_t generation) {
-    if (!result || generation != latest_generation_->load(std::memory_order_relaxed)) return;
-    busy_timer_.stop();
-    applied_generation_ = generation;
-    const auto elapsed = std::chrono::steady_clock::now() - request_started_;
-    latency_ms_ = std::max(0.0, std::chrono::duration<double, std::milli>(elapsed).count());
-
+void Controller::on_result_shown(std::shared_ptr<const CombineResult> replaced, std::uint64_t generation) {
+    const CombineResult& result = *requests_->result();
     window_.set_busy(false);
-    window_.set_result_count_text(to_qt(format_count(result->rows.size())));
-    window_.set_summary_text(to_qt(summary_text(*result, work_.patterns.size(), search_)));
-    window_.set_stats_text(to_qt(stats_text(*result, work_.patterns.size())));
+    window_.set_result_count_text(to_qt(format_count(result.rows.size())));
+    window_.set_summary_text(to_qt(summary_text(result, work_.patterns.size(), search_)));
+    window_.set_stats_text(to_qt(stats_text(result, work_.patterns.size())));
     window_.set_excluded_count(to_window_int(work_.excluded.size()));
     window_.set_no_keywords(has_no_keywords(work_));
-    window_.set_error_text(to_qt(error_text(work_, *result)));
-    std::shared_ptr<const CombineResult> old_result = std::exchange(result_, std::move(result));
-    std::shared_ptr<const ResultRows> old_rows = window_.results().rows();
-    copy_sizes_ = copy_sizes;
-    window_.results().set_rows(std::make_shared<CombineResultRows>(result_));
+    window_.set_error_text(to_qt(error_text(work_, result)));
+    std::shared_ptr<const ResultRows> replaced_rows = window_.results().rows();
+    window_.results().set_rows(std::make_shared<CombineResultRows>(requests_->result()));
     // The replaced result may be the last hold on hundreds of megabytes: they are given back on
     // another thread.
-    releaser_->post([old_result = std::move(old_result), old_rows = std::move(old_rows)] {});
+    requests_->let_go([replaced = std::move(replaced), replaced_rows = std::move(replaced_rows)] {});
     emit result_applied(generation);
 }
+
+bool Controller::settled() const { return state_available() && requests_->settled(); }
+const std::shared_ptr<const CombineResult>& Controller::current_result() const { return requests_->result(); }
+std::uint64_t Controller::generation() const { return requests_->generation(); }
+std::uint64_t Controller::applied_generation() const { return requests_->applied_generation(); }
+double Controller::latency_ms() const { return requests_->latency_ms(); }
 
 // ---- notices and undo
 
@@ -543,21 +399,19 @@ void Controller::show_toast(const std::string& text, std::optional<PendingAction
     window_.set_toast_text(to_qt(text));
     int duration = toast_ms;
     if (action) {
-        if (action->kind == PendingAction::Kind::undo) action->undo.edits = edit_count_;
         window_.set_toast_action_text(to_qt(action_label(action->kind)));
-        pending_ = std::move(action);
         duration = toast_with_action_ms;
     } else {
         window_.set_toast_action_text(QString());
-        pending_.reset();
     }
+    ledger_.offer(std::move(action), edit_count_);
     window_.set_toast_visible(true);
     toast_timer_.start(duration);
 }
 
 void Controller::show_progress(const std::string& text) {
     toast_timer_.stop();
-    pending_.reset();
+    ledger_.withdraw();
     window_.set_toast_text(to_qt(text));
     window_.set_toast_action_text(QString());
     window_.set_toast_visible(true);
@@ -565,7 +419,7 @@ void Controller::show_progress(const std::string& text) {
 
 void Controller::hide_toast() {
     window_.set_toast_visible(false);
-    pending_.reset();
+    ledger_.withdraw();
 }
 
 PendingAction Controller::undo_action(UndoScope scope) const { return undo_of(work_, std::move(scope)); }
@@ -573,169 +427,20 @@ PendingAction Controller::undo_action(UndoScope scope) const { return undo_of(wo
 PendingAction Controller::undo_of(Work work, UndoScope scope) const {
     PendingAction action;
     action.kind = PendingAction::Kind::undo;
-    action.undo.counts = known_big_counts(work);
+    action.undo.counts = counts_.known_big(work);
     action.undo.work = std::move(work);
     action.undo.file = current_file_;
     action.undo.scope = std::move(scope);
     return action;
 }
 
-void Controller::keep_or_withdraw_undo(const CombineOrder::TypedEdit* typed) {
-    if (split_undo_ && !undo_still_applies(split_undo_->scope, typed)) split_undo_.reset();
-    if (!pending_ || pending_->kind != PendingAction::Kind::undo) return;
-    if (undo_still_applies(pending_->undo.scope, typed)) return;
+void Controller::keep_or_withdraw_undo(const TypedEdit* typed) {
     // The notice stays for its time, without an action that would throw the new edit away.
-    pending_.reset();
-    window_.set_toast_action_text(QString());
-}
-
-std::vector<TextStamp> Controller::text_stamps(const std::vector<std::uint32_t>& ids) const {
-    std::vector<TextStamp> stamps;
-    stamps.reserve(ids.size());
-    for (const std::uint32_t id : ids) {
-        const Group* group = find_group(work_, id);
-        stamps.push_back(group ? TextStamp{id, group->text.size(), keyword_text_hash(group->text)} : TextStamp{id});
-    }
-    return stamps;
-}
-
-bool Controller::undo_still_applies(const UndoScope& scope, const CombineOrder::TypedEdit* typed) const {
-    switch (scope.kind) {
-        case UndoScope::Kind::whole_work: return false;
-        case UndoScope::Kind::group_text:
-        case UndoScope::Kind::table_split: {
-            const auto stamped = [&](std::uint32_t id) {
-                return std::any_of(scope.texts_after.begin(), scope.texts_after.end(),
-                                   [id](const TextStamp& stamp) { return stamp.group_id == id; });
-            };
-            if (typed) return typed->group >= work_.groups.size() || !stamped(work_.groups[typed->group].id);
-            // A split's undo also takes its groups out of the patterns: kept only while nobody
-            // changed the patterns since.
-            if (scope.kind == UndoScope::Kind::table_split && work_.patterns != scope.patterns_after) return false;
-            return std::all_of(scope.texts_after.begin(), scope.texts_after.end(), [this](const TextStamp& stamp) {
-                const Group* group = find_group(work_, stamp.group_id);
-                return group != nullptr && group->text.size() == stamp.size &&
-                       keyword_text_hash(group->text) == stamp.hash;
-            });
-        }
-        case UndoScope::Kind::deleted_group: return find_group(work_, scope.group_id) == nullptr;
-        case UndoScope::Kind::patterns: return typed || work_.patterns == scope.patterns_after;
-        case UndoScope::Kind::deleted_pattern:
-        case UndoScope::Kind::excluded:
-        case UndoScope::Kind::restored: return true;
-    }
-    return false;
-}
-
-namespace {
-
-// Tokens of groups the work no longer has are dropped: a pattern brought back must not name them.
-void drop_missing_group_tokens(const Work& work, Pattern& pattern) {
-    std::erase_if(pattern.tokens,
-                  [&](const Token& token) { return token.is_group() && find_group(work, token.group_id) == nullptr; });
-}
-
-}  // namespace
-
-void Controller::undo_own_change(UndoAction& undo) {
-    const Work& before = undo.work;
-    const UndoScope& scope = undo.scope;
-    switch (scope.kind) {
-        case UndoScope::Kind::whole_work: return;  // withdrawn by the edit; never reached
-        case UndoScope::Kind::group_text: {
-            Group* group = find_group(work_, scope.group_id);
-            const Group* old = find_group(before, scope.group_id);
-            if (group && old) group->text = old->text;
-            break;
-        }
-        case UndoScope::Kind::table_split: {
-            // The groups that took a column get their texts back; those the split added go.
-            for (const TextStamp& stamp : scope.texts_after) {
-                if (const Group* old = find_group(before, stamp.group_id)) {
-                    if (Group* group = find_group(work_, stamp.group_id)) group->text = old->text;
-                } else {
-                    std::erase_if(work_.groups, [&](const Group& group) { return group.id == stamp.group_id; });
-                }
-            }
-            work_.patterns = before.patterns;
-            for (Pattern& pattern : work_.patterns) drop_missing_group_tokens(work_, pattern);
-            sync_auto_patterns(work_);
-            break;
-        }
-        case UndoScope::Kind::deleted_group: {
-            const auto old = std::find_if(before.groups.begin(), before.groups.end(),
-                                          [&](const Group& g) { return g.id == scope.group_id; });
-            if (old == before.groups.end()) break;
-            const auto place = static_cast<std::size_t>(old - before.groups.begin());
-            work_.groups.insert(
-                work_.groups.begin() + static_cast<std::ptrdiff_t>(std::min(place, work_.groups.size())), *old);
-            if (work_.patterns == scope.patterns_after) {
-                work_.patterns = before.patterns;
-            } else {
-                // The patterns changed since: the group's tokens go back where they were in the
-                // hand-made patterns that are still there; the automatic ones follow the groups.
-                for (std::size_t p = 0; p < before.patterns.size() && p < work_.patterns.size(); ++p) {
-                    if (work_.patterns[p].auto_) continue;
-                    std::vector<Token>& tokens = work_.patterns[p].tokens;
-                    const std::vector<Token>& old_tokens = before.patterns[p].tokens;
-                    for (std::size_t t = 0; t < old_tokens.size(); ++t)
-                        if (old_tokens[t].is_group() && old_tokens[t].group_id == scope.group_id)
-                            tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(std::min(t, tokens.size())),
-                                          old_tokens[t]);
-                }
-            }
-            for (Pattern& pattern : work_.patterns) drop_missing_group_tokens(work_, pattern);
-            sync_auto_patterns(work_);
-            break;
-        }
-        case UndoScope::Kind::deleted_pattern: {
-            if (scope.index >= before.patterns.size()) break;
-            Pattern pattern = before.patterns[scope.index];
-            drop_missing_group_tokens(work_, pattern);
-            work_.patterns.insert(
-                work_.patterns.begin() + static_cast<std::ptrdiff_t>(std::min(scope.index, work_.patterns.size())),
-                std::move(pattern));
-            break;
-        }
-        case UndoScope::Kind::excluded: {
-            const auto found = std::find(work_.excluded.begin(), work_.excluded.end(), scope.keyword);
-            if (found != work_.excluded.end()) work_.excluded.erase(found);
-            break;
-        }
-        case UndoScope::Kind::restored: {
-            // The restored ones come back first, in their order; those excluded since stay after them.
-            std::vector<std::string> excluded = before.excluded;
-            for (std::string& keyword : work_.excluded)
-                if (std::find(before.excluded.begin(), before.excluded.end(), keyword) == before.excluded.end())
-                    excluded.push_back(std::move(keyword));
-            work_.excluded = std::move(excluded);
-            break;
-        }
-        case UndoScope::Kind::patterns: {
-            work_.patterns = before.patterns;
-            for (Pattern& pattern : work_.patterns) drop_missing_group_tokens(work_, pattern);
-            sync_auto_patterns(work_);
-            break;
-        }
-    }
-    refresh_all_rows(true);
-}
-
-std::vector<KnownWordCount> Controller::known_big_counts(const Work& work) const {
-    std::vector<KnownWordCount> counts;
-    for (const Group& group : work.groups) {
-        if (group.text.size() <= counted_here_bytes) continue;
-        const auto found = word_counts_.find(group.id);
-        if (found == word_counts_.end()) continue;
-        counts.push_back(
-            KnownWordCount{group.id, found->second.words, found->second.text_size, found->second.text_hash});
-    }
-    return counts;
+    if (ledger_.after_edit(work_, typed)) window_.set_toast_action_text(QString());
 }
 
 void Controller::run_pending_action() {
-    std::optional<PendingAction> action = std::move(pending_);
-    pending_.reset();
+    std::optional<PendingAction> action = ledger_.take_pending();
     if (!action) return;
     switch (action->kind) {
         case PendingAction::Kind::undo: run_undo(action->undo); break;
@@ -758,18 +463,16 @@ void Controller::run_pending_action() {
 }
 
 void Controller::run_undo(UndoAction& undo) {
-    if (undo.edits != edit_count_) {
-        // Edited since the command: only its own change is taken back.
-        undo_own_change(undo);
+    if (ledger_.run_undo(undo, work_, edit_count_) == UndoRun::own_change) {
+        // Edited since the command: only its own change was taken back.
+        if (undo.scope.kind != UndoScope::Kind::whole_work) refresh_all_rows(true);
         after_edit();
         show_toast(std::string(tvl::tr("되돌렸어요")));
         return;
     }
-    ++open_ticket_;  // a file still being read would replace the restored work
-    work_ = std::move(undo.work);
+    files_->supersede_open();  // a file still being read would replace the restored work
     // Still checked against the texts by size and hash before they are shown.
-    for (const KnownWordCount& known : undo.counts)
-        word_counts_[known.id] = WordCountEntry{known.words, known.text_size, known.text_hash};
+    counts_.restore(undo.counts);
     // The restored work belongs to the file it had: a save must not write it over a file opened
     // since.
     current_file_ = std::move(undo.file);
@@ -781,7 +484,7 @@ void Controller::run_undo(UndoAction& undo) {
 void Controller::replace_work_with_undo(Work work, const std::string& message) {
     PendingAction undo = undo_of(std::move(work_));
     keep_if_unfiled(undo.undo.work);
-    ++open_ticket_;  // a file still being read would replace this work
+    files_->supersede_open();  // a file still being read would replace this work
     work_ = std::move(work);
     current_file_.reset();
     search_.clear();
@@ -794,7 +497,7 @@ void Controller::replace_work_with_undo(Work work, const std::string& message) {
 bool Controller::replace_work(Work work) {
     if (!state_available()) return false;
     with_state([&] {
-        ++open_ticket_;
+        files_->supersede_open();
         work_ = std::move(work);
         push_work_to_window();
     });
@@ -805,7 +508,8 @@ bool Controller::hand_back_to_user() {
     if (!state_available() || !options_.keep_user_files) return false;
     with_state([&] {
         options_.keep_user_files = false;
-        ++open_ticket_;
+        autosave_->set_read_only(false);
+        files_->supersede_open();
         work_ = users_work_ ? std::move(*users_work_) : new_work();
         users_work_.reset();
         current_file_.reset();
@@ -876,53 +580,6 @@ void Controller::rebuild_examples() {
 void Controller::save_settings_now() {
     if (options_.keep_user_files) return;
     (void)save_settings_to(settings_folder_, settings_);
-}
-
-bool Controller::autosave_used() const { return settings_.autosave && !options_.keep_user_files; }
-
-void Controller::follow_for_autosave(const std::shared_ptr<const Work>& whole, const std::vector<TypedEdit>& edits) {
-    if (!autosave_used()) {
-        autosave_follows_ = false;
-        autosave_base_.reset();
-        autosave_edits_.clear();
-    } else if (whole) {
-        autosave_follows_ = true;
-        autosave_base_ = whole;
-        autosave_edits_.clear();
-    } else if (autosave_follows_) {
-        autosave_edits_.insert(autosave_edits_.end(), edits.begin(), edits.end());
-    }
-}
-
-void Controller::autosave_now(std::shared_ptr<const Work> snapshot) {
-    // The self-test's work is never the user's: it does not replace the user's automatic save;
-    // nor does a work typed while the automatic save is still being read back.
-    if (!autosave_used() || restoring_autosave_) return;
-    // The writer brings its own copy of the work up to date: with the whole work last handed to
-    // the worker and the keys typed since, when that makes the work as it is; only otherwise is
-    // the work copied here. The JSON text and the disk are the writer's.
-    std::vector<TypedEdit> edits;
-    if (!snapshot && autosave_follows_) {
-        snapshot = std::move(autosave_base_);
-        edits = std::move(autosave_edits_);
-    } else if (!snapshot) {
-        snapshot = std::make_shared<const Work>(work_);
-    }
-    autosave_base_.reset();
-    autosave_edits_.clear();
-    autosave_follows_ = true;
-    autosave_ticket_ = autosave_writer_->save(settings_folder_, std::move(snapshot), std::move(edits));
-    edited_since_autosave_ = false;
-    autosave_timer_.stop();
-    autosave_limit_timer_.stop();
-}
-
-void Controller::on_autosave_written(std::uint64_t ticket, bool ok) {
-    // The writer's copy of the work may be gone with the failure: the next save takes it whole.
-    if (!ok) autosave_follows_ = false;
-    // An older save, or the work changed since: "saved" would claim more than is on disk.
-    if (!ok || ticket != autosave_ticket_ || edited_since_autosave_) return;
-    window_.set_autosave_text(to_qt(autosave_status_text_now()));
 }
 
 }  // namespace tvl

@@ -1,6 +1,9 @@
-// The program's behaviour: keeps the work and the settings, answers every callback of the window,
-// runs each computation on the worker thread and shows the newest result, reports through notices
-// with a one-step undo. Lives on the UI thread; the state is reached only through with_state.
+// The program's behaviour: keeps the work and the settings, answers every callback of the window
+// and routes each to the collaborator whose job it is: the requests to the worker and the shown
+// result (CombineRequests), the groups' keyword counts (WordCountCache), the notice's action and
+// scoped undo (UndoLedger), the automatic save (AutosaveFollower), and reading, copying and
+// exporting files (FileCommands). Lives on the UI thread; the state is reached only through
+// with_state, and every collaborator's deliveries come back through with_state_or_later.
 #pragma once
 
 #include <QObject>
@@ -18,11 +21,12 @@
 #include <thread>
 #include <unordered_map>
 
-#include "app/combine_worker.h"
 #include "app/group_text_edit.h"
 #include "app/pending_action.h"
 #include "app/self_test_host.h"
 #include "app/services.h"
+#include "app/undo_ledger.h"
+#include "app/word_count_cache.h"
 #include "core/combine_request.h"
 #include "core/engine.h"
 #include "core/translations.h"
@@ -33,12 +37,11 @@
 
 namespace tvl {
 
-class AutosaveWriter;
-class CombineWorker;
-class CopyBuilder;
+class AutosaveFollower;
+class FileCommands;
 struct OrderWordCounts;
+class CombineRequests;
 class MainWindow;
-class TaskLane;
 struct OpenedWork;
 struct ImportedTable;
 
@@ -74,7 +77,7 @@ public:
     // What the scripted self-test uses (SelfTestHost). Each acts only while the state is free and
     // says whether it did.
     bool state_available() const override { return started_ && !in_use_; }
-    bool settled() const override { return state_available() && applied_generation_ == generation_; }
+    bool settled() const override;
     bool replace_work(Work work) override;
     bool run_pending_action_now() override;
     bool hand_back_to_user() override;
@@ -83,12 +86,12 @@ public:
     const Work& work() const override { return work_; }
     const Settings& settings() const { return settings_; }
     const std::optional<std::filesystem::path>& current_file() const { return current_file_; }
-    const std::shared_ptr<const CombineResult>& current_result() const override { return result_; }
-    std::uint64_t generation() const { return generation_; }
-    std::uint64_t applied_generation() const { return applied_generation_; }
-    double latency_ms() const override { return latency_ms_; }
-    bool has_pending_action() const { return pending_.has_value(); }
-    bool export_running() const { return export_running_; }
+    const std::shared_ptr<const CombineResult>& current_result() const override;
+    std::uint64_t generation() const;
+    std::uint64_t applied_generation() const;
+    double latency_ms() const override;
+    bool has_pending_action() const { return ledger_.pending().has_value(); }
+    bool export_running() const;
 
 signals:
     // A result became the one the window shows (after its texts and rows were updated).
@@ -119,27 +122,22 @@ private:
     // ---- edit pipeline
     // `typed`: the one edit typed since the last request (into the group at its place in the
     // work's groups): the worker applies it to its own copy of the work, no copy is made here.
-    void after_edit(const CombineOrder::TypedEdit* typed = nullptr);
+    void after_edit(const TypedEdit* typed = nullptr);
     // `snapshot`: a copy of the work as it is now, when one is at hand; otherwise one is made,
     // unless `same_work`: the work is as the worker last got it (only the search changed).
-    void request_recompute(std::shared_ptr<const Work> snapshot = nullptr,
-                           const CombineOrder::TypedEdit* typed = nullptr, bool same_work = false);
+    void request_recompute(std::shared_ptr<const Work> snapshot = nullptr, const TypedEdit* typed = nullptr,
+                           bool same_work = false);
     // `prepared`: the rows of a work just read, made off this thread (texts and counts).
     void push_work_to_window(const OpenedWork* prepared = nullptr);
-    void show_busy();
-    void on_combine_result(std::shared_ptr<const CombineResult> result, ClipboardTextSizes copy_sizes,
-                           std::uint64_t generation);
-    void on_word_counts(std::shared_ptr<const OrderWordCounts> counts, std::uint64_t generation);
+    void on_counts(const OrderWordCounts& counts, std::uint64_t generation);
+    // `replaced`: the result shown until now.
+    void on_result_shown(std::shared_ptr<const CombineResult> replaced, std::uint64_t generation);
     // Every group card is made anew, unless `keep_cards`: then only the cards of groups that came
     // or went (or whose text changed) are, so adding or deleting a group beside a big one does not
     // load the big one's text again.
     void refresh_all_rows(bool keep_cards = false, const OpenedWork* prepared = nullptr);
     // `text`: the group's text as the window reported it, when at hand (saves converting it back).
     void refresh_group(std::uint32_t id, const QString* text = nullptr);
-    // Keyword counts as the rows show them (see word_counts_).
-    std::size_t word_count_for_rebuild(const Group& group);
-    std::size_t word_count_for_edit(const Group& group);
-    GroupWordCounts known_word_counts() const;
 
     // ---- notices and undo
     void show_toast(const std::string& text, std::optional<PendingAction> action = std::nullopt);
@@ -153,17 +151,9 @@ private:
     PendingAction undo_of(Work work, UndoScope scope = {}) const;
     // After an edit: the notice's undo (and a pasted table's) stays only while it can still take
     // back its own change alone. `typed`: the edit was typed into that group.
-    void keep_or_withdraw_undo(const CombineOrder::TypedEdit* typed);
-    bool undo_still_applies(const UndoScope& scope, const CombineOrder::TypedEdit* typed) const;
-    // The sizes and hashes of the groups' texts as they are now.
-    std::vector<TextStamp> text_stamps(const std::vector<std::uint32_t>& ids) const;
-    // Brings back the work as it was before the command, or only the command's own change when
-    // the work was edited since.
+    void keep_or_withdraw_undo(const TypedEdit* typed);
+    // Runs the undo and shows what it brought back.
     void run_undo(UndoAction& undo);
-    // Takes back the command's own change, keeping what was edited since.
-    void undo_own_change(UndoAction& undo);
-    // The counts of the big groups of `work` as far as known (checked against the texts when used).
-    std::vector<KnownWordCount> known_big_counts(const Work& work) const;
 
     // ---- replaced works
     // A work about to be replaced is kept beside the automatic save when it holds anything its
@@ -186,13 +176,6 @@ private:
     void apply_language(const std::string& code);
     void rebuild_examples();
     void save_settings_now();
-    // Hands the work to the automatic-save thread (as the edits typed since, when its own copy
-    // can take them); the status text follows once written.
-    void autosave_now(std::shared_ptr<const Work> snapshot = nullptr);
-    bool autosave_used() const;
-    // Notes what the worker was handed (a whole work, or edits), for the next automatic save.
-    void follow_for_autosave(const std::shared_ptr<const Work>& whole, const std::vector<TypedEdit>& edits);
-    void on_autosave_written(std::uint64_t ticket, bool ok);
     void theme_poll_tick();
 
     // ---- handlers of the window's callbacks
@@ -233,15 +216,15 @@ private:
 
     // Pieces of the handlers above.
     std::optional<std::string> result_keyword(int row, const std::optional<QString>& shown) const;
-    void on_copy_text_built(std::uint64_t ticket, QString text);
+    // A copy of all results is ready for the clipboard.
+    void on_results_copied(std::size_t rows, const QString& text);
     void split_table_into_groups(std::uint32_t group_id, const std::string& text);
-    void on_export_done(ExportOutcome outcome);
+    void on_exported(const ExportOutcome& outcome);
     // The work read from `path` becomes the current one; nothing: the file was no work.
     void apply_opened_work(const std::filesystem::path& path, OpenedWork* opened);
     // The columns of a keyword file go into the work; `prepared`: their texts and counts were
     // made where the file was read.
     void apply_imported_table(const std::filesystem::path& path, ImportedTable& table, const ImportedTable* prepared);
-    void join_finished_export();
 
     MainWindow& window_;
     ControllerOptions options_;
@@ -257,73 +240,30 @@ private:
     Settings settings_;
     std::string search_;
     std::optional<std::filesystem::path> current_file_;
-    std::optional<PendingAction> pending_;
-    // The undo of the table last pasted into a group's keywords, which Ctrl+Z in that group's
-    // editor runs: the card was made anew with the split, so its editor has no step of its own
-    // for the paste. The notice offers the first row as names meanwhile.
-    std::optional<UndoAction> split_undo_;
+    // The notice's action and a pasted table's undo.
+    UndoLedger ledger_;
     // Edits so far (after_edit): an undo made at the same count brings back its whole work.
     std::uint64_t edit_count_ = 0;
     // The work was edited since it was opened or saved (or, without a file, at all).
     bool unfiled_changes_ = true;
-    // A big automatic save is being read back: nothing is saved over it meanwhile.
-    bool restoring_autosave_ = false;
-    std::uint64_t last_keep_stamp_ = 0;
-    std::chrono::steady_clock::time_point request_started_;
-    std::shared_ptr<const CombineResult> result_;
-    ClipboardTextSizes copy_sizes_;  // of result_
-    // The newest known keyword count of each group, with the size and hash of the text it was
-    // counted for. Small groups are counted on the spot; a big group's count comes from the
-    // worker with each request (its word lists are made there anyway), so typing into it never
-    // reads its whole text on this thread.
-    struct WordCountEntry {
-        std::size_t words = 0;
-        std::size_t text_size = 0;
-        std::size_t text_hash = 0;
-    };
-    std::unordered_map<std::uint32_t, WordCountEntry> word_counts_;
-    // The copy whose text is being built; a newer copy or result supersedes it.
-    std::uint64_t copy_ticket_ = 0;
-    std::shared_ptr<const CombineResult> copy_result_;
-    std::shared_ptr<std::atomic<std::uint64_t>> latest_generation_;
-    std::uint64_t generation_ = 0;
-    std::uint64_t applied_generation_ = 0;
-    double latency_ms_ = 0;
+    // The keyword count of each group as the rows show it.
+    WordCountCache counts_;
     std::optional<bool> applied_dark_;
     int pushed_theme_ = 0;
 
     QTimer toast_timer_;
-    QTimer autosave_timer_;        // a while after the last edit
-    QTimer autosave_limit_timer_;  // a while after the first edit not yet saved
-    QTimer busy_timer_;
     QTimer theme_timer_;
 
-    // The newest automatic save asked for, and whether the work was edited since.
-    std::uint64_t autosave_ticket_ = 0;
-    bool edited_since_autosave_ = false;
-    // The automatic-save thread keeps its own copy of the work (as of its last save); while
-    // `autosave_follows_`, that copy with the whole work last handed to the worker since (if
-    // any) and the edits typed since is the work as it is now.
-    bool autosave_follows_ = false;
-    std::shared_ptr<const Work> autosave_base_;
-    std::vector<TypedEdit> autosave_edits_;
-    // Whether the worker was given a whole work since it started, so that a typed edit can go
-    // to it alone.
-    bool worker_has_work_ = false;
     // Typed edits not yet applied: each builds on the one before, so one that finds the state
     // taken waits, and the ones after it wait behind it.
     std::deque<std::pair<int, GroupTextEdit>> typed_waiting_;
-    // The newest open command; a file still being read when another command replaces the work (or
-    // another open) is dropped when it arrives.
-    std::uint64_t open_ticket_ = 0;
 
-    std::unique_ptr<AutosaveWriter> autosave_writer_;
-    std::unique_ptr<TaskLane> opener_;    // reads big work files
-    std::unique_ptr<TaskLane> releaser_;  // lets go of replaced results
-    std::unique_ptr<CombineWorker> worker_;
-    std::unique_ptr<CopyBuilder> copy_builder_;
-    std::thread export_thread_;
-    bool export_running_ = false;
+    // The automatic save: its copy of the work, the typed edits, its timers and its writer.
+    std::unique_ptr<AutosaveFollower> autosave_;
+    // The requests to the worker and the result the window shows.
+    std::unique_ptr<CombineRequests> requests_;
+    // Opening, importing, exporting and copying: their tickets and threads.
+    std::unique_ptr<FileCommands> files_;
 };
 
 }  // namespace tvl

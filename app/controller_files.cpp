@@ -7,8 +7,10 @@
 #include <exception>
 #include <system_error>
 
+#include "app/autosave_follower.h"
+#include "app/combine_requests.h"
 #include "app/controller.h"
-#include "app/copy_builder.h"
+#include "app/file_commands.h"
 #include "app/file_filters.h"
 #include "app/keyword_import.h"
 #include "app/main_window.h"
@@ -34,10 +36,6 @@ namespace {
 
 // The export that is still writing must finish before another one starts.
 constexpr std::string_view export_busy_message = "앞의 내보내기를 아직 저장하고 있어요. 끝난 뒤에 다시 해 주세요.";
-
-constexpr std::size_t clipboard_limit_bytes = 209'715'200;
-// Copies up to this size are built on the spot (a few milliseconds); bigger ones on the copy thread.
-constexpr std::size_t copied_here_bytes = 2 * 1024 * 1024;
 
 std::string clipboard_error_text(const ClipboardError& error) {
     switch (error.kind) {
@@ -86,7 +84,7 @@ void Controller::on_copy_keyword(int row, const std::optional<QString>& shown) {
 
 void Controller::on_copy_results(int format) {
     with_state([&] {
-        const std::shared_ptr<const CombineResult> result = result_;
+        const std::shared_ptr<const CombineResult> result = requests_->result();
         if (!result || result->rows.empty()) {
             show_toast(std::string(tvl::tr("복사할 결과가 없어요")));
             return;
@@ -95,32 +93,14 @@ void Controller::on_copy_results(int format) {
                                        : format == 2 ? CopyFormat::table
                                                      : CopyFormat::lines;
         // Refused from the sizes the worker measured with the result, before any text is built.
-        const std::uint64_t size = clipboard_text_size(copy_sizes_, copy_format, settings_.crlf);
-        if (size > clipboard_limit_bytes) {
-            copy_builder_->cancel();
-            copy_result_.reset();
+        if (!files_->copy_results(result, requests_->copy_sizes(), copy_format, settings_.crlf)) {
             show_toast(std::string(tvl::tr("너무 커서 클립보드 대신 파일로 저장해 주세요 (Ctrl+S)")));
             emit copy_finished();
-            return;
         }
-        copy_result_ = result;
-        ++copy_ticket_;
-        if (size <= copied_here_bytes) {
-            copy_builder_->cancel();
-            on_copy_text_built(copy_ticket_, to_qt(results_clipboard_text(*result, copy_format, settings_.crlf)));
-            return;
-        }
-        // A big text is built off this thread and set when it comes back (on_copy_text_built).
-        copy_builder_->start(CopyBuilder::Job{result, copy_format, settings_.crlf, copy_ticket_});
     });
 }
 
-void Controller::on_copy_text_built(std::uint64_t ticket, QString text) {
-    // A newer copy was asked for, or the list shows a newer result by now: this text is not what
-    // the user would copy any more.
-    if (ticket != copy_ticket_ || !copy_result_ || copy_result_ != result_) return;
-    const std::size_t rows = copy_result_->rows.size();
-    copy_result_.reset();
+void Controller::on_results_copied(std::size_t rows, const QString& text) {
     if (std::optional<ClipboardError> error = options_.services.clipboard->set_text(text)) {
         show_toast(fill_placeholders(tvl::tr("복사하지 못했어요: {}"), {clipboard_error_text(*error)}));
     } else {
@@ -162,42 +142,17 @@ void Controller::on_import_keyword_file() {
     if (chosen.isEmpty()) return;
 
     const std::filesystem::path path = to_path(chosen);
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    // A small file, or no regular file at all (refused at once by the reader): read here.
-    if (error || size <= imported_here_bytes) {
-        with_state([&] {
-            ImportedTable table = read_keyword_file(path, current_language());
-            apply_imported_table(path, table, nullptr);
-        });
-        return;
-    }
     with_state([&] {
-        if (size > import_limit_bytes) {
-            show_toast(too_large_import_message(to_utf8(path_to_qt(path.filename()))));
-            return;
-        }
+        const std::string file_name = to_utf8(path_to_qt(path.filename()));
+        const auto started = files_->import_keyword_file(
+            path, current_language(), [this, path](ImportedTable& table, const ImportedTable* prepared) {
+                apply_imported_table(path, table, prepared);
+            });
+        if (started == FileCommands::ImportStart::too_large) show_toast(too_large_import_message(file_name));
         // A big one is read, decoded, split and made ready for the window on the opening thread;
         // the window stays live meanwhile.
-        show_progress(
-            fill_placeholders(tvl::tr("'{}' 읽는 중…"), {truncate_chars(to_utf8(path_to_qt(path.filename())), 24)}));
-        const Language language = current_language();
-        opener_->post([this, path, language] {
-            auto table = std::make_shared<ImportedTable>();
-            try {
-                *table = read_keyword_file(path, language);
-                prepare_columns(*table);
-            } catch (const std::exception& error) {  // out of memory and the like: nothing imported
-                *table = ImportedTable{};
-                table->refusal = fill_placeholders(tvl::tr("파일을 열 수 없어요: {}"), {error.what()});
-            }
-            QMetaObject::invokeMethod(
-                this,
-                [this, path, table] {
-                    with_state_or_later([this, path, table] { apply_imported_table(path, *table, table.get()); });
-                },
-                Qt::QueuedConnection);
-        });
+        if (started == FileCommands::ImportStart::reading)
+            show_progress(fill_placeholders(tvl::tr("'{}' 읽는 중…"), {truncate_chars(file_name, 24)}));
     });
 }
 
@@ -219,8 +174,7 @@ void Controller::apply_imported_table(const std::filesystem::path& path, Importe
         // made anew, from the texts made there.
         for (std::size_t c = 0; c < split.filled.size(); ++c)
             if (const Group* group = find_group(work_, split.filled[c]))
-                word_counts_[group->id] =
-                    WordCountEntry{prepared->word_counts[c], group->text.size(), prepared->text_hashes[c]};
+                counts_.remember(group->id, prepared->word_counts[c], group->text.size(), prepared->text_hashes[c]);
         std::vector<std::size_t> counts;
         std::vector<QString> texts;
         const auto& rows = window_.groups().rows();
@@ -229,16 +183,16 @@ void Controller::apply_imported_table(const std::filesystem::path& path, Importe
             const auto filled = std::find(split.filled.begin(), split.filled.end(), group.id);
             if (filled != split.filled.end()) {
                 texts.push_back(prepared->texts[static_cast<std::size_t>(filled - split.filled.begin())]);
-                counts.push_back(word_counts_[group.id].words);
+                counts.push_back(counts_.words(group.id));
             } else {
                 texts.push_back(i < groups_before && i < rows.size() && rows[i].id == window_group_id(group.id)
                                     ? rows[i].text
                                     : to_qt(group.text));
-                counts.push_back(word_count_for_edit(group));
+                counts.push_back(counts_.for_edit(group));
             }
         }
         rebuild_group_rows(window_.groups(), work_, counts, texts);
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
     } else {
         // The cards that were there stay, so the focus and the caret stay where they were; those
         // that took a column show it.
@@ -264,39 +218,7 @@ void Controller::on_open_work() {
 }
 
 void Controller::open_work_at(const std::filesystem::path& path) {
-    with_state([&] {
-        const std::uint64_t ticket = ++open_ticket_;  // an open still being read is superseded
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(path, error);
-        // A small file, or no regular file at all (refused at once by the reader): read here.
-        if (error || size <= opened_here_bytes) {
-            std::optional<OpenedWork> opened = open_work_file_at(path);
-            if (opened) prepare_for_window(*opened);
-            apply_opened_work(path, opened ? &*opened : nullptr);
-            return;
-        }
-        // A big one is read, parsed and made ready for the window on the opening thread. The
-        // window stays live meanwhile; a command that replaces the work before the file arrives
-        // (another open, a new work, an example, an undo) wins over it.
-        opener_->post([this, path, ticket] {
-            auto opened = std::make_shared<std::optional<OpenedWork>>();
-            try {
-                *opened = open_work_file_at(path);
-                if (*opened) prepare_for_window(**opened);
-            } catch (const std::exception&) {  // out of memory and the like: no work from this file
-                opened->reset();
-            }
-            QMetaObject::invokeMethod(
-                this,
-                [this, path, ticket, opened] {
-                    with_state_or_later([this, path, ticket, opened] {
-                        if (ticket != open_ticket_) return;
-                        apply_opened_work(path, opened->has_value() ? &**opened : nullptr);
-                    });
-                },
-                Qt::QueuedConnection);
-        });
-    });
+    with_state([&] { files_->open_work(path, [this, path](OpenedWork* opened) { apply_opened_work(path, opened); }); });
 }
 
 void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork* opened) {
@@ -321,7 +243,7 @@ void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork
     unfiled_changes_ = !current_file_;
     push_work_to_window(opened);
     window_.set_modified(false);
-    autosave_now(opened->snapshot);
+    autosave_->save_now(opened->snapshot);
     show_toast(fill_placeholders(tvl::tr("'{}' 작업을 열었어요"), {truncate_chars(work_.name, 20)}), std::move(undo));
 }
 
@@ -356,9 +278,10 @@ void Controller::open_kept_work() {
 void Controller::on_toast_action_clicked() {
     if (!started_ || in_use_) return;
     // The actions that ask for a file run their dialog before the state is taken.
-    if (pending_ &&
-        (pending_->kind == PendingAction::Kind::save_as_json || pending_->kind == PendingAction::Kind::open_kept)) {
-        const PendingAction::Kind kind = pending_->kind;
+    const std::optional<PendingAction>& pending = ledger_.pending();
+    if (pending &&
+        (pending->kind == PendingAction::Kind::save_as_json || pending->kind == PendingAction::Kind::open_kept)) {
+        const PendingAction::Kind kind = pending->kind;
         with_state([&] {
             toast_timer_.stop();
             hide_toast();
@@ -402,12 +325,12 @@ void Controller::save_work_to(const std::filesystem::path& target) {
 
 void Controller::on_export_results(int kind) {
     if (!started_ || in_use_) return;
-    const std::shared_ptr<const CombineResult> result = result_;
+    const std::shared_ptr<const CombineResult> result = requests_->result();
     if (!result || result->rows.empty()) {
         with_state([&] { show_toast(std::string(tvl::tr("내보낼 결과가 없어요"))); });
         return;
     }
-    if (export_running_) {
+    if (files_->export_running()) {
         with_state([&] { show_toast(std::string(tvl::tr(export_busy_message))); });
         return;
     }
@@ -421,7 +344,7 @@ void Controller::on_export_results(int kind) {
     if (chosen.isEmpty()) return;
 
     with_state([&] {
-        if (export_running_) {  // another one started while the dialog was open
+        if (files_->export_running()) {  // another one started while the dialog was open
             show_toast(std::string(tvl::tr(export_busy_message)));
             return;
         }
@@ -433,45 +356,18 @@ void Controller::on_export_results(int kind) {
         job.crlf = settings_.crlf;
         job.csv_bom = settings_.csv_bom;
         show_progress(fill_placeholders(tvl::tr("{}개 저장 중…"), {format_count(job.total)}));
-        join_finished_export();
-        export_running_ = true;
-        std::function<void()> body = [this, job = std::move(job)]() mutable {
-            ExportOutcome outcome;
-            try {
-                outcome = run_export_job(job);
-            } catch (const std::exception& error) {  // out of memory and the like: a failed export
-                outcome.failed = true;
-                outcome.text = error.what();
-            }
-            job = ExportJob{};  // the thread's share of the result goes now
-            QMetaObject::invokeMethod(
-                this,
-                [this, outcome = std::move(outcome)]() mutable {
-                    with_state_or_later([this, outcome] { on_export_done(outcome); });
-                },
-                Qt::QueuedConnection);
-        };
-        try {
-            export_thread_ = options_.start_export_thread ? options_.start_export_thread(std::move(body))
-                                                          : std::thread(std::move(body));
-        } catch (const std::system_error& error) {
+        if (const std::optional<FileResult> failure = files_->start_export(std::move(job))) {
             // No thread, no outcome to wait for: the export failed here and now, and the next
             // one may try again.
-            export_running_ = false;
-            const FileResult failure = FileResult::from_errno(error.code().value());
-            show_toast(fill_placeholders(tvl::tr("저장하지 못했어요: {}"), {failure.message}));
+            show_toast(fill_placeholders(tvl::tr("저장하지 못했어요: {}"), {failure->message}));
             emit export_finished(true);
         }
     });
 }
 
-void Controller::join_finished_export() {
-    if (export_thread_.joinable()) export_thread_.join();
-}
+bool Controller::export_running() const { return files_->export_running(); }
 
-void Controller::on_export_done(ExportOutcome outcome) {
-    join_finished_export();
-    export_running_ = false;
+void Controller::on_exported(const ExportOutcome& outcome) {
     if (outcome.failed) {
         show_toast(fill_placeholders(tvl::tr("저장하지 못했어요: {}"), {outcome.text}));
     } else if (outcome.folder) {

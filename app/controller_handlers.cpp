@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/autosave_follower.h"
+#include "app/combine_requests.h"
 #include "app/controller.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
@@ -76,7 +78,6 @@ void Controller::install_handlers() {
     h.search_changed.install([this](QString text) { on_search_changed(text); });
     h.exclude_keyword.install([this](int row) { on_exclude_keyword(row, std::nullopt); });
     h.exclude_keyword_checked.install([this](int row, QString shown) { on_exclude_keyword(row, shown); });
-    h.copy_keyword.install([this](int row) { on_copy_keyword(row, std::nullopt); });
     h.copy_keyword_checked.install([this](int row, QString shown) { on_copy_keyword(row, shown); });
     h.restore_excluded.install([this] { on_restore_excluded(); });
     h.copy_results.install([this](int format) { on_copy_results(format); });
@@ -106,8 +107,9 @@ void Controller::on_work_name_edited(const QString& name) {
 }
 
 std::optional<std::string> Controller::result_keyword(int row, const std::optional<QString>& shown) const {
-    if (!result_ || row < 0 || static_cast<std::size_t>(row) >= result_->rows.size()) return std::nullopt;
-    std::string keyword(keyword_at(*result_, static_cast<std::size_t>(row)));
+    const std::shared_ptr<const CombineResult>& result = requests_->result();
+    if (!result || row < 0 || static_cast<std::size_t>(row) >= result->rows.size()) return std::nullopt;
+    std::string keyword(keyword_at(*result, static_cast<std::size_t>(row)));
     // The row the user acted on may show another keyword by now: a newer result landed between.
     if (shown && to_utf8(*shown) != keyword) return std::nullopt;
     return keyword;
@@ -156,7 +158,7 @@ void Controller::on_tidy_group(int group_id) {
             }
             group->text = std::move(text);
         }
-        undo.undo.scope.texts_after = text_stamps({id});
+        undo.undo.scope.texts_after = text_stamps(work_, {id});
         refresh_all_rows();
         after_edit();
         show_toast(removed > 0 ? fill_placeholders(tvl::tr_counted("빈 줄·중복 {}줄을 지우고 정렬했어요", {removed}),
@@ -171,7 +173,7 @@ void Controller::on_clear_group(int group_id) {
         const std::uint32_t id = work_group_id(group_id);
         PendingAction undo = undo_action(scope_of(UndoScope::Kind::group_text, id));
         if (Group* group = find_group(work_, id)) group->text.clear();
-        undo.undo.scope.texts_after = text_stamps({id});
+        undo.undo.scope.texts_after = text_stamps(work_, {id});
         refresh_all_rows();
         after_edit();
         show_toast(std::string(tvl::tr("그룹 내용을 지웠어요")), std::move(undo));
@@ -202,8 +204,8 @@ void Controller::on_rename_group(int group_id, const QString& name) {
         if (Group* group = find_group(work_, id)) group->name = to_utf8(name);
         // The card's row follows too, so everything that shows the group's name agrees.
         if (const Group* group = find_group(work_, id))
-            update_group_row(window_.groups(), work_, id, word_count_for_edit(*group));
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+            update_group_row(window_.groups(), work_, id, counts_.for_edit(*group));
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
         after_edit();
     });
 }
@@ -246,9 +248,9 @@ void Controller::apply_typed_edit(int group_id, const GroupTextEdit& edit) {
     GroupListModel& rows = window_.groups();
     rows.text_moved_on(static_cast<int>(index));
     rows.update_count(static_cast<int>(index),
-                      static_cast<int>(std::min<std::size_t>(word_count_for_edit(*group), INT_MAX)));
-    update_pattern_rows(window_.patterns(), work_, known_word_counts());
-    const CombineOrder::TypedEdit typed{index, at, removed, std::move(inserted)};
+                      static_cast<int>(std::min<std::size_t>(counts_.for_edit(*group), INT_MAX)));
+    update_pattern_rows(window_.patterns(), work_, counts_.known());
+    const TypedEdit typed{index, at, removed, std::move(inserted)};
     after_edit(&typed);
 }
 
@@ -257,10 +259,10 @@ void Controller::split_table_into_groups(std::uint32_t group_id, const std::stri
     const TableSplit split = split_table_text(work_, TableTarget{group_id}, text);
     refresh_all_rows();
     after_edit();
-    undo.undo.scope.texts_after = text_stamps(split.filled);
+    undo.undo.scope.texts_after = text_stamps(work_, split.filled);
     undo.undo.scope.patterns_after = work_.patterns;
     undo.undo.edits = edit_count_;
-    split_undo_ = std::move(undo.undo);
+    ledger_.keep_split_undo(std::move(undo.undo));
     PendingAction action;
     action.kind = PendingAction::Kind::first_line_to_names;
     action.first_line.group_ids = split.filled;
@@ -272,12 +274,8 @@ void Controller::split_table_into_groups(std::uint32_t group_id, const std::stri
 void Controller::on_undo_in_group(int group_id) {
     // After the edits typed before it, which may be waiting for the state.
     with_state_or_later([this, group_id] {
-        if (!split_undo_ || split_undo_->scope.group_id != work_group_id(group_id) ||
-            !undo_still_applies(split_undo_->scope, nullptr))
-            return;
-        UndoAction undo = std::move(*split_undo_);
-        split_undo_.reset();
-        run_undo(undo);
+        std::optional<UndoAction> undo = ledger_.take_split_undo(work_, work_group_id(group_id));
+        if (undo) run_undo(*undo);
     });
 }
 
@@ -321,7 +319,7 @@ void Controller::on_add_pattern() {
         for (const Group& group : work_.groups)
             if (has_keywords(group.text)) pattern.tokens.push_back(Token::group(group.id));
         work_.patterns.push_back(std::move(pattern));
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
         after_edit();
     });
 }
@@ -333,7 +331,7 @@ void Controller::on_add_group_to_pattern(int pattern, int group_id) {
             target.auto_ = false;
             target.tokens.push_back(Token::group(work_group_id(group_id)));
         }
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
         after_edit();
     });
 }
@@ -348,7 +346,7 @@ void Controller::on_add_text_to_pattern(int pattern, const QString& text) {
             target.auto_ = false;
             target.tokens.push_back(Token::fixed(std::string(trimmed)));
         }
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
         after_edit();
     });
 }
@@ -363,7 +361,7 @@ void Controller::on_edit_pattern_token(int pattern, int token, int action) {
         if (action == 0 && at > 0) std::swap(target.tokens[at], target.tokens[at - 1]);
         else if (action == 1 && at + 1 < target.tokens.size()) std::swap(target.tokens[at], target.tokens[at + 1]);
         else if (action == 2) target.tokens.erase(target.tokens.begin() + static_cast<std::ptrdiff_t>(at));
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
         after_edit();
     });
 }
@@ -375,7 +373,7 @@ void Controller::on_delete_pattern(int pattern) {
         PendingAction undo = undo_action(scope_of(UndoScope::Kind::deleted_pattern));
         undo.undo.scope.index = static_cast<std::size_t>(pattern);
         work_.patterns.erase(work_.patterns.begin() + pattern);
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
         after_edit();
         show_toast(fill_placeholders(tvl::tr("패턴 {}을 지웠어요"), {std::to_string(pattern + 1)}), std::move(undo));
     });
@@ -399,7 +397,7 @@ void Controller::on_make_all_orders() {
             work_.patterns.push_back(std::move(pattern));
         }
         undo.undo.scope.patterns_after = work_.patterns;
-        rebuild_pattern_rows(window_.patterns(), work_, known_word_counts());
+        rebuild_pattern_rows(window_.patterns(), work_, counts_.known());
         after_edit();
         show_toast(fill_placeholders(tvl::tr("가능한 순서 {}가지를 모두 패턴으로 만들었어요"),
                                      {std::to_string(work_.patterns.size())}),
@@ -436,6 +434,7 @@ void Controller::on_settings_changed() {
         }
         settings_.accent = static_cast<std::uint32_t>(std::max(0, window_.accent()));
         settings_.autosave = window_.autosave();
+        autosave_->set_on(settings_.autosave);
         settings_.crlf = window_.crlf();
         settings_.csv_bom = window_.csv_bom();
         const std::string code = language_code_for(window_.language_choice());

@@ -239,7 +239,6 @@ void MainWindow::set_toast_visible(bool value) {
 void MainWindow::open_example(int index) { handlers_.open_example.invoke(index); }
 void MainWindow::restore_excluded() { handlers_.restore_excluded.invoke(); }
 void MainWindow::copy_results(int format) { handlers_.copy_results.invoke(format); }
-void MainWindow::copy_keyword(int row) { handlers_.copy_keyword.invoke(row); }
 void MainWindow::exclude_keyword(int row) { handlers_.exclude_keyword.invoke(row); }
 void MainWindow::export_results_as(int kind) { handlers_.export_results_as.invoke(kind); }
 void MainWindow::append_group() { handlers_.append_group.invoke(); }

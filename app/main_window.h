@@ -23,7 +23,6 @@ struct MainWindowHandlers {
     CallbackSlot<int> open_example;
     CallbackSlot<> restore_excluded;
     CallbackSlot<int> copy_results;
-    CallbackSlot<int> copy_keyword;
     CallbackSlot<int> exclude_keyword;
     CallbackSlot<int> export_results_as;
     CallbackSlot<> append_group;
@@ -221,7 +220,6 @@ public:
     Q_INVOKABLE void open_example(int index);
     Q_INVOKABLE void restore_excluded();
     Q_INVOKABLE void copy_results(int format);
-    Q_INVOKABLE void copy_keyword(int row);
     Q_INVOKABLE void exclude_keyword(int row);
     Q_INVOKABLE void export_results_as(int kind);
     Q_INVOKABLE void append_group();

@@ -132,7 +132,6 @@ private slots:
         const char* signatures[] = {"open_example(int)",
                                     "restore_excluded()",
                                     "copy_results(int)",
-                                    "copy_keyword(int)",
                                     "exclude_keyword(int)",
                                     "export_results_as(int)",
                                     "append_group()",

@@ -235,7 +235,7 @@ private slots:
         h.clipboard->content = QStringLiteral("  \n ");
         const Work before = h.controller().work();
         if (command == "exclude_-1") h.app().exclude_keyword(-1);
-        else if (command == "copy_99") h.app().copy_keyword(99);
+        else if (command == "copy_99") h.app().copy_keyword_checked(99, QStringLiteral("a x"));
         else if (command == "example_4") h.app().open_example(4);
         else if (command == "delete_pattern_0") h.app().delete_pattern(0);
         else if (command == "all_orders") {
@@ -297,7 +297,7 @@ private slots:
         h.app().delete_group(h.app().groups().rows()[2].id);
         h.app().delete_group(h.app().groups().rows()[1].id);
         QVERIFY(h.settle());
-        h.app().copy_keyword(0);
+        h.app().copy_keyword_checked(0, keyword);
         QCOMPARE(*h.clipboard->content, keyword);
         QCOMPARE(h.app().toast_text(), "'" + keyword.left(20) + "…' 복사했어요");
     }

@@ -38,6 +38,13 @@ QString written(Harness& h, const QString& name, const Work& work) {
     return path;
 }
 
+// A file too big to be read on the window thread that holds no work.
+QString written_junk(Harness& h, const QString& name) {
+    const QString path = h.temp_path(name);
+    write_file(path, QByteArray(256 * 1024, 'x'));
+    return path;
+}
+
 std::optional<Work> autosaved(const QString& folder) {
     return read_work_json((folder + "/autosave.json").toStdString());
 }
@@ -175,11 +182,13 @@ private slots:
         if (command == 2) h.app().open_work();
         const Work chosen = h.controller().work();
         QVERIFY(chosen.name != "Big");
-        // Long enough for the big file to be read and dropped.
-        QTest::qWait(1500);
+        // A big file that holds no work, opened after: the opening thread reads its files in turn,
+        // so once this one is refused the big work was read and dropped.
+        h.dialogs->answers = {written_junk(h, "junk.json")};
+        h.app().open_work();
+        QTRY_COMPARE_WITH_TIMEOUT(h.app().toast_text(), QStringLiteral("작업 파일 형식을 알 수 없어요"), 20000);
         QVERIFY(h.settle());
         QVERIFY(h.controller().work() == chosen);
-        QVERIFY(h.app().toast_text() != opened_notice("Big"));
         if (command == 2)
             QCOMPARE(h.controller().current_file(), std::optional(std::filesystem::path(small_path.toStdString())));
     }

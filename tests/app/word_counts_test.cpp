@@ -2,8 +2,8 @@
 // are built off the window thread. What is shown must always be what a fresh computation of the
 // current work gives: a count made for an older text never lands on a newer one, and a copy that a
 // newer one overtook never reaches the clipboard.
+#include <QDeadlineTimer>
 #include <QtTest>
-#include <chrono>
 #include <thread>
 
 #include "app/window_rows.h"
@@ -26,6 +26,16 @@ QString big_text(int distinct, const char* stem = "keyword number ") {
         text += word + u'\n' + QStringLiteral("  ") + word + QStringLiteral(" \n\n");
     }
     return text;
+}
+
+// Polls, without running the event loop, until `count` computations have begun.
+bool begun_without_events(Harness& h, int count) {
+    QDeadlineTimer deadline(20'000);
+    while (h.gate->entered() < count) {
+        if (deadline.hasExpired()) return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 int shown_count(Harness& h, int group) { return h.app().groups().rows()[static_cast<std::size_t>(group)].count; }
@@ -93,13 +103,18 @@ private slots:
     // The worker has counted the first text (and posted the count) when a second edit comes: the
     // first count is dropped, and the group shows its earlier count until the second one arrives.
     void a_count_made_for_an_older_text_never_shows() {
-        Harness h;
+        HarnessOptions options;
+        options.gated_engine = true;  // opened at once: it only counts the computations begun
+        Harness h(options);
+        h.gate->open();
         QVERIFY(h.settle());
         const int big = h.app().groups().rows()[0].id;
         const int before = shown_count(h, 0);
+        const int begun = h.gate->entered();
         set_group_text(h.app(), big, big_text(5'000));
-        // Wait without running the event loop: the first count is made and waits in the queue.
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // Wait without running the event loop: the worker posts a text's counts before it begins
+        // its computation, so once that has begun the first count waits in the queue.
+        QVERIFY(begun_without_events(h, begun + 1));
         set_group_text(h.app(), big, big_text(5'002));
         QCOMPARE(shown_count(h, 0), before);
 
