@@ -351,7 +351,7 @@ void Controller::offer_kept_works() {
 
 // ---- edit pipeline
 
-void Controller::after_edit(const CombineOrder::TypedEdit* typed) {
+void Controller::after_edit(CombineOrder::TypedEdit* typed) {
     ++edit_count_;
     keep_or_withdraw_undo(typed);
     request_recompute(nullptr, typed);
@@ -366,7 +366,7 @@ void Controller::after_edit(const CombineOrder::TypedEdit* typed) {
     }
 }
 
-void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const CombineOrder::TypedEdit* typed,
+void Controller::request_recompute(std::shared_ptr<const Work> snapshot, CombineOrder::TypedEdit* typed,
                                    bool same_work) {
     ++generation_;
     latest_generation_->store(generation_, std::memory_order_relaxed);
@@ -375,7 +375,7 @@ void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const C
     CombineOrder order{std::move(snapshot), search_, generation_, {}};
     if (!order.work && typed && worker_has_work_) {
         // Nothing else changed since the last request: the worker applies the edit to its copy.
-        order.edits.push_back(*typed);
+        order.edits.push_back(std::move(*typed));
     } else if (!order.work && same_work && worker_has_work_) {
         // The worker's own copy is the work as it is: the order goes without one.
     } else if (!order.work) {

@@ -248,7 +248,7 @@ void Controller::apply_typed_edit(int group_id, const GroupTextEdit& edit) {
     rows.update_count(static_cast<int>(index),
                       static_cast<int>(std::min<std::size_t>(word_count_for_edit(*group), INT_MAX)));
     update_pattern_rows(window_.patterns(), work_, known_word_counts());
-    const CombineOrder::TypedEdit typed{index, at, removed, std::move(inserted)};
+    CombineOrder::TypedEdit typed{index, at, removed, std::move(inserted)};
     after_edit(&typed);
 }
 
