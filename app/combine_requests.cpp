@@ -67,7 +67,7 @@ void CombineRequests::stop() {
 }
 
 void CombineRequests::request(Work& work, const std::string& search, std::shared_ptr<const Work> snapshot,
-                              const TypedEdit* typed, bool same_work) {
+                              TypedEdit* typed, bool same_work) {
     ++generation_;
     latest_generation_->store(generation_, std::memory_order_relaxed);
     request_started_ = std::chrono::steady_clock::now();
@@ -75,7 +75,7 @@ void CombineRequests::request(Work& work, const std::string& search, std::shared
     CombineOrder order{std::move(snapshot), search, generation_, {}};
     if (!order.work && typed && worker_has_work_) {
         // Nothing else changed since the last request: the worker applies the edit to its copy.
-        order.edits.push_back(*typed);
+        order.edits.push_back(std::move(*typed));
     } else if (!order.work && same_work && worker_has_work_) {
         // The worker's own copy is the work as it is: the order goes without one.
     } else if (!order.work) {

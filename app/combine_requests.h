@@ -50,10 +50,11 @@ public:
     // A newer request for `work` as it is now, searched for `search`. `snapshot`: a copy of the
     // work as it is, when one is at hand; `typed`: the one edit typed since the last request
     // (into the group at its place in the work's groups), which the worker applies to its own
-    // copy; `same_work`: the work is as the worker last got it (only the search changed).
+    // copy, and whose inserted text is moved into the order (a pasted list can be tens of
+    // megabytes); `same_work`: the work is as the worker last got it (only the search changed).
     // Otherwise the work is copied here.
     void request(Work& work, const std::string& search, std::shared_ptr<const Work> snapshot = nullptr,
-                 const TypedEdit* typed = nullptr, bool same_work = false);
+                 TypedEdit* typed = nullptr, bool same_work = false);
 
     std::uint64_t generation() const { return generation_; }
     std::uint64_t applied_generation() const { return applied_generation_; }

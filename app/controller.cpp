@@ -285,7 +285,7 @@ void Controller::offer_kept_works() {
 
 // ---- edit pipeline
 
-void Controller::after_edit(const TypedEdit* typed) {
+void Controller::after_edit(TypedEdit* typed) {
     ++edit_count_;
     keep_or_withdraw_undo(typed);
     request_recompute(nullptr, typed);
@@ -295,7 +295,7 @@ void Controller::after_edit(const TypedEdit* typed) {
     unfiled_changes_ = true;
 }
 
-void Controller::request_recompute(std::shared_ptr<const Work> snapshot, const TypedEdit* typed, bool same_work) {
+void Controller::request_recompute(std::shared_ptr<const Work> snapshot, TypedEdit* typed, bool same_work) {
     requests_->request(work_, search_, std::move(snapshot), typed, same_work);
 }
 

@@ -122,10 +122,11 @@ private:
     // ---- edit pipeline
     // `typed`: the one edit typed since the last request (into the group at its place in the
     // work's groups): the worker applies it to its own copy of the work, no copy is made here.
-    void after_edit(const TypedEdit* typed = nullptr);
+    // Its inserted text is moved on to the worker (a pasted list can be tens of megabytes).
+    void after_edit(TypedEdit* typed = nullptr);
     // `snapshot`: a copy of the work as it is now, when one is at hand; otherwise one is made,
     // unless `same_work`: the work is as the worker last got it (only the search changed).
-    void request_recompute(std::shared_ptr<const Work> snapshot = nullptr, const TypedEdit* typed = nullptr,
+    void request_recompute(std::shared_ptr<const Work> snapshot = nullptr, TypedEdit* typed = nullptr,
                            bool same_work = false);
     // `prepared`: the rows of a work just read, made off this thread (texts and counts).
     void push_work_to_window(const OpenedWork* prepared = nullptr);

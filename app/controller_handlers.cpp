@@ -250,7 +250,7 @@ void Controller::apply_typed_edit(int group_id, const GroupTextEdit& edit) {
     rows.update_count(static_cast<int>(index),
                       static_cast<int>(std::min<std::size_t>(counts_.for_edit(*group), INT_MAX)));
     update_pattern_rows(window_.patterns(), work_, counts_.known());
-    const TypedEdit typed{index, at, removed, std::move(inserted)};
+    TypedEdit typed{index, at, removed, std::move(inserted)};
     after_edit(&typed);
 }
 

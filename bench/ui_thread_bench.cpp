@@ -1,5 +1,6 @@
 // What the window thread does for one user action on a big work: a key typed into a keyword area
-// of 1,000, 100,000 and 1,000,000 lines (at its end, and at its start), deleting, adding and renaming a group and copying the
+// of 1,000, 100,000 and 1,000,000 lines (at its end, and at its start), the whole-text actions there
+// (Ctrl+A, Delete of all, Ctrl+Z of that, a paste of the whole list), deleting, adding and renaming a group and copying the
 // results at ten million results, and opening a work of 100,000 and 1,000,000 lines. The real
 // program with its real window, offscreen, software renderer, real key events.
 //
@@ -37,6 +38,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/controller.h"
@@ -125,9 +127,10 @@ struct Program {
     // `then` runs after the action's own call was timed (waiting for what it set off).
     double stretch_total = 0;  // the longest stretches after the dispatch, summed over iterations
 
+    // Returns the iteration's time: the longer of the dispatch and the longest stretch after it.
     template <class F>
-    void measure(benchmark::State& state, F&& action, double& dispatch_total, double& cpu_total,
-                 const std::function<void()>& then = {}) {
+    double measure(benchmark::State& state, F&& action, double& dispatch_total, double& cpu_total,
+                   const std::function<void()>& then = {}) {
         meter.reset();
         const double cpu0 = thread_cpu_ms();
         const auto start = Clock::now();
@@ -141,6 +144,7 @@ struct Program {
         cpu_total += cpu;
         stretch_total += meter.longest();
         state.SetIterationTime(std::max(dispatch, meter.longest()) / 1e3);
+        return std::max(dispatch, meter.longest());
     }
 };
 
@@ -207,6 +211,110 @@ BENCHMARK(BM_KeyAtStartOfKeywordArea)
     ->Arg(1'000'000)
     ->UseManualTime()
     ->Iterations(bench_keys())
+    ->Unit(benchmark::kMillisecond);
+
+// ---- whole-text actions in the keyword area of the big group
+
+// The list the paste brings: the group's own text, as copied from another program.
+QString pasted_list(int lines) { return QString::fromStdString(big_work(lines).groups[1].text); }
+
+// What a paste of `text` cannot go below: copying its characters and finding its line breaks.
+double copy_and_find_breaks_ms(const QString& text) {
+    const auto start = Clock::now();
+    QString copy(text.constData(), text.size());
+    std::vector<qsizetype> breaks;
+    for (qsizetype i = 0; i < copy.size(); ++i)
+        if (copy.at(i) == u'\n') breaks.push_back(i);
+    benchmark::DoNotOptimize(breaks.data());
+    return ms_since(start);
+}
+
+enum class WholeText { select_all, delete_all, undo_delete_all, paste };
+
+// One whole-text action on a group of range(0) lines, the caret in its keyword area; what sets the
+// action up and what takes it back are not counted.
+void whole_text_action(benchmark::State& state, WholeText action) {
+    const int lines = static_cast<int>(state.range(0));
+    Program program(lines);
+    QQuickItem* area = program.card_part(1, "groupKeywordsArea");
+    if (area == nullptr) {
+        state.SkipWithError("no keyword area");
+        return;
+    }
+    QQuickWindow* window = program.harness.window();
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(window, k, mods); };
+    area->forceActiveFocus(Qt::MouseFocusReason);
+    const QString list = pasted_list(lines);
+    if (action == WholeText::paste) QGuiApplication::clipboard()->setText(list);
+    program.idle();
+    double dispatch = 0, cpu = 0, floor_ms = 0, longest_ms = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (action != WholeText::select_all) key(Qt::Key_A, Qt::ControlModifier);
+        if (action == WholeText::undo_delete_all || action == WholeText::paste) key(Qt::Key_Delete);
+        program.idle();
+        state.ResumeTiming();
+        longest_ms += program.measure(
+            state,
+            [&] {
+                switch (action) {
+                    case WholeText::select_all: key(Qt::Key_A, Qt::ControlModifier); break;
+                    case WholeText::delete_all: key(Qt::Key_Delete); break;
+                    case WholeText::undo_delete_all: key(Qt::Key_Z, Qt::ControlModifier); break;
+                    case WholeText::paste: key(Qt::Key_V, Qt::ControlModifier); break;
+                }
+            },
+            dispatch, cpu);
+        state.PauseTiming();
+        // Back to the whole group with the caret at its end.
+        if (action == WholeText::delete_all || action == WholeText::paste) key(Qt::Key_Z, Qt::ControlModifier);
+        if (action == WholeText::paste) key(Qt::Key_Z, Qt::ControlModifier);
+        key(Qt::Key_End, Qt::ControlModifier);
+        program.idle();
+        if (action == WholeText::paste) floor_ms += copy_and_find_breaks_ms(list);
+        state.ResumeTiming();
+    }
+    report(state, dispatch, cpu, program.stretch_total);
+    state.counters["length"] = area->property("length").toInt();
+    state.counters["group_bytes"] = static_cast<double>(program.controller().work().groups[1].text.size());
+    if (action == WholeText::paste) {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["copy_breaks_ms"] = floor_ms / n;
+        state.counters["stretch_to_copy"] = longest_ms / std::max(floor_ms, 1e-3);
+    }
+}
+
+void BM_SelectAllInKeywordArea(benchmark::State& state) { whole_text_action(state, WholeText::select_all); }
+void BM_DeleteAllInKeywordArea(benchmark::State& state) { whole_text_action(state, WholeText::delete_all); }
+void BM_UndoDeleteAllInKeywordArea(benchmark::State& state) { whole_text_action(state, WholeText::undo_delete_all); }
+void BM_PasteListIntoKeywordArea(benchmark::State& state) { whole_text_action(state, WholeText::paste); }
+BENCHMARK(BM_SelectAllInKeywordArea)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteAllInKeywordArea)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoDeleteAllInKeywordArea)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteListIntoKeywordArea)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 // The controller alone: the window's callback with one typed edit at the end, as the editor

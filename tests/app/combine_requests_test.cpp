@@ -72,7 +72,7 @@ private slots:
                 rig.work.groups[1].text += "\nbakery";
                 rig.requests.request(rig.work, rig.search);
             } else if (command.startsWith(u"type:")) {
-                const TypedEdit typed{0, rig.work.groups[0].text.size(), 0, "\n" + command.mid(5).toStdString()};
+                TypedEdit typed{0, rig.work.groups[0].text.size(), 0, "\n" + command.mid(5).toStdString()};
                 apply_typed_edits(rig.work, {typed});
                 rig.requests.request(rig.work, rig.search, nullptr, &typed);
             } else if (command.startsWith(u"search:")) {

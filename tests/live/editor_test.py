@@ -393,6 +393,67 @@ class LikeQtsTextArea(Base):
         self.assertBecomes(area.text, "keyword.com\nz \u30e9\u30fc\u30e1\u30f3\nx")
 
 
+class CaretEventsAndLayoutKeys(Base):
+    """A screen reader hears each caret move once; Ctrl+Alt letters of a non-Latin layout type as
+    in Qt's own text area on Linux."""
+
+    def test_a_typed_key_moves_the_caret_once(self):
+        import pyatspi
+        from gi.repository import GLib
+        heard = []
+
+        def listen(event):
+            heard.append((event.type, event.detail1, str(event.any_data)))
+
+        def heard_until(predicate, timeout=10):
+            # Reads the events as they come until one that `predicate` accepts has come.
+            context = GLib.MainContext.default()
+
+            def arrived():
+                while context.iteration(False):
+                    pass
+                return any(predicate(h) for h in heard)
+
+            return live.wait_until(arrived, timeout, interval=0.02)
+
+        area, text = self.cities()
+        for kind in ("object:text-changed", "object:text-caret-moved"):
+            pyatspi.Registry.registerEventListener(listen, kind)
+            self.addCleanup(pyatspi.Registry.deregisterEventListener, listen, kind)
+        self.s.click_node(area)
+        self.s.key("ctrl+End")
+        end = len(live.CITIES)
+        self.assertTrue(heard_until(lambda h: h[:2] == ("object:text-caret-moved", end)))
+        heard.clear()
+        # The events of one program come in order: all that "x" sets off is heard before the
+        # insertion of the "y" typed after it.
+        self.s.type("x")
+        self.s.type("y")
+        self.assertTrue(heard_until(lambda h: h[0] == "object:text-changed:insert" and h[2] == "y"), heard)
+        first = next(i for i, h in enumerate(heard) if h[0] == "object:text-changed:insert" and h[2] == "x")
+        last = next(i for i, h in enumerate(heard) if h[0] == "object:text-changed:insert" and h[2] == "y")
+        moves = [h for h in heard[first:last] if h[0] == "object:text-caret-moved"]
+        self.assertEqual([h[1] for h in moves], [end + 1], heard)
+        self.assertTrue(live.wait_until(lambda: area.text() == live.CITIES + "xy", 5))
+
+    def test_ctrl_alt_letters_of_a_russian_layout(self):
+        area, text = self.cities()
+        self.s.click_node(area)
+        self.s.key("ctrl+End")
+        self.s.setxkbmap("ru")
+        self.addCleanup(self.s.setxkbmap, "us")
+        self.s.focus_window()
+        # Qt's own text area on Linux types the letter for Ctrl+Alt (the way AltGr reaches some
+        # programs) and for Ctrl+Shift+Alt its capital: so does the editor.
+        self.s.key("ctrl+alt+Cyrillic_ve", "ctrl+shift+alt+Cyrillic_ve")
+        self.assertTrue(live.wait_until(lambda: area.text() == live.CITIES + "вВ", 5), area.text()[-20:])
+        # Ctrl alone is the shortcut of the key's Latin letter (Ctrl+D) and types nothing.
+        before = self.dedup()
+        self.s.key("ctrl+Cyrillic_ve")
+        self.assertTrue(live.wait_until(lambda: self.dedup() != before, 5))
+        self.assertEqual(area.text(), live.CITIES + "вВ")
+
+
 class KoreanInputMethod(Base):
     """Hangul through the real ibus daemon and its Hangul engine (two-set layout: g k s types 한);
     Shift+Space switches between Latin and Hangul."""

@@ -20,6 +20,9 @@
 #include "platform/window_backend/access_overrides.h"
 #include "platform/window_backend/access_rules.h"
 #include "ui/editors/keyword_editor.h"
+#include "ui/editors/keyword_editor_accessible.h"
+#include "ui/editors/selection_on_request.h"
+#include "ui/editors/text_blocks.h"
 
 using tvl::KeywordEditor;
 
@@ -699,6 +702,43 @@ private slots:
         QVERIFY(editor_->contentY() > y);
     }
 
+    // After the wheel took the view away from the caret, every caret key brings the caret back
+    // into view, also when the caret is already where the key would put it.
+    void caret_keys_scroll_back_to_the_caret_data() {
+        QTest::addColumn<QString>("keys");  // the first puts the caret, the last is the key tried
+        QTest::newRow("Ctrl+Home at the start") << "C+Home C+Home";
+        QTest::newRow("Home at a line start") << "C+Home Home";
+        QTest::newRow("Up on the first line") << "C+Home Up";
+        QTest::newRow("Ctrl+End at the end") << "C+End C+End";
+        QTest::newRow("End at a line end") << "C+End End";
+        QTest::newRow("Down on the last line") << "C+End Down";
+        QTest::newRow("Left at the start") << "C+Home Left";
+        QTest::newRow("Right at the end") << "C+End Right";
+    }
+    void caret_keys_scroll_back_to_the_caret() {
+        QFETCH(QString, keys);
+        QStringList lines;
+        for (int i = 0; i < 400; ++i) lines << QStringLiteral("line %1").arg(i);
+        editor_->setText(lines.join(u'\n'));
+        const QStringList pressed = keys.split(u' ');
+        press(pressed.first());
+        const auto in_view = [this] {
+            const QRectF r = editor_->cursorRectangle();
+            return r.top() >= 0 && r.bottom() <= editor_->height();
+        };
+        QVERIFY(in_view());
+        const int caret = editor_->cursorPosition();
+        // The wheel takes the view half the text away, towards the middle.
+        const int notches = editor_->contentY() > 0 ? 60 : -60;
+        QWheelEvent wheel(editor_->mapToScene(QPointF(50, 50)), editor_->mapToScene(QPointF(50, 50)), QPoint(),
+                          QPoint(0, notches * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window_.get(), &wheel);
+        QVERIFY(!in_view());
+        press(pressed.last());
+        QCOMPARE(editor_->cursorPosition(), caret);
+        QVERIFY2(in_view(), qPrintable(QStringLiteral("contentY %1").arg(editor_->contentY())));
+    }
+
     // For review by eye: the editor beside the Qt text area it stands in for, same font, paddings,
     // colours, selection and caret.
     void beside_a_text_area_for_review() {
@@ -995,6 +1035,88 @@ private slots:
         QVERIFY(!a->editableTextInterface());
         QVERIFY(a->state().readOnly);
         QVERIFY(!a->state().editable);
+    }
+
+    // A caret an assistive tool sets inside a character the user sees as one (a surrogate pair,
+    // an emoji with its modifier, a letter with its accent) goes on to that character's end, as
+    // the arrow keys would leave it; its selections do the same at both ends.
+    void accessible_caret_inside_a_character_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("inside a pair") << QString::fromUtf8("a😀b") << 2 << 3;
+        QTest::newRow("before a pair") << QString::fromUtf8("a😀b") << 1 << 1;
+        QTest::newRow("after a pair") << QString::fromUtf8("a😀b") << 3 << 3;
+        QTest::newRow("between an emoji and its modifier") << QString::fromUtf8("x👍🏽y") << 3 << 5;
+        QTest::newRow("inside the modifier") << QString::fromUtf8("x👍🏽y") << 4 << 5;
+        QTest::newRow("inside the emoji") << QString::fromUtf8("x👍🏽y") << 2 << 5;
+        QTest::newRow("between a letter and its accent") << QString::fromUtf8("ne\u0301z") << 2 << 3;
+        QTest::newRow("on a second line") << QString::fromUtf8("ab\nc😀d") << 5 << 6;
+        QTest::newRow("past the end") << QString::fromUtf8("a😀") << 9 << 3;
+    }
+    void accessible_caret_inside_a_character() {
+        QFETCH(QString, text);
+        QFETCH(int, asked);
+        QFETCH(int, caret);
+        use_editor_from_qml();
+        if (QTest::currentTestFailed()) return;
+        editor_->setText(text);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(editor_);
+        QVERIFY(a && a->textInterface());
+        a->textInterface()->setCursorPosition(asked);
+        QCOMPARE(editor_->cursorPosition(), caret);
+        QCOMPARE(a->textInterface()->cursorPosition(), caret);
+        a->textInterface()->setSelection(0, 0, asked);
+        QCOMPARE(editor_->selectionEnd(), caret);
+    }
+
+    // A change of a whole big list reaches assistive tools as its first whole lines, never
+    // megabytes; a change up to the limit is told whole.
+    void assistive_tools_hear_a_big_change_by_its_start() {
+        QString list;
+        for (int i = 0; i < 100'000; ++i) list += QStringLiteral("keyword %1\n").arg(i);
+        const QString one_line = QString(200'000, u'w');
+        struct Case {
+            QString text;
+            qsizetype change;
+            QString told;
+        };
+        const qsizetype cut = list.lastIndexOf(u'\n', tvl::told_text_limit / 2 - 1) + 1;
+        const QString pair = QString::fromUtf8("😀");
+        const QString pairs = QString(tvl::told_text_limit / 2 - 1, u'a') + pair + pair;
+        for (const Case& c :
+             {Case{list, list.size(), list.left(cut)}, Case{QStringLiteral("x"), list.size() + 1, QStringLiteral("x")},
+              Case{list.left(1000), 1000, list.left(1000)},
+              Case{list.left(tvl::told_text_limit), tvl::told_text_limit, list.left(tvl::told_text_limit)},
+              Case{one_line, one_line.size(), one_line.left(tvl::told_text_limit / 2)},
+              Case{pairs, list.size(), pairs.left(tvl::told_text_limit / 2 - 1)}}) {
+            const QString told = tvl::told_to_assistants(c.text, c.change);
+            QCOMPARE(told.size(), c.told.size());
+            QCOMPARE(told, c.told);
+            QVERIFY(told.size() <= tvl::told_text_limit);
+        }
+        QVERIFY(list.left(cut).endsWith(u'\n'));
+    }
+
+    // The primary selection is offered without its text: it is joined only when asked for, and
+    // stays what was selected when the text changes after.
+    void primary_selection_joined_on_request() {
+        tvl::TextBlocks text;
+        QString all;
+        for (int i = 0; i < 5'000; ++i) all += QStringLiteral("line %1\n").arg(i);
+        text.assign(all);
+        const qsizetype start = 7, end = all.size() - 9;
+        qsizetype skip = 0;
+        std::vector<QString> pieces = text.pieces(start, end, &skip);
+        tvl::SelectionOnRequest offered(std::move(pieces), skip, end - start);
+        QVERIFY(offered.hasText());
+        QVERIFY(offered.formats().contains(QStringLiteral("text/plain")));
+        QVERIFY(!offered.joined());
+        text.replace(0, all.size(), u"gone");
+        QCOMPARE(offered.text(), all.mid(start, end - start));
+        QVERIFY(offered.joined());
+        QCOMPARE(QString::fromUtf8(offered.data(QStringLiteral("text/plain;charset=utf-8"))),
+                 all.mid(start, end - start));
     }
 
     void caret_only_while_focused() {

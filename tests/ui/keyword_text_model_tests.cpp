@@ -96,6 +96,49 @@ TEST(TextBlocks, TextIsHeldInBlocksThatJoinAgainWhenSmall) {
     EXPECT_EQ(blocks.block_count(), 1);
 }
 
+// However a text is cut down, by keys or by ranges, at its start, end or anywhere, no block but a
+// text's only one falls below 512 characters: small blocks would make every line lookup and every
+// edit walk more of them.
+TEST(TextBlocks, HeavyDeletionsLeaveNoSmallBlocks) {
+    enum class Cut { backspaces, forward_deletes, lines, ranges, from_the_end };
+    for (const Cut cut : {Cut::backspaces, Cut::forward_deletes, Cut::lines, Cut::ranges, Cut::from_the_end}) {
+        std::mt19937 random(unsigned(cut) + 11);
+        QString reference = random_text(random, 120'000, 16);
+        TextBlocks blocks(reference);
+        for (int i = 0; reference.size() > 3'000; ++i) {
+            qsizetype start = qsizetype(random() % unsigned(reference.size()));
+            qsizetype end = start + 1;
+            switch (cut) {
+                case Cut::backspaces: end = start + 1 + qsizetype(random() % 3); break;
+                case Cut::forward_deletes: end = start + 1; break;
+                case Cut::lines:
+                    start = blocks.line_start(blocks.line_of(start));
+                    end = blocks.line_end(blocks.line_of(start)) + 1;
+                    break;
+                case Cut::ranges: end = start + qsizetype(random() % 9'000); break;
+                case Cut::from_the_end:
+                    start = std::max<qsizetype>(0, reference.size() - qsizetype(random() % 40));
+                    end = reference.size();
+                    break;
+            }
+            end = std::min(end, reference.size());
+            if (i % 7 == 0) {
+                // Now and then a short line typed in, as while tidying a list.
+                reference.replace(start, end - start, u"kw\n"_qs);
+                blocks.replace(start, end, u"kw\n");
+            } else {
+                reference.remove(start, end - start);
+                blocks.replace(start, end, QString());
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(expect_same_lines(blocks, reference)) << "cut " << int(cut);
+        const std::vector<QString> pieces = blocks.pieces();
+        for (std::size_t b = 0; pieces.size() > 1 && b < pieces.size(); ++b)
+            EXPECT_GE(pieces[b].size(), 512) << "cut " << int(cut) << ", block " << b << " of " << pieces.size();
+        EXPECT_LE(blocks.block_count(), reference.size() / 512 + 1) << "cut " << int(cut);
+    }
+}
+
 TEST(KeywordTextModel, TypingAndDeletionRunsUndoAsOneStep) {
     KeywordTextModel model;
     model.set_text(u"one\ntwo");

@@ -23,6 +23,7 @@ list(APPEND TAVOLIN_QML_SOURCES
   editors/line_widths.h editors/line_widths.cpp
   editors/shaped_line.h editors/shaped_line.cpp
   editors/input_method_echo.h editors/input_method_echo.cpp
+  editors/selection_on_request.h editors/selection_on_request.cpp
   editors/keyword_editor_accessible.h editors/keyword_editor_accessible.cpp
 )
 # The keywords editor's text model: Qt Core only, so that it is tested without a window.

@@ -67,7 +67,10 @@ void KeywordEditor::setText(const QString& text) {
     if (!model_.can_undo() && lines().equals(text)) return;
     preedit_.clear();
     const bool tell = QAccessible::isActive() && !(model_.size() == 0 && text.isEmpty());
-    const QString old = tell ? lines().text() : QString();
+    // What went is told by its first lines at most (see tell_assistants): no need to join it all.
+    const QString old = !tell                             ? QString()
+                        : model_.size() > told_text_limit ? lines().mid(0, told_text_limit)
+                                                          : lines().text();
     model_.set_text(text);
     joined_ = text;
     joined_current_ = true;
@@ -82,8 +85,10 @@ void KeywordEditor::setText(const QString& text) {
     emit selectionChanged();
     emit cursorRectangleChanged();
     if (tell) {
-        QAccessibleTextUpdateEvent reset(this, 0, old, text);
-        QAccessible::updateAccessibility(&reset);
+        TextChange reset;
+        reset.removed = old;
+        reset.inserted = text;
+        tell_assistants(reset);
     }
     update();
 }
@@ -122,24 +127,31 @@ void KeywordEditor::edited(const TextChange& change) {
     clamp_content();
     emit textChanged();
     emit contentHeightChanged();
+    // The change first, then the caret (Qt Quick's Accessible attached to the item tells
+    // assistive tools of the caret on cursorPositionChanged), as Qt's text items order them.
+    if (QAccessible::isActive()) tell_assistants(change);
     emit cursorPositionChanged();
     emit selectionChanged();
-    if (QAccessible::isActive()) {
-        const int position = int(change.position);
-        if (change.removed.isEmpty()) {
-            QAccessibleTextInsertEvent ev(this, position, change.inserted);
-            QAccessible::updateAccessibility(&ev);
-        } else if (change.inserted.isEmpty()) {
-            QAccessibleTextRemoveEvent ev(this, position, change.removed);
-            QAccessible::updateAccessibility(&ev);
-        } else {
-            QAccessibleTextUpdateEvent ev(this, position, change.removed, change.inserted);
-            QAccessible::updateAccessibility(&ev);
-        }
-    }
     caret_moved();
     emit textEdited(int(change.position), int(change.removed.size()), change.inserted,
-                    int(lines().utf8_offset(change.position)), int(change.removed.toUtf8().size()));
+                    int(lines().utf8_offset(change.position)), int(change.removed_utf8));
+}
+
+void KeywordEditor::tell_assistants(const TextChange& change) {
+    const int position = int(change.position);
+    // A change of a whole list is told by its first lines (see told_to_assistants).
+    const qsizetype size = change.removed.size() + change.inserted.size();
+    const auto told = [size](const QString& text) { return told_to_assistants(text, size); };
+    if (change.removed.isEmpty()) {
+        QAccessibleTextInsertEvent ev(this, position, told(change.inserted));
+        QAccessible::updateAccessibility(&ev);
+    } else if (change.inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent ev(this, position, told(change.removed));
+        QAccessible::updateAccessibility(&ev);
+    } else {
+        QAccessibleTextUpdateEvent ev(this, position, told(change.removed), told(change.inserted));
+        QAccessible::updateAccessibility(&ev);
+    }
 }
 
 void KeywordEditor::insert_typed(const QString& text, EditKind kind) {
@@ -233,10 +245,8 @@ void KeywordEditor::set_cursor_and_anchor(qsizetype cursor, qsizetype anchor) {
 
 void KeywordEditor::caret_moved() {
     if (model_.has_selection() || told_start_ != told_end_) emit_selection_event();
-    if (QAccessible::isActive()) {
-        QAccessibleTextCursorEvent ev(this, int(cursor()));
-        QAccessible::updateAccessibility(&ev);
-    }
+    // No caret event of its own: the Accessible attached to the item in QML sends one on every
+    // cursorPositionChanged, and a second made a screen reader hear each key twice.
     // The caret's line shaped as drawn: its width counts before the view follows the caret.
     x_in_line(cursor());
     sync_widths();

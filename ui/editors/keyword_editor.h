@@ -213,6 +213,7 @@ private:
     // the undo step, moves the cursor after the insertion and reports the edit.
     void replace(qsizetype start, qsizetype end, const QString& inserted, EditKind kind);
     void edited(const TextChange& change);
+    void tell_assistants(const TextChange& change);
     void insert_typed(const QString& text, EditKind kind);
     void remove_selection(EditKind kind);
     void close_merge() { model_.close_merge(); }

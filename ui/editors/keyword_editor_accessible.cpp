@@ -174,12 +174,23 @@ public:
 
 private:
     const TextBlocks& lines() const { return editor_->model().lines(); }
-    // A position inside the text and off the second half of a surrogate pair (moved forward).
+    // A position inside the text on the edge of a character as the user sees it: one set inside
+    // a surrogate pair or a cluster (an emoji and its modifier, a letter and its accent) goes on
+    // to the cluster's end, where the arrow keys leave the caret.
     int boundary(int position) const {
         const TextBlocks& text = lines();
-        qsizetype p = std::clamp<qsizetype>(position, 0, text.size());
-        if (p > 0 && p < text.size() && text.at(p).isLowSurrogate() && text.at(p - 1).isHighSurrogate()) ++p;
-        return int(p);
+        const qsizetype p = std::clamp<qsizetype>(position, 0, text.size());
+        const qsizetype line = text.line_of(p);
+        const qsizetype start = text.line_start(line), end = text.line_end(line);
+        if (p <= start || p >= end) return int(p);
+        // Clusters are short, lines can be millions of characters: a window around the position
+        // holds the cluster it falls in.
+        const qsizetype from = std::max(start, p - 64), to = std::min(end, p + 64);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.line_view(line).mid(from - start, to - from));
+        finder.setPosition(p - from);
+        if (finder.isAtBoundary()) return int(p);
+        const qsizetype next = finder.toNextBoundary();
+        return int(next < 0 ? to : from + next);
     }
     QString piece(qsizetype offset, QAccessible::TextBoundaryType type, int* start, int* end) const {
         qsizetype a = 0, b = 0;
@@ -200,6 +211,14 @@ QAccessibleInterface* factory(const QString& class_name, QObject* object) {
 }
 
 }  // namespace
+
+QString told_to_assistants(const QString& text, qsizetype change_size) {
+    constexpr qsizetype half = told_text_limit / 2;
+    if (change_size <= told_text_limit || text.size() <= half) return text;
+    qsizetype cut = text.lastIndexOf(u'\n', half - 1) + 1;
+    if (cut <= 0) cut = text.at(half - 1).isHighSurrogate() ? half - 1 : half;
+    return text.left(cut);
+}
 
 void install_keyword_editor_access() {
     static bool installed = false;

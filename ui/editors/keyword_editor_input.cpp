@@ -11,6 +11,7 @@
 
 #include "input_method_echo.h"
 #include "keyword_editor.h"
+#include "selection_on_request.h"
 
 namespace tvl {
 
@@ -340,7 +341,11 @@ void KeywordEditor::keyPressEvent(QKeyEvent* event) {
         selectAll();
     } else if (event->matches(QKeySequence::Copy)) {
         copy();
-    } else if (!move_key(event) && !edit_key(event)) {
+    } else if (move_key(event)) {
+        // Also when the caret stays where it was (Ctrl+Home at the start): after the wheel took
+        // the view away, a caret key brings the caret back into view, as in Qt's text area.
+        if (hasActiveFocus()) ensure_cursor_visible();
+    } else if (!edit_key(event)) {
         event->ignore();
         return;
     }
@@ -351,8 +356,12 @@ void KeywordEditor::keyPressEvent(QKeyEvent* event) {
 
 void KeywordEditor::offer_primary_selection() {
     QClipboard* board = clipboard();
-    if (board && board->supportsSelection() && model_.has_selection())
-        board->setText(selectedText(), QClipboard::Selection);
+    if (!board || !board->supportsSelection() || !model_.has_selection()) return;
+    // Offered, not built: Ctrl+A in a million lines would otherwise join them all on every press.
+    qsizetype skip = 0;
+    std::vector<QString> pieces = lines().pieces(selectionStart(), selectionEnd(), &skip);
+    board->setMimeData(new SelectionOnRequest(std::move(pieces), skip, selectionEnd() - selectionStart()),
+                       QClipboard::Selection);
 }
 
 void KeywordEditor::update_input_method() {

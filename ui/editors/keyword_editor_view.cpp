@@ -92,7 +92,7 @@ void KeywordEditor::measure_all_lines() {
 
 void KeywordEditor::relayout(const TextChange& change) {
     const qsizetype first = line_of(change.position);
-    const qsizetype gone = change.removed.count(u'\n'), added = change.inserted.count(u'\n');
+    const qsizetype gone = change.removed_lines, added = change.inserted_lines;
     if (gone == 0 && added == 0) {
         shaped_.edited_in_line(first, lines().line_view(first), change.position - line_start(first),
                                change.removed.size(), change.inserted.size());

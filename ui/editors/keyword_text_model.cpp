@@ -46,6 +46,13 @@ qsizetype KeywordTextModel::bounded(qsizetype position) const {
     return position;
 }
 
+void KeywordTextModel::apply(qsizetype start, qsizetype end, const QString& inserted, TextChange& change) {
+    change.removed_lines = text_.line_of(end) - text_.line_of(start);
+    change.removed_utf8 = text_.utf8_offset(end) - text_.utf8_offset(start);
+    text_.replace(start, end, inserted);
+    change.inserted_lines = text_.line_of(start + inserted.size()) - text_.line_of(start);
+}
+
 bool KeywordTextModel::merge_into_last(const Step& step) {
     if (!merge_open_ || undo_.empty() || step.kind == EditKind::other || undo_.back().kind != step.kind) return false;
     Step& last = undo_.back();
@@ -87,7 +94,7 @@ TextChange KeywordTextModel::replace(qsizetype start, qsizetype end, const QStri
     redo_.clear();
     trim();
     merge_open_ = kind != EditKind::other;
-    text_.replace(start, end, inserted);
+    apply(start, end, inserted, change);
     cursor_ = anchor_ = start + inserted.size();
     change.undo_state_changed = !merged || had_redo || undo_.size() == 1;
     return change;
@@ -97,11 +104,11 @@ std::optional<TextChange> KeywordTextModel::undo() {
     if (undo_.empty()) return std::nullopt;
     Step step = std::move(undo_.back());
     undo_.pop_back();
-    text_.replace(step.position, step.position + step.inserted.size(), step.removed);
+    TextChange change{step.position, step.inserted, step.removed, true};
+    apply(step.position, step.position + step.inserted.size(), step.removed, change);
     cursor_ = bounded(step.cursor_before);
     anchor_ = bounded(step.anchor_before);
     merge_open_ = false;
-    TextChange change{step.position, step.inserted, step.removed, true};
     held_ -= bytes_of(step);
     push(redo_, std::move(step));
     return change;
@@ -111,10 +118,10 @@ std::optional<TextChange> KeywordTextModel::redo() {
     if (redo_.empty()) return std::nullopt;
     Step step = std::move(redo_.back());
     redo_.pop_back();
-    text_.replace(step.position, step.position + step.removed.size(), step.inserted);
+    TextChange change{step.position, step.removed, step.inserted, true};
+    apply(step.position, step.position + step.removed.size(), step.inserted, change);
     cursor_ = anchor_ = step.position + step.inserted.size();
     merge_open_ = false;
-    TextChange change{step.position, step.removed, step.inserted, true};
     held_ -= bytes_of(step);
     push(undo_, std::move(step));
     return change;

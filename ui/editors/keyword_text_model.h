@@ -25,6 +25,10 @@ struct TextChange {
     QString removed;
     QString inserted;
     bool undo_state_changed = false;  // whether can_undo/can_redo may now answer otherwise
+    // Counted from the blocks, so that no one scans a removed or inserted list of a million lines.
+    qsizetype removed_lines = 0;   // line feeds removed
+    qsizetype inserted_lines = 0;  // line feeds inserted
+    qsizetype removed_utf8 = 0;    // bytes the removed text took in UTF-8
 };
 
 class KeywordTextModel {
@@ -77,6 +81,8 @@ private:
         return (step.removed.size() + step.inserted.size()) * qsizetype(sizeof(QChar));
     }
     void push(std::vector<Step>& stack, Step step);
+    // Replaces [start, end) of the text with `inserted`, filling in the counts of `change`.
+    void apply(qsizetype start, qsizetype end, const QString& inserted, TextChange& change);
     void trim();
 
     TextBlocks text_;

@@ -1,13 +1,15 @@
 #include "text_blocks.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tvl {
 
 namespace {
 
 // A block is cut at the first line end past the target; below the least size it is joined to a
-// neighbour, so that a run of deletions never leaves a trail of tiny blocks.
+// neighbour, so that a run of deletions never leaves a trail of tiny blocks: every block but a
+// text's only one holds at least the least size.
 constexpr qsizetype block_target = 4096;
 constexpr qsizetype block_least = 512;
 
@@ -15,27 +17,82 @@ constexpr qsizetype block_least = 512;
 
 TextBlocks::TextBlocks() { assign(QStringView()); }
 
-TextBlocks::Block TextBlocks::make_block(QStringView text) {
+// The text made of up to three parts joined (what stays before an edit, what it inserts, what stays
+// after), read in place: a big paste is copied once, into its blocks.
+struct TextBlocks::Joined {
+    std::array<QStringView, 3> parts;
+    qsizetype size = 0;
+
+    Joined(QStringView a, QStringView b = {}, QStringView c = {}) : parts{a, b, c} {
+        size = a.size() + b.size() + c.size();
+    }
+    // The first line feed at or after `from`, or -1.
+    qsizetype find_line_feed(qsizetype from) const {
+        qsizetype base = 0;
+        for (const QStringView part : parts) {
+            if (from < base + part.size()) {
+                const qsizetype found = part.indexOf(u'\n', std::max<qsizetype>(0, from - base));
+                if (found >= 0) return base + found;
+            }
+            base += part.size();
+        }
+        return -1;
+    }
+    QString take(qsizetype from, qsizetype to) const {
+        QString out;
+        out.reserve(to - from);
+        qsizetype base = 0;
+        for (const QStringView part : parts) {
+            const qsizetype a = std::max(from, base), b = std::min(to, base + part.size());
+            if (a < b) out += part.mid(a - base, b - a);
+            base += part.size();
+        }
+        return out;
+    }
+};
+
+TextBlocks::Block TextBlocks::make_block(QString text) {
     Block block;
-    block.text = text.toString();
-    const char16_t* data = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (data[i] == u'\n') block.breaks.push_back(i);
-    // A block ends after a line feed, so it never cuts a surrogate pair and its UTF-8 form is
-    // that part of the whole text's.
-    block.utf8_size = text.toUtf8().size();
+    block.text = std::move(text);
+    // The line feeds and the UTF-8 size in one pass. A block ends after a line feed, so it never
+    // cuts a surrogate pair and its UTF-8 form is that part of the whole text's; a lone surrogate
+    // counts as the one byte its conversion writes in its place.
+    const char16_t* data = QStringView(block.text).utf16();
+    const qsizetype n = block.text.size();
+    qsizetype utf8 = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i];
+        if (c < 0x80) {
+            ++utf8;
+            if (c == u'\n') block.breaks.push_back(i);
+        } else if (c < 0x800) {
+            utf8 += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(data[i + 1])) {
+            utf8 += 4;
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            ++utf8;
+        } else {
+            utf8 += 3;
+        }
+    }
+    block.utf8_size = utf8;
     return block;
 }
 
-void TextBlocks::cut_into(QStringView text, std::vector<Block>& out) {
+void TextBlocks::cut_into(QStringView text, std::vector<Block>& out) { cut_joined(Joined(text), out); }
+
+// A block ends at the first line end past the target size, unless what would stay after it is
+// below the least size: then that rest joins it.
+void TextBlocks::cut_joined(const Joined& text, std::vector<Block>& out) {
     qsizetype from = 0;
-    while (text.size() - from > block_target) {
-        const qsizetype cut = text.indexOf(u'\n', from + block_target - 1);
-        if (cut < 0 || cut + 1 == text.size()) break;
-        out.push_back(make_block(text.mid(from, cut + 1 - from)));
+    while (text.size - from > block_target) {
+        const qsizetype cut = text.find_line_feed(from + block_target - 1);
+        if (cut < 0 || text.size - (cut + 1) < block_least) break;
+        out.push_back(make_block(text.take(from, cut + 1)));
         from = cut + 1;
     }
-    if (from < text.size() || out.empty()) out.push_back(make_block(text.mid(from)));
+    if (from < text.size || out.empty()) out.push_back(make_block(text.take(from, text.size)));
 }
 
 void TextBlocks::assign(QStringView text) {
@@ -82,6 +139,17 @@ std::vector<QString> TextBlocks::pieces() const {
     std::vector<QString> out;
     out.reserve(blocks_.size());
     for (const Block& b : blocks_) out.push_back(b.text);
+    return out;
+}
+
+std::vector<QString> TextBlocks::pieces(qsizetype start, qsizetype end, qsizetype* skip) const {
+    start = std::clamp<qsizetype>(start, 0, size_);
+    end = std::clamp<qsizetype>(end, start, size_);
+    const std::size_t first = block_at(start);
+    *skip = start - char_base_[first];
+    std::vector<QString> out;
+    for (std::size_t b = first; b < blocks_.size() && (b == first || char_base_[b] < end); ++b)
+        out.push_back(blocks_[b].text);
     return out;
 }
 
@@ -164,25 +232,30 @@ void TextBlocks::replace(qsizetype start, qsizetype end, QStringView inserted) {
     // rewritten run ends with a line feed or is the last block, as every block must.
     std::size_t first = block_at(start);
     std::size_t last = block_at(end);
-    QString run;
-    const qsizetype head = start - char_base_[first];
-    const qsizetype tail_from = end - char_base_[last];
-    const QStringView last_text(blocks_[last].text);
-    run.reserve(head + inserted.size() + last_text.size() - tail_from);
-    run += QStringView(blocks_[first].text).left(head);
-    run += inserted;
-    run += last_text.mid(tail_from);
-    if (run.size() < block_least) {
+    // The run is what stays of the first block, the insertion and what stays of the last, read
+    // in place and copied once, into its new blocks.
+    QStringView before = QStringView(blocks_[first].text).left(start - char_base_[first]);
+    QStringView after = QStringView(blocks_[last].text).mid(end - char_base_[last]);
+    // Below the least size the run takes in a neighbour, so that deletions leave no trail of
+    // small blocks: the next block whole (the run then still ends as it must), else the one before.
+    if (before.size() + inserted.size() + after.size() < block_least) {
         if (last + 1 < blocks_.size()) {
+            const QString joined = after.toString() + blocks_[last + 1].text;
             ++last;
-            run += blocks_[last].text;
-        } else if (first > 0) {
+            return replace_run(first, last, Joined(before, inserted, joined));
+        }
+        if (first > 0) {
+            const QString joined = blocks_[first - 1].text + before.toString();
             --first;
-            run.prepend(blocks_[first].text);
+            return replace_run(first, last, Joined(joined, inserted, after));
         }
     }
+    replace_run(first, last, Joined(before, inserted, after));
+}
+
+void TextBlocks::replace_run(std::size_t first, std::size_t last, const Joined& run) {
     std::vector<Block> made;
-    if (!run.isEmpty() || (first == 0 && last + 1 == blocks_.size())) cut_into(run, made);
+    if (run.size > 0 || (first == 0 && last + 1 == blocks_.size())) cut_joined(run, made);
     const auto at = blocks_.erase(blocks_.begin() + std::ptrdiff_t(first), blocks_.begin() + std::ptrdiff_t(last) + 1);
     blocks_.insert(at, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     recount_from(first);

@@ -44,6 +44,8 @@ public:
 
     // The blocks' texts in order (shared, not copied): their concatenation is the text.
     std::vector<QString> pieces() const;
+    // The blocks' texts that hold [start, end), shared; `skip` is where the range starts in the first.
+    std::vector<QString> pieces(qsizetype start, qsizetype end, qsizetype* skip) const;
     qsizetype block_count() const { return qsizetype(blocks_.size()); }
 
 private:
@@ -53,9 +55,13 @@ private:
         qsizetype utf8_size = 0;
     };
 
-    static Block make_block(QStringView text);
+    struct Joined;
+    static Block make_block(QString text);
     // Cuts `text` into blocks of about the target size at line ends.
     static void cut_into(QStringView text, std::vector<Block>& out);
+    static void cut_joined(const Joined& text, std::vector<Block>& out);
+    // Replaces blocks [first, last] with `run` cut into blocks.
+    void replace_run(std::size_t first, std::size_t last, const Joined& run);
     std::size_t block_at(qsizetype position) const;
     std::size_t block_of_line(qsizetype line) const;
     void recount_from(std::size_t block);

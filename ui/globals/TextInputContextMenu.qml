@@ -39,18 +39,20 @@ Item {
         onPressed: root.open()
     }
 
+    // Whether there is a selection is read from its ends: the selected text of a keywords editor
+    // can be a million lines, joined anew on every change of the selection.
     Platform.Menu {
         id: menu
         objectName: "textInputContextMenu"
 
         Platform.MenuItem {
             text: qsTranslate("QLineEdit", "Cu&t")
-            enabled: root.target && !root.target.readOnly && root.target.selectedText.length > 0
+            enabled: root.target && !root.target.readOnly && root.target.selectionEnd > root.target.selectionStart
             onTriggered: root.target.cut()
         }
         Platform.MenuItem {
             text: qsTranslate("QLineEdit", "&Copy")
-            enabled: root.target && root.target.selectedText.length > 0
+            enabled: root.target && root.target.selectionEnd > root.target.selectionStart
             onTriggered: root.target.copy()
         }
         Platform.MenuItem {
