@@ -270,9 +270,10 @@ void Controller::open_work_at(const std::filesystem::path& path) {
         const std::uintmax_t size = std::filesystem::file_size(path, error);
         // A small file, or no regular file at all (refused at once by the reader): read here.
         if (error || size <= opened_here_bytes) {
-            std::optional<OpenedWork> opened = open_work_file_at(path);
+            std::string refusal;
+            std::optional<OpenedWork> opened = open_work_file_at(path, &refusal);
             if (opened) prepare_for_window(*opened);
-            apply_opened_work(path, opened ? &*opened : nullptr);
+            apply_opened_work(path, opened ? &*opened : nullptr, refusal);
             return;
         }
         // A big one is read, parsed and made ready for the window on the opening thread. The
@@ -280,18 +281,19 @@ void Controller::open_work_at(const std::filesystem::path& path) {
         // (another open, a new work, an example, an undo) wins over it.
         opener_->post([this, path, ticket] {
             auto opened = std::make_shared<std::optional<OpenedWork>>();
+            auto refusal = std::make_shared<std::string>();
             try {
-                *opened = open_work_file_at(path);
+                *opened = open_work_file_at(path, refusal.get());
                 if (*opened) prepare_for_window(**opened);
             } catch (const std::exception&) {  // out of memory and the like: no work from this file
                 opened->reset();
             }
             QMetaObject::invokeMethod(
                 this,
-                [this, path, ticket, opened] {
-                    with_state_or_later([this, path, ticket, opened] {
+                [this, path, ticket, opened, refusal] {
+                    with_state_or_later([this, path, ticket, opened, refusal] {
                         if (ticket != open_ticket_) return;
-                        apply_opened_work(path, opened->has_value() ? &**opened : nullptr);
+                        apply_opened_work(path, opened->has_value() ? &**opened : nullptr, *refusal);
                     });
                 },
                 Qt::QueuedConnection);
@@ -299,9 +301,9 @@ void Controller::open_work_at(const std::filesystem::path& path) {
     });
 }
 
-void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork* opened) {
+void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork* opened, const std::string& refusal) {
     if (!opened) {
-        show_toast(std::string(tvl::tr("작업 파일 형식을 알 수 없어요")));
+        show_toast(refusal.empty() ? std::string(tvl::tr("작업 파일 형식을 알 수 없어요")) : refusal);
         return;
     }
     // The undo keeps the replaced work itself rather than a copy of it.

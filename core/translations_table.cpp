@@ -312,6 +312,11 @@ constexpr std::array<TranslationRow, more_translation_count> MORE_TRANSLATIONS =
      "Saved without {} values the text format cannot hold, such as '{}'. Save as JSON to keep everything.",
      "テキスト形式に入らない {}個 ('{}' など) を除いて保存しました。すべて残すには JSON で保存してください。",
      "已保存，但略去了文本格式无法保存的 {} 项 (如 '{}')。要全部保留，请保存为 JSON。"},
+    // A file whose encoding could not be told for sure (import or open); the placeholder is its name.
+    {"'{}' 파일의 문자 인코딩을 알아볼 수 없어 읽지 않았어요. UTF-8로 저장한 뒤 다시 시도해 주세요",
+     "Could not tell the text encoding of '{}', so it was not read. Save it as UTF-8 and try again",
+     "'{}' の文字コードを判別できないため、読み込みませんでした。UTF-8 で保存してからもう一度お試しください",
+     "无法识别 '{}' 的文字编码，未读取。请将其另存为 UTF-8 后重试"},
 }};
 
 constexpr std::array<EnglishSingular, english_singular_count> ENGLISH_SINGULARS = {{
