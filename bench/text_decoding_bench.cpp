@@ -17,8 +17,12 @@ std::string keyword_lines(const char* places[], std::size_t place_count, const c
                           std::size_t product_count, std::size_t bytes) {
     std::string out;
     for (std::size_t i = 0; out.size() < bytes; ++i)
-        out.append(places[i % place_count]).append(" ").append(products[(i * 7 + i / place_count) % product_count])
-            .append(" ").append(std::to_string(i % 1000)).append("\r\n");
+        out.append(places[i % place_count])
+            .append(" ")
+            .append(products[(i * 7 + i / place_count) % product_count])
+            .append(" ")
+            .append(std::to_string(i % 1000))
+            .append("\r\n");
     return out;
 }
 

@@ -46,8 +46,7 @@ LegacyCodePage own_code_page(Language language) {
 // Decodes GBK, then GB 18030 for the few characters only it has.
 std::optional<std::string> decode_as(std::string_view bytes, LegacyCodePage code_page) {
     std::optional<std::string> text = decode_code_page(bytes, code_page);
-    if (!text && code_page == LegacyCodePage::chinese)
-        text = decode_code_page(bytes, LegacyCodePage::chinese_gb18030);
+    if (!text && code_page == LegacyCodePage::chinese) text = decode_code_page(bytes, LegacyCodePage::chinese_gb18030);
     return text;
 }
 
@@ -86,8 +85,15 @@ bool east_asian(LegacyCodePage code_page) { return code_page != LegacyCodePage::
 bool western_letter(std::uint32_t c) {
     if (c >= 0xC0 && c <= 0xFF) return c != 0xD7 && c != 0xF7;
     switch (c) {
-        case 0xAA: case 0xBA: case 0x152: case 0x153: case 0x160: case 0x161: case 0x178: case 0x17D: case 0x17E:
-            return true;
+        case 0xAA:
+        case 0xBA:
+        case 0x152:
+        case 0x153:
+        case 0x160:
+        case 0x161:
+        case 0x178:
+        case 0x17D:
+        case 0x17E: return true;
         default: return false;
     }
 }
@@ -117,8 +123,8 @@ struct Reading {
     int confidence = 0;                       // the best of theirs
 };
 
-void add_guess(std::vector<Reading>& readings, std::optional<std::string> text,
-               std::optional<LegacyCodePage> code_page, int confidence) {
+void add_guess(std::vector<Reading>& readings, std::optional<std::string> text, std::optional<LegacyCodePage> code_page,
+               int confidence) {
     if (text) {
         for (Reading& r : readings) {
             if (r.text != text) continue;
@@ -184,8 +190,8 @@ std::optional<LegacyCodePage> choose_code_page(std::string_view bytes, Language 
                      [](const Reading& a, const Reading& b) { return a.confidence > b.confidence; });
     if (readings.empty() || readings.front().confidence < least_confidence) return std::nullopt;
     const int tie_floor = readings.front().confidence - near_tie;
-    const auto tied_end = std::find_if(readings.begin(), readings.end(),
-                                       [&](const Reading& r) { return r.confidence < tie_floor; });
+    const auto tied_end =
+        std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.confidence < tie_floor; });
     if (tied_end - readings.begin() == 1) return readings.front().code_page;
     // A near tie. Between two East Asian code pages nothing in the UI language tells which script
     // the file is in, and either answer turns all of it into the other: no answer. Otherwise the UI

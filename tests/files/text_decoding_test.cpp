@@ -64,6 +64,10 @@ TEST(TextDecoding, TheMarkThenUtf8ThenTheDetectorDecide) {
         while (lines.size() < 2 * detection_sample_limit) lines += "seoul interior 24h\r\n";
         return lines;
     }();
+    const std::string french_list = "école de théâtre Béziers\r\népicerie fine Orléans\r\ncrème hydratante Nîmes\r\n";
+    const std::string french_tie = test::encoded(french_list, "CP1252");
+    const std::string chinese_list = "南京 家政服务\r\n广州 二手车\r\n南京 租房\r\n";
+    const std::string chinese_tie = test::encoded(chinese_list, "GBK");
     const Case cases[] = {
         // Valid UTF-8, with or without its mark; CRs go.
         {"utf-8", "\xEC\x84\x9C\xEC\x9A\xB8\r\n", english, text("서울\n")},
@@ -98,6 +102,14 @@ TEST(TextDecoding, TheMarkThenUtf8ThenTheDetectorDecide) {
         {"한국어 in cp949 under chinese", "\xC7\xD1\xB1\xB9\xBE\xEE", chinese, unknown},
         {"東京 in cp932 under korean", "\x93\x8C\x8B\x9E", korean, unknown},
         {"北京 上海 in gbk under chinese", "\xB1\xB1\xBE\xA9\t\xC9\xCF\xBA\xA3\r\n", chinese, unknown},
+        // A near tie: the detector ranks ISO-8859-1 a little above ISO-8859-2, which reads è, ê
+        // and â as č, ę and ă. The UI language breaks it for its own code page only.
+        {"a near tie under english", french_tie, english, text(without_carriage_returns(french_list))},
+        {"the same near tie under korean", french_tie, korean, unknown},
+        {"the same near tie under japanese", french_tie, japanese, unknown},
+        // The detector ties GBK and EUC-KR on these GBK bytes; read as CP949 they come out half
+        // Hanja (켓쑴 소漣륩蛟), which no Korean list is, so under a Korean UI too they are Chinese.
+        {"gbk tied with euc-kr, under korean", chinese_tie, korean, text(without_carriage_returns(chinese_list))},
         // The detector's code page reads the sample but not a byte beyond it: no half guess.
         {"cp949 with a byte it lacks past the sample",
          [&] {
