@@ -236,8 +236,8 @@ private:
     void on_copy_text_built(std::uint64_t ticket, QString text);
     void split_table_into_groups(std::uint32_t group_id, const std::string& text);
     void on_export_done(ExportOutcome outcome);
-    // The work read from `path` becomes the current one; nothing: the file was no work.
-    // `refusal`: what to tell when nothing was opened; empty for a file of no known format.
+    // The work read from `path` becomes the current one; nothing: the file was no work, told by
+    // `refusal` when there is one (a text in no clear encoding), else as a file of no known format.
     void apply_opened_work(const std::filesystem::path& path, OpenedWork* opened, const std::string& refusal);
     // The columns of a keyword file go into the work; `prepared`: their texts and counts were
     // made where the file was read.
