@@ -12,10 +12,10 @@ namespace {
 
 // The detector's confidence runs from 0 to 100. In their right code page, Western keyword lists of
 // a dozen lines or more score about 35 to 70, East Asian ones 70 and more, and a guess that reads
-// them differently mostly 15 less or lower; a guess below `least_confidence`, or within `near_tie`
+// them differently mostly 12 less or lower; a guess below `least_confidence`, or within `near_tie`
 // of another, is no answer.
 constexpr int least_confidence = 30;
-constexpr int near_tie = 15;
+constexpr int near_tie = 12;
 
 enum class Candidacy { skipped, unsupported, supported };
 

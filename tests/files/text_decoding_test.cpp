@@ -68,6 +68,12 @@ TEST(TextDecoding, TheMarkThenUtf8ThenTheDetectorDecide) {
     const std::string french_tie = test::encoded(french_list, "CP1252");
     const std::string chinese_list = "南京 家政服务\r\n广州 二手车\r\n南京 租房\r\n";
     const std::string chinese_tie = test::encoded(chinese_list, "GBK");
+    const std::string polish = test::encoded(
+        "tanie mieszkania Łódź\r\nżłobek Kraków opinie\r\ndentysta Gdańsk cennik\r\nszkoła językowa Wrocław\r\n"
+        "naprawa rowerów Poznań\r\nhotel Zakopane śniadanie\r\nprzeprowadzki Białystok\r\nfryzjer Częstochowa\r\n",
+        "CP1250");
+    const std::string russian = test::encoded(
+        "купить диван Москва\r\nстоматология цены\r\nремонт квартир недорого\r\nдоставка цветов\r\n", "CP1251");
     const Case cases[] = {
         // Valid UTF-8, with or without its mark; CRs go.
         {"utf-8", "\xEC\x84\x9C\xEC\x9A\xB8\r\n", english, text("서울\n")},
@@ -110,6 +116,10 @@ TEST(TextDecoding, TheMarkThenUtf8ThenTheDetectorDecide) {
         // The detector ties GBK and EUC-KR on these GBK bytes; read as CP949 they come out half
         // Hanja (켓쑴 소漣륩蛟), which no Korean list is, so under a Korean UI too they are Chinese.
         {"gbk tied with euc-kr, under korean", chinese_tie, korean, text(without_carriage_returns(chinese_list))},
+        // Code pages no spreadsheet here writes are not read as Windows-1252, not even under the
+        // English UI: Polish in CP1250, Russian in CP1251.
+        {"polish in cp1250", polish, english, unknown},
+        {"russian in cp1251", russian, english, unknown},
         // The detector's code page reads the sample but not a byte beyond it: no half guess.
         {"cp949 with a byte it lacks past the sample",
          [&] {
