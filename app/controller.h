@@ -221,8 +221,9 @@ private:
     void on_results_copied(std::size_t rows, const QString& text);
     void split_table_into_groups(std::uint32_t group_id, const std::string& text);
     void on_exported(const ExportOutcome& outcome);
-    // The work read from `path` becomes the current one; nothing: the file was no work.
-    void apply_opened_work(const std::filesystem::path& path, OpenedWork* opened);
+    // The work read from `path` becomes the current one; nothing: the file was no work, told by
+    // `refusal` when there is one (a text in no clear encoding), else as a file of no known format.
+    void apply_opened_work(const std::filesystem::path& path, OpenedWork* opened, const std::string& refusal);
     // The columns of a keyword file go into the work; `prepared`: their texts and counts were
     // made where the file was read.
     void apply_imported_table(const std::filesystem::path& path, ImportedTable& table, const ImportedTable* prepared);

@@ -218,12 +218,16 @@ void Controller::on_open_work() {
 }
 
 void Controller::open_work_at(const std::filesystem::path& path) {
-    with_state([&] { files_->open_work(path, [this, path](OpenedWork* opened) { apply_opened_work(path, opened); }); });
+    with_state([&] {
+        files_->open_work(path, [this, path](OpenedWork* opened, const std::string& refusal) {
+            apply_opened_work(path, opened, refusal);
+        });
+    });
 }
 
-void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork* opened) {
+void Controller::apply_opened_work(const std::filesystem::path& path, OpenedWork* opened, const std::string& refusal) {
     if (!opened) {
-        show_toast(std::string(tvl::tr("작업 파일 형식을 알 수 없어요")));
+        show_toast(refusal.empty() ? std::string(tvl::tr("작업 파일 형식을 알 수 없어요")) : refusal);
         return;
     }
     // The undo keeps the replaced work itself rather than a copy of it.

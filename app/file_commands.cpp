@@ -45,15 +45,17 @@ FileCommands::~FileCommands() {
 
 // ---- work files
 
-void FileCommands::open_work(const std::filesystem::path& path, std::function<void(OpenedWork*)> apply) {
+void FileCommands::open_work(const std::filesystem::path& path,
+                             std::function<void(OpenedWork*, const std::string& refusal)> apply) {
     const std::uint64_t ticket = ++open_ticket_;  // an open still being read is superseded
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     // A small file, or no regular file at all (refused at once by the reader): read here.
     if (error || size <= opened_here_bytes) {
-        std::optional<OpenedWork> opened = open_work_file_at(path);
+        std::string refusal;
+        std::optional<OpenedWork> opened = open_work_file_at(path, &refusal);
         if (opened) prepare_for_window(*opened);
-        apply(opened ? &*opened : nullptr);
+        apply(opened ? &*opened : nullptr, refusal);
         return;
     }
     // A big one is read, parsed and made ready for the window on the opening thread. The window
@@ -61,18 +63,19 @@ void FileCommands::open_work(const std::filesystem::path& path, std::function<vo
     // open, a new work, an example, an undo) wins over it.
     opener_->post([this, path, ticket, apply = std::move(apply)] {
         auto opened = std::make_shared<std::optional<OpenedWork>>();
+        auto refusal = std::make_shared<std::string>();
         try {
-            *opened = open_work_file_at(path);
+            *opened = open_work_file_at(path, refusal.get());
             if (*opened) prepare_for_window(**opened);
         } catch (const std::exception&) {  // out of memory and the like: no work from this file
             opened->reset();
         }
         QMetaObject::invokeMethod(
             this,
-            [this, ticket, opened, apply] {
-                hooks_.later([this, ticket, opened, apply] {
+            [this, ticket, opened, refusal, apply] {
+                hooks_.later([this, ticket, opened, refusal, apply] {
                     if (ticket != open_ticket_) return;
-                    apply(opened->has_value() ? &**opened : nullptr);
+                    apply(opened->has_value() ? &**opened : nullptr, *refusal);
                 });
             },
             Qt::QueuedConnection);

@@ -52,8 +52,10 @@ public:
     // A command replaced the work: a work file still being read is dropped when it arrives.
     void supersede_open() { ++open_ticket_; }
     // Reads the work file at `path` and hands what it held (nothing: no work) to `apply`, unless
-    // a command replaced the work meanwhile. A small file is read here, at once.
-    void open_work(const std::filesystem::path& path, std::function<void(OpenedWork*)> apply);
+    // a command replaced the work meanwhile; with nothing, the refusal that says why when there is
+    // one (a text in no clear encoding). A small file is read here, at once.
+    void open_work(const std::filesystem::path& path,
+                   std::function<void(OpenedWork*, const std::string& refusal)> apply);
     // Reads the automatic save in `folder` on the opening thread (`keep`: a damaged one stays
     // where it is) and hands it to `apply` (nothing: it could not be read).
     void read_autosave(const std::filesystem::path& folder, bool keep,

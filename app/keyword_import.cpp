@@ -43,6 +43,14 @@ std::string too_large_import_message(const std::string& file_name) {
                              {truncate_chars(file_name, 24)});
 }
 
+std::string unreadable_text_message(TextVerdict verdict, const std::string& file_name) {
+    if (verdict == TextVerdict::unknown_encoding)
+        return fill_placeholders(
+            tr("'{}' 파일의 문자 인코딩을 알아볼 수 없어 읽지 않았어요. UTF-8로 저장한 뒤 다시 시도해 주세요"),
+            {truncate_chars(file_name, 24)});
+    return fill_placeholders(tr("'{}'에 텍스트가 아닌 문자가 있어 가져오지 않았어요"), {truncate_chars(file_name, 24)});
+}
+
 ImportedTable read_keyword_file(const std::filesystem::path& path, Language language) {
     ImportedTable table;
     const std::string file_name = to_utf8(path_to_qt(path.filename()));
@@ -65,14 +73,13 @@ ImportedTable read_keyword_file(const std::filesystem::path& path, Language lang
         return table;
     }
     // The text of the bytes: every encoding rule of an import lives in this one call.
-    std::optional<std::string> decoded = decode_text_file(bytes, language);
+    DecodedText decoded = decode_text_file(bytes, language);
     bytes = std::string();
-    if (!decoded) {
-        table.refusal = fill_placeholders(tr("'{}'에 텍스트가 아닌 문자가 있어 가져오지 않았어요"),
-                                          {truncate_chars(file_name, 24)});
+    if (decoded.verdict != TextVerdict::text) {
+        table.refusal = unreadable_text_message(decoded.verdict, file_name);
         return table;
     }
-    std::string text = std::move(*decoded);
+    std::string text = std::move(decoded.text);
     if (has_line_longer_than(text, import_line_limit_bytes)) {
         table.refusal = too_large_import_message(file_name);
         return table;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/translations.h"
+#include "files/text_decoding.h"
 
 namespace tvl {
 
@@ -33,12 +34,14 @@ struct ImportedTable {
     std::vector<std::size_t> text_hashes;
 };
 
-// Reads, decodes and splits the keyword file; `language` picks the legacy code page tried for
-// text that is not UTF-8. Every refusal names the file.
+// Reads, decodes and splits the keyword file; `language` breaks a near tie between legacy code
+// pages (see decode_text_file). Every refusal names the file.
 ImportedTable read_keyword_file(const std::filesystem::path& path, Language language);
 
 // The refusal of a file too large for a keyword list.
 std::string too_large_import_message(const std::string& file_name);
+// The refusal of a file whose text could not be read for sure (a verdict other than text).
+std::string unreadable_text_message(TextVerdict verdict, const std::string& file_name);
 
 void prepare_columns(ImportedTable& table);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/keyword_import.h"
 #include "app/qt_text.h"
 #include "core/work_edits.h"
 #include "core/work_rules.h"
@@ -12,19 +13,25 @@
 
 namespace tvl {
 
-std::optional<OpenedWork> open_work_file_at(const std::filesystem::path& path) {
+std::optional<OpenedWork> open_work_file_at(const std::filesystem::path& path, std::string* refusal) {
     // The files layer's reader: one reading path for every work file, with its size cap; a
     // folder, a pipe or a device is refused before a byte is read.
     std::string bytes;
     if (!read_whole_file(path, bytes)) return std::nullopt;
 
-    if (std::optional<Work> work = parse_work_text(bytes)) return OpenedWork{std::move(*work), false, {}, {}, {}, {}};
+    TextVerdict verdict = TextVerdict::text;
+    if (std::optional<Work> work = parse_work_text(bytes, &verdict))
+        return OpenedWork{std::move(*work), false, {}, {}, {}, {}};
     if (std::optional<Work> work = parse_work_json(bytes)) {
         repair_opened_work(*work);
         return OpenedWork{std::move(*work), false, {}, {}, {}, {}};
     }
     if (std::optional<Work> work = parse_work_json_lenient(bytes, path))
         return OpenedWork{std::move(*work), true, {}, {}, {}, {}};
+    // Neither JSON nor a work text that could be read: a text in an unknown encoding is told as
+    // such, so the user can save it as UTF-8, rather than as an unknown format.
+    if (refusal && verdict == TextVerdict::unknown_encoding)
+        *refusal = unreadable_text_message(verdict, to_utf8(path_to_qt(path.filename())));
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/text_hash.h"
@@ -30,7 +31,9 @@ struct OpenedWork {
 };
 
 // The work in the file (work text, then JSON work, then a foreign list of groups), or nothing.
-std::optional<OpenedWork> open_work_file_at(const std::filesystem::path& path);
+// When nothing, and the file is text whose encoding could not be told for sure, `refusal` (when
+// given) gets the message that says so; it stays empty for a file of no known format.
+std::optional<OpenedWork> open_work_file_at(const std::filesystem::path& path, std::string* refusal = nullptr);
 
 // Fills the per-group texts, counts and hashes of `opened`, and its snapshot.
 void prepare_for_window(OpenedWork& opened);

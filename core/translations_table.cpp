@@ -332,6 +332,11 @@ constexpr std::array<TranslationRow, more_translation_count> MORE_TRANSLATIONS =
     // The about dialog's version line on builds other than the Windows one, which is a portable
     // single EXE.
     {"버전 {} · Linux", "Version {} · Linux", "バージョン {} · Linux", "版本 {} · Linux"},
+    // A file whose encoding could not be told for sure (import or open); the placeholder is its name.
+    {"'{}' 파일의 문자 인코딩을 알아볼 수 없어 읽지 않았어요. UTF-8로 저장한 뒤 다시 시도해 주세요",
+     "Could not tell the text encoding of '{}', so it was not read. Save it as UTF-8 and try again",
+     "'{}' の文字コードを判別できないため、読み込みませんでした。UTF-8 で保存してからもう一度お試しください",
+     "无法识别 '{}' 的文字编码，未读取。请将其另存为 UTF-8 后重试"},
 }};
 
 constexpr std::array<EnglishSingular, english_singular_count> ENGLISH_SINGULARS = {{

@@ -1,9 +1,9 @@
 #include "files/text_decoding.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
+#include "files/code_page_choice.h"
 #include "files/utf8_repair.h"
 #include "platform/code_pages.h"
 
@@ -70,40 +70,42 @@ bool has_control_characters(std::string_view text) {
     return false;
 }
 
-// The legacy code pages in the order they are tried for a UI language.
-std::array<LegacyCodePage, 4> legacy_order(Language language) {
-    using enum LegacyCodePage;
-    switch (language) {
-        case Language::japanese: return {japanese, korean, chinese, western};
-        case Language::chinese: return {chinese, korean, japanese, western};
-        case Language::korean:
-        case Language::english:
-        default: return {korean, japanese, chinese, western};
-    }
+// A control character in bytes that are not UTF-16: in UTF-8 and in every legacy code page read
+// here, a byte below 0x20 or 0x7F is one on its own, never part of a longer character.
+bool has_control_bytes(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char b) {
+        const auto c = static_cast<unsigned char>(b);
+        return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+    });
 }
 
-std::string decoded(std::string_view bytes, Language language) {
-    if (bytes.starts_with(utf8_mark)) return to_valid_utf8(bytes.substr(utf8_mark.size()));
-    if (bytes.starts_with(utf16le_mark)) return from_utf16(bytes.substr(utf16le_mark.size()), false);
-    if (bytes.starts_with(utf16be_mark)) return from_utf16(bytes.substr(utf16be_mark.size()), true);
+DecodedText decoded(std::string_view bytes, Language language) {
+    if (bytes.starts_with(utf8_mark)) return {TextVerdict::text, to_valid_utf8(bytes.substr(utf8_mark.size()))};
+    if (bytes.starts_with(utf16le_mark))
+        return {TextVerdict::text, from_utf16(bytes.substr(utf16le_mark.size()), false)};
+    if (bytes.starts_with(utf16be_mark))
+        return {TextVerdict::text, from_utf16(bytes.substr(utf16be_mark.size()), true)};
+    if (has_control_bytes(bytes)) return {TextVerdict::not_text, {}};
     // UTF-8 with a few damaged bytes stays UTF-8: legacy text forms a well-formed multi-byte
     // sequence only now and then, by accident, so it holds fewer of them than faults.
     const Utf8Census census = utf8_census(bytes);
-    if (census.invalid == 0 || census.multibyte >= census.invalid) return to_valid_utf8(bytes);
-    for (const LegacyCodePage code_page : legacy_order(language))
-        if (std::optional<std::string> text = decode_code_page(bytes, code_page);
-            text && !has_control_characters(*text))
-            return std::move(*text);
-    return to_valid_utf8(bytes);
+    if (census.invalid == 0 || census.multibyte >= census.invalid) return {TextVerdict::text, to_valid_utf8(bytes)};
+    const std::optional<LegacyCodePage> code_page = choose_code_page(bytes, language);
+    if (!code_page) return {TextVerdict::unknown_encoding, {}};
+    std::optional<std::string> text = decode_code_page(bytes, *code_page);
+    if (!text && *code_page == LegacyCodePage::chinese) text = decode_code_page(bytes, LegacyCodePage::chinese_gb18030);
+    // The sample read cleanly but the rest does not: the guess was wrong somewhere.
+    if (!text) return {TextVerdict::unknown_encoding, {}};
+    return {TextVerdict::text, std::move(*text)};
 }
 
 }  // namespace
 
-std::optional<std::string> decode_text_file(std::string_view bytes, Language language) {
-    std::string text = decoded(bytes, language);
-    if (has_control_characters(text)) return std::nullopt;
-    std::erase(text, '\r');
-    return text;
+DecodedText decode_text_file(std::string_view bytes, Language language) {
+    DecodedText result = decoded(bytes, language);
+    if (result.verdict == TextVerdict::text && has_control_characters(result.text)) return {TextVerdict::not_text, {}};
+    std::erase(result.text, '\r');
+    return result;
 }
 
 }  // namespace tvl

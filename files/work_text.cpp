@@ -394,15 +394,17 @@ std::optional<std::size_t> find_separator_word(std::span<const std::string_view>
     return std::nullopt;
 }
 
-std::optional<Work> parse_work_text(std::string_view bytes) {
+std::optional<Work> parse_work_text(std::string_view bytes, TextVerdict* verdict) {
     // Read as any text file the user brings in: a work text saved by an editor in UTF-16 or a
-    // legacy code page opens; one holding control characters is no work text.
-    std::optional<std::string> decoded = decode_text_file(bytes, current_language());
-    if (!decoded) return std::nullopt;
+    // legacy code page opens; one holding control characters, or in no code page for sure, is
+    // no work text.
+    DecodedText decoded = decode_text_file(bytes, current_language());
+    if (verdict) *verdict = decoded.verdict;
+    if (decoded.verdict != TextVerdict::text) return std::nullopt;
     std::size_t start = 0;
-    while (decoded->compare(start, 3, "\xEF\xBB\xBF") == 0) start += 3;
-    const std::string clean = start == 0 ? std::move(*decoded) : decoded->substr(start);
-    decoded.reset();
+    while (decoded.text.compare(start, 3, "\xEF\xBB\xBF") == 0) start += 3;
+    const std::string clean = start == 0 ? std::move(decoded.text) : decoded.text.substr(start);
+    decoded.text = std::string();
 
     std::vector<std::string_view> lines;
     for_each_line(clean, [&](std::string_view l) { lines.push_back(l); });

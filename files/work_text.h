@@ -12,6 +12,7 @@
 
 #include "core/translations.h"
 #include "core/work.h"
+#include "files/text_decoding.h"
 
 namespace tvl {
 
@@ -75,8 +76,9 @@ std::string format_work_text(const Work& work, const WorkTextVocabulary& words, 
 std::vector<std::string> format_pattern_items(std::span<const Token> tokens, std::span<const Group> groups);
 
 // The work in a work text, or nothing when the first line is no known title or no group header
-// follows. Everything else is read leniently.
-std::optional<Work> parse_work_text(std::string_view bytes);
+// follows. Everything else is read leniently. `verdict`, when given, tells whether the bytes were
+// text at all (see decode_text_file).
+std::optional<Work> parse_work_text(std::string_view bytes, TextVerdict* verdict = nullptr);
 
 // Position 0..5 of the separator word equal to the trimmed value.
 std::optional<std::size_t> find_separator_word(std::span<const std::string_view> separator_words,

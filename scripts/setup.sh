@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3 git
   clang libclang-rt-14-dev clang-format
-  libtbb-dev nlohmann-json3-dev zlib1g-dev
+  libtbb-dev nlohmann-json3-dev zlib1g-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev
   qt6-translations-l10n qt6-qpa-plugins

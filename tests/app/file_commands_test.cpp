@@ -46,8 +46,9 @@ struct Rig {
     }
     // Opens `file` and notes what landed (a work's name, or "-" for no work).
     void open(const std::filesystem::path& file) {
-        files.open_work(
-            file, [this](OpenedWork* opened) { landed << (opened ? QString::fromStdString(opened->work.name) : "-"); });
+        files.open_work(file, [this](OpenedWork* opened, const std::string&) {
+            landed << (opened ? QString::fromStdString(opened->work.name) : "-");
+        });
     }
     // Everything posted to the opening thread so far has landed (or was dropped) once a read
     // posted after it lands: the thread takes its jobs in turn.

@@ -455,6 +455,34 @@ private slots:
         QCOMPARE(h.app().toast_text(), QStringLiteral("작업 파일 형식을 알 수 없어요"));
     }
 
+    // A text whose encoding cannot be told for sure is told as such, whether it is read on the
+    // window thread or, big, on the opening thread; nothing changes.
+    void a_text_in_no_clear_encoding_is_told_so_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray legacy("\xC7\xD1\xB1\xB9\xBE\xEE\r\n");  // 한국어 in CP949, 茄惫绢 in GBK
+        QTest::newRow("small") << legacy;
+        QByteArray big;
+        while (big.size() < 200'000) big += "Tavolin seoul interior\r\n";
+        QTest::newRow("big") << big + legacy;
+    }
+    void a_text_in_no_clear_encoding_is_told_so() {
+        QFETCH(QByteArray, bytes);
+        Harness h;
+        QVERIFY(h.settle());
+        const QString path = h.temp_path("legacy.txt");
+        write_file(path, bytes);
+        const Work before = h.controller().work();
+        h.dialogs->answers = {path};
+        h.app().open_work();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            h.app().toast_text(),
+            QStringLiteral("'legacy.txt' 파일의 문자 인코딩을 알아볼 수 없어 읽지 않았어요. UTF-8로 저장한 뒤 다시 "
+                           "시도해 주세요"),
+            20000);
+        QVERIFY(h.controller().work() == before);
+        QVERIFY(!h.controller().current_file());
+    }
+
     void a_path_that_cannot_be_read_is_an_unknown_file() {
         Harness h;
         QVERIFY(h.settle());

@@ -270,10 +270,51 @@ private slots:
     void a_korean_spreadsheet_file_imports_readably() {
         Harness h;
         QVERIFY(h.settle());
-        write_file(h.temp_path("지역.csv"), QByteArray("\xBC\xAD\xBF\xEF,\xC0\xCE\xC5\xD7\xB8\xAE\xBE\xEE\r\n"));
+        // 서울,인테리어 / 강남,피부과 / 부산,치과 / 대구,맛집 / 인천,카페 in CP949.
+        write_file(
+            h.temp_path("지역.csv"),
+            QByteArray(
+                "\xBC\xAD\xBF\xEF,\xC0\xCE\xC5\xD7\xB8\xAE\xBE\xEE\r\n\xB0\xAD\xB3\xB2,\xC7\xC7\xBA\xCE\xB0\xFA\r\n"
+                "\xBA\xCE\xBB\xEA,\xC4\xA1\xB0\xFA\r\n\xB4\xEB\xB1\xB8,\xB8\xC0\xC1\xFD\r\n\xC0\xCE\xC3\xB5,"
+                "\xC4\xAB\xC6\xE4\r\n"));
         h.dialogs->answers = {h.temp_path("지역.csv")};
+        for (const int language : {0, 1, 2, 3}) {  // the same under every UI language
+            h.app().set_language_choice(language + 1);
+            h.app().settings_changed();
+            h.app().start_new_work();
+            QVERIFY(h.settle());
+            h.dialogs->answers = {h.temp_path("지역.csv")};
+            h.app().import_keyword_file();
+            QCOMPARE(h.group_texts(),
+                     (QStringList{"서울\n강남\n부산\n대구\n인천", "인테리어\n피부과\n치과\n맛집\n카페", ""}));
+        }
+    }
+
+    // A few legacy words read as more than one code page (한국어 in CP949 is 茄惫绢 in GBK): no UI
+    // language makes that guess; the file is refused by name, with what to do, and nothing changes.
+    void a_file_in_no_clear_encoding_is_refused_and_changes_nothing_data() {
+        QTest::addColumn<int>("language_choice");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("korean")
+            << 1
+            << "'짧은.csv' 파일의 문자 인코딩을 알아볼 수 없어 읽지 않았어요. UTF-8로 저장한 뒤 다시 "
+               "시도해 주세요";
+        QTest::newRow("chinese") << 4 << "无法识别 '짧은.csv' 的文字编码，未读取。请将其另存为 UTF-8 后重试";
+    }
+    void a_file_in_no_clear_encoding_is_refused_and_changes_nothing() {
+        QFETCH(int, language_choice);
+        QFETCH(QString, notice);
+        Harness h;
+        QVERIFY(h.settle());
+        h.app().set_language_choice(language_choice);
+        h.app().settings_changed();
+        write_file(h.temp_path("짧은.csv"), QByteArray("\xC7\xD1\xB1\xB9\xBE\xEE,\xBC\xAD\xBF\xEF\r\n"));
+        const Work before = h.controller().work();
+        h.dialogs->answers = {h.temp_path("짧은.csv")};
         h.app().import_keyword_file();
-        QCOMPARE(h.group_texts(), (QStringList{"서울", "인테리어", ""}));
+        QCOMPARE(h.app().toast_text(), notice);
+        QCOMPARE(h.app().toast_action_text(), QString());
+        QVERIFY(h.controller().work() == before);
     }
 
     void importing_files_data() {

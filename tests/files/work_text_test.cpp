@@ -201,10 +201,14 @@ TEST_F(WorkText, ToleratesWhatPeopleTypeInEditors) {
              EXPECT_EQ(w.groups[2].color, 2u);
              EXPECT_EQ(w.next_id, 4u);
          }},
-        {"not UTF-8: a legacy code page", "Tavolin work\n[Group] a\x80z\n",
-         [](const Work& w) { EXPECT_EQ(w.groups[0].name, "a€z"); }},
-        {"no code page reads it: invalid UTF-8 replaced", "Tavolin work\n[Group] a\x81\xFFz\n",
-         [](const Work& w) { EXPECT_EQ(w.groups[0].name, "a\xEF\xBF\xBD\xEF\xBF\xBDz"); }},
+        {"not UTF-8: a legacy code page",
+         "Tavolin work\n[Group] St\xE4"
+         "dte\nM\xFCnchen\nZ\xFCrich\nK\xF6ln\nD\xFCsseldorf\nN\xFCrnberg\nL\xFC"
+         "beck\nG\xF6ttingen\nW\xFCrzburg\n",
+         [](const Work& w) {
+             EXPECT_EQ(w.groups[0].name, "Städte");
+             EXPECT_EQ(w.groups[0].text, "München\nZürich\nKöln\nDüsseldorf\nNürnberg\nLübeck\nGöttingen\nWürzburg");
+         }},
         {"UTF-16 from an editor",
          std::string("\xFF\xFET\0a\0v\0o\0l\0i\0n\0 \0w\0o\0r\0k\0\n\0[\0G\0r\0o\0u\0p\0]\0 \0a\0", 46),
          [](const Work& w) { EXPECT_EQ(w.groups[0].name, "a"); }},
@@ -216,6 +220,12 @@ TEST_F(WorkText, RejectsWhatIsNoWorkText) {
     for (const std::string text : {"", "\nTavolin work\n[Group] a\n", "Tavolin work\nName: x\n[Patterns]\nauto\n",
                                    "Tavolin Work\n[Group] a\n", "{\"groups\":[]}"})
         EXPECT_FALSE(parse_work_text(text)) << text;
+    // Bytes no code page reads for sure are no work text either, and the caller is told why.
+    for (const std::string text : {"Tavolin work\n[Group] a\x81\xFFz\n", "Tavolin work\n[Group] a\x80z\n"}) {
+        TextVerdict verdict = TextVerdict::text;
+        EXPECT_FALSE(parse_work_text(text, &verdict)) << text;
+        EXPECT_EQ(verdict, TextVerdict::unknown_encoding) << text;
+    }
 }
 
 TEST_F(WorkText, PatternItemsNameGroupsOnlyWhenTheNameIsUnambiguous) {

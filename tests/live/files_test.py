@@ -78,7 +78,9 @@ class Imports(Base):
         os.makedirs(folder)
         files = {
             # A Korean spreadsheet's CSV (CP949), read right whatever the UI language.
-            "regions.csv": "서울,인테리어\r\n".encode("cp949"),
+            "regions.csv": "서울,인테리어\r\n강남,피부과\r\n부산,치과\r\n대구,맛집\r\n인천,카페\r\n".encode("cp949"),
+            # Two words that read as Korean in CP949 and as Chinese in GBK: refused, not guessed.
+            "short.csv": "한국어,서울\r\n".encode("cp949"),
             # A spreadsheet's "Unicode text": UTF-16 LE with its byte order mark.
             "unicode.txt": b"\xff\xfe" + "부산\t대구\r\n".encode("utf-16-le"),
             # No text at all.
@@ -89,11 +91,15 @@ class Imports(Base):
                 f.write(data)
         self.import_file(os.path.join(folder, "regions.csv"))
         self.assertTrue(live.wait_until(lambda: self.showing("Imported 2 groups from 'regions.csv'"), 5))
-        self.assertBecomes(lambda: self.group_texts()[:2], ["서울", "인테리어"])
+        self.assertBecomes(lambda: self.group_texts()[:2], ["서울\n강남\n부산\n대구\n인천", "인테리어\n피부과\n치과\n맛집\n카페"])
         self.import_file(os.path.join(folder, "unicode.txt"))
         self.assertTrue(live.wait_until(lambda: self.showing("Imported 2 groups from 'unicode.txt'"), 5))
         self.assertBecomes(lambda: self.group_texts()[3:5], ["부산", "대구"])
         before = self.group_texts()
+        self.import_file(os.path.join(folder, "short.csv"))
+        self.assertTrue(live.wait_until(lambda: self.showing(
+            "Could not tell the text encoding of 'short.csv', so it was not read. Save it as UTF-8 and try again"), 5))
+        self.assertEqual(self.group_texts(), before)
         self.import_file(os.path.join(folder, "bytes.txt"))
         self.assertTrue(live.wait_until(
             lambda: self.showing("'bytes.txt' holds characters that are not text; nothing was imported"), 5))
