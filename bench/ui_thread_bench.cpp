@@ -288,34 +288,14 @@ void BM_SelectAllInKeywordArea(benchmark::State& state) { whole_text_action(stat
 void BM_DeleteAllInKeywordArea(benchmark::State& state) { whole_text_action(state, WholeText::delete_all); }
 void BM_UndoDeleteAllInKeywordArea(benchmark::State& state) { whole_text_action(state, WholeText::undo_delete_all); }
 void BM_PasteListIntoKeywordArea(benchmark::State& state) { whole_text_action(state, WholeText::paste); }
-BENCHMARK(BM_SelectAllInKeywordArea)
-    ->Arg(1'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteAllInKeywordArea)
-    ->Arg(1'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoDeleteAllInKeywordArea)
-    ->Arg(1'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PasteListIntoKeywordArea)
-    ->Arg(1'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+// Each whole-text action at 1,000, 100,000 and 1,000,000 lines, three times.
+void at_group_sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_SelectAllInKeywordArea)->Apply(at_group_sizes);
+BENCHMARK(BM_DeleteAllInKeywordArea)->Apply(at_group_sizes);
+BENCHMARK(BM_UndoDeleteAllInKeywordArea)->Apply(at_group_sizes);
+BENCHMARK(BM_PasteListIntoKeywordArea)->Apply(at_group_sizes);
 
 // The controller alone: the window's callback with one typed edit at the end, as the editor
 // reports it, typing and taking back a character in turn.

@@ -24,6 +24,15 @@ Work two_group_work() {
     return work;
 }
 
+// Leaves the new work with its first group alone, holding `text`; the group's id.
+int keep_one_group(Harness& h, const QString& text) {
+    const int first = h.app().groups().rows()[0].id;
+    set_group_text(h.app(), first, text);
+    h.app().delete_group(h.app().groups().rows()[2].id);
+    h.app().delete_group(h.app().groups().rows()[1].id);
+    return first;
+}
+
 }  // namespace
 
 class PipelineTest : public QObject {
@@ -239,10 +248,7 @@ private slots:
     void search_recomputes_without_marking_or_saving() {
         Harness h;
         QVERIFY(h.settle());
-        const int first = h.app().groups().rows()[0].id;
-        set_group_text(h.app(), first, "apple\nbanana");
-        h.app().delete_group(h.app().groups().rows()[2].id);
-        h.app().delete_group(h.app().groups().rows()[1].id);
+        keep_one_group(h, "apple\nbanana");
         QVERIFY(h.settle());
         h.timer("autosave_timer")->stop();
         h.app().set_search_text("app");
@@ -280,10 +286,7 @@ private slots:
         Harness h(options);
         h.gate->open();
         QVERIFY(h.settle());
-        const int first = h.app().groups().rows()[0].id;
-        set_group_text(h.app(), first, "apple\nbanana");
-        h.app().delete_group(h.app().groups().rows()[2].id);
-        h.app().delete_group(h.app().groups().rows()[1].id);
+        const int first = keep_one_group(h, "apple\nbanana");
         QVERIFY(h.settle());
         const QStringList whole{"apple", "banana"};
         QCOMPARE(h.results(), whole);
