@@ -330,11 +330,11 @@ double settled_resident_mb() {
 }
 
 // Resident memory of a fresh start, with a 10,000,000-result work shown, and after New work once
-// the old results are released, with A-Z order off and on; the program without its window.
+// the old results are released, with A-Z order off and on, without the window and with it drawn.
 // after_new / fresh is held to 1.5.
 void BM_MemoryAfterNewWork(benchmark::State& state) {
     for (auto _ : state) {
-        Program program(1);
+        Program program(1, 100, state.range(1) == 1);
         tvl::MainWindow& window = program.app->app();
         if (state.range(0) == 1) {
             window.set_sort(true);
@@ -356,9 +356,11 @@ void BM_MemoryAfterNewWork(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MemoryAfterNewWork)
-    ->ArgName("sort")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"sort", "window"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
