@@ -9,6 +9,7 @@
 #include "app/combine_worker.h"
 #include "app/copy_builder.h"
 #include "app/display_format.h"
+#include "app/instance_slot.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/result_rows.h"
@@ -27,6 +28,7 @@
 #include "files/autosave.h"
 #include "files/autosave_writer.h"
 #include "files/replaced_works.h"
+#include "files/settings_merge.h"
 
 namespace tvl {
 
@@ -122,7 +124,9 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
     theme_timer_.setSingleShot(false);
     connect(&toast_timer_, &QTimer::timeout, this, [this] {
         with_state_or_later([this] {
-            if (!toast_timer_.isActive()) hide_toast();
+            if (toast_timer_.isActive()) return;
+            hide_toast();
+            show_next_start_notice();
         });
     });
     for (QTimer* timer : {&autosave_timer_, &autosave_limit_timer_})
@@ -138,8 +142,8 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
     autosave_writer_ = std::make_unique<AutosaveWriter>([this](std::uint64_t ticket, const FileResult& result) {
         QMetaObject::invokeMethod(
             this,
-            [this, ticket, ok = result.ok()] {
-                with_state_or_later([this, ticket, ok] { on_autosave_written(ticket, ok); });
+            [this, ticket, failure = result.message] {
+                with_state_or_later([this, ticket, failure] { on_autosave_written(ticket, failure); });
             },
             Qt::QueuedConnection);
     });
@@ -178,12 +182,18 @@ void Controller::with_state_or_later(std::function<void()> action) {
 void Controller::start() {
     if (started_) return;
     settings_folder_ = options_.settings_dir.isEmpty() ? settings_dir() : to_path(options_.settings_dir);
+    instance_slot_ = std::make_unique<InstanceSlot>(settings_folder_);
+    autosave_folder_ = instance_slot_->autosave_folder();
     // What saves cut short by a crash or a kill left there; a running copy's own stay.
     if (!options_.keep_user_files) (void)remove_stale_temporaries(settings_folder_);
 
     window_.set_version(QStringLiteral("4.1.0"));
     window_.set_icon_font(icon_font_family());
     settings_ = load_settings_from(settings_folder_);
+    settings_saved_ = settings_;
+    if (instance_slot_->shared())
+        add_start_notice(
+            std::string(tvl::tr("다른 Tavolin 창이 같은 설정 폴더를 쓰고 있어요. 이 창의 작업은 따로 자동 저장해요.")));
     apply_language(settings_.language);
     pushed_theme_ = to_window_int(settings_.theme);
     window_.set_theme(pushed_theme_);
@@ -193,17 +203,20 @@ void Controller::start() {
     window_.set_csv_bom(settings_.csv_bom);
 
     std::error_code size_error;
-    const std::uintmax_t autosave_size = std::filesystem::file_size(autosave_path(settings_folder_), size_error);
+    const std::uintmax_t autosave_size = std::filesystem::file_size(autosave_path(autosave_folder_), size_error);
     if (!settings_.autosave) work_ = new_work();
     // A big automatic save is read on the opening thread once the window is up (restore_big_autosave).
     else if (!size_error && autosave_size > opened_here_bytes) {
         work_ = new_work();
         restoring_autosave_ = true;
     }
-    // A damaged automatic save is set aside, unless the user's files are only to be read.
-    else if (options_.keep_user_files)
-        work_ = read_autosave(settings_folder_).value_or(new_work());
-    else work_ = restore_autosave(settings_folder_);
+    // A damaged automatic save is set aside at every start, a self-test's run's too: the first
+    // automatic save after it would write over it.
+    else {
+        RestoredAutosave restored = restore_autosave(autosave_folder_);
+        work_ = std::move(restored.work);
+        if (restored.set_aside) note_set_aside(*restored.set_aside);
+    }
     if (options_.keep_user_files) users_work_ = work_;
 
     result_ = std::make_shared<const CombineResult>();
@@ -249,6 +262,7 @@ void Controller::start() {
         push_work_to_window();
         offer_kept_works();
         if (restoring_autosave_) restore_big_autosave();
+        else show_next_start_notice();
     });
     theme_timer_.start(theme_poll_ms);
     install_handlers();
@@ -259,49 +273,75 @@ void Controller::on_close_requested() {
         // Closed before the automatic save was read back: it stays as it is, and what was typed
         // meanwhile is kept beside it.
         if (restoring_autosave_) keep_if_unfiled(work_);
+        // Another copy's automatic save is the one the next start restores: this copy's work is
+        // kept where that start offers it.
+        else if (instance_slot_->shared()) keep_if_unfiled(work_);
         autosave_now();
     });
     // The program may end as soon as the window is gone: the save must be on disk by then.
     autosave_writer_->flush();
 }
 
+namespace {
+
+std::string restoring_text() { return std::string(tvl::tr("자동 저장된 작업을 불러오는 중…")); }
+
+}  // namespace
+
 void Controller::restore_big_autosave() {
-    const std::filesystem::path folder = settings_folder_;
-    const bool keep = options_.keep_user_files;
-    const std::uint64_t edits = edit_count_;
-    opener_->post([this, folder, keep, edits] {
+    const std::filesystem::path folder = autosave_folder_;
+    const std::uint64_t changes = changes_meanwhile();
+    // The window says the work is on its way until it lands.
+    show_progress(restoring_text());
+    opener_->post([this, folder, changes] {
         auto opened = std::make_shared<OpenedWork>();
+        std::optional<std::filesystem::path> set_aside;
         try {
-            // A damaged automatic save is set aside, unless the user's files are only to be read.
-            opened->work = keep ? read_autosave(folder).value_or(new_work()) : restore_autosave(folder);
+            RestoredAutosave restored = restore_autosave(folder);
+            opened->work = std::move(restored.work);
+            set_aside = std::move(restored.set_aside);
             prepare_for_window(*opened);
         } catch (const std::exception&) {  // out of memory and the like: the file stays for the next start
             opened.reset();
         }
         QMetaObject::invokeMethod(
             this,
-            [this, opened, edits] {
-                with_state_or_later([this, opened, edits] { on_autosave_restored(opened, edits); });
+            [this, opened, changes, set_aside] {
+                with_state_or_later(
+                    [this, opened, changes, set_aside] { on_autosave_restored(opened, changes, set_aside); });
             },
             Qt::QueuedConnection);
     });
 }
 
-void Controller::on_autosave_restored(const std::shared_ptr<OpenedWork>& opened, std::uint64_t edits_at_start) {
+void Controller::on_autosave_restored(const std::shared_ptr<OpenedWork>& opened, std::uint64_t changes_at_start,
+                                      const std::optional<std::filesystem::path>& set_aside) {
     restoring_autosave_ = false;
-    if (!opened) return;
+    if (set_aside) note_set_aside(*set_aside);
+    // The progress note goes, unless another notice took its place meanwhile.
+    const bool progress_shown =
+        !toast_timer_.isActive() && window_.toast_visible() && window_.toast_text() == to_qt(restoring_text());
+    if (progress_shown) hide_toast();
+    const bool changed = changes_meanwhile() != changes_at_start;
+    if (!opened || (options_.keep_user_files && changed)) {
+        if (opened && users_work_) users_work_ = opened->work;  // the self-test's run has the window
+        if (progress_shown) show_next_start_notice();
+        return;
+    }
     if (users_work_) users_work_ = opened->work;
-    if (options_.keep_user_files && edit_count_ != edits_at_start) return;  // the self-test's run has the window
-    if (edit_count_ == edits_at_start) {
+    if (!changed) {
         // Nothing done meanwhile: the window shows the work as if it had been read at start.
         work_ = std::move(opened->work);
         push_work_to_window(opened.get());
         window_.set_modified(false);
+        if (progress_shown) show_next_start_notice();
         return;
     }
     // Edited meanwhile: the restored work comes in as an opened file would, with an undo that
-    // brings back what was typed meanwhile.
+    // brings back what was typed meanwhile; and that work is kept among the replaced ones, so
+    // it outlives the notice.
     PendingAction undo = undo_of(std::move(work_));
+    keep_if_unfiled(undo.undo.work);
     ++open_ticket_;
     work_ = std::move(opened->work);
     current_file_.reset();
@@ -311,12 +351,38 @@ void Controller::on_autosave_restored(const std::shared_ptr<OpenedWork>& opened,
     show_toast(std::string(tvl::tr("자동 저장된 작업을 불러왔어요")), std::move(undo));
 }
 
+void Controller::add_start_notice(std::string text, std::optional<PendingAction> action) {
+    start_notices_.emplace_back(std::move(text), std::move(action));
+}
+
+void Controller::show_next_start_notice() {
+    // While the automatic save is still being read, the window goes back to saying so.
+    if (restoring_autosave_) {
+        show_progress(restoring_text());
+        return;
+    }
+    if (start_notices_.empty()) return;
+    auto [text, action] = std::move(start_notices_.front());
+    start_notices_.pop_front();
+    show_toast(text, std::move(action));
+}
+
+void Controller::note_set_aside(const std::filesystem::path& path) {
+    PendingAction action;
+    action.kind = PendingAction::Kind::open_folder;
+    action.open_folder.folder = path.parent_path();
+    add_start_notice(
+        fill_placeholders(tvl::tr("손상된 자동 저장 파일을 옮겨 두었어요: {}"), {to_utf8(path_to_qt(path))}),
+        std::move(action));
+}
+
 void Controller::theme_poll_tick() { apply_theme(); }
 
 // ---- replaced works
 
 void Controller::keep_if_unfiled(const Work& work) {
-    if (options_.keep_user_files || !settings_.autosave) return;
+    // Kept whether automatic save is on or off: the window promises it either way.
+    if (options_.keep_user_files) return;
     if (current_file_ && !unfiled_changes_) return;  // all of it is in its file
     // Nothing typed: a fresh work or an untouched example comes back by itself.
     if (work == new_work()) return;
@@ -343,9 +409,9 @@ void Controller::offer_kept_works() {
         (void)write_file_atomically(note, newest);
         PendingAction action;
         action.kind = PendingAction::Kind::open_kept;
-        show_toast(fill_placeholders(tvl::tr("저장하지 않고 바꾼 이전 작업을 보관해 두었어요 ({}개)"),
-                                     {std::to_string(kept.size())}),
-                   std::move(action));
+        add_start_notice(fill_placeholders(tvl::tr("저장하지 않고 바꾼 이전 작업을 보관해 두었어요 ({}개)"),
+                                           {std::to_string(kept.size())}),
+                         std::move(action));
     }
 }
 
@@ -805,6 +871,8 @@ bool Controller::hand_back_to_user() {
     if (!state_available() || !options_.keep_user_files) return false;
     with_state([&] {
         options_.keep_user_files = false;
+        // What the user chose while the run had the window is saved now, as later choices are.
+        if (settings_ != settings_saved_) save_settings_now();
         ++open_ticket_;
         work_ = users_work_ ? std::move(*users_work_) : new_work();
         users_work_.reset();
@@ -875,7 +943,9 @@ void Controller::rebuild_examples() {
 
 void Controller::save_settings_now() {
     if (options_.keep_user_files) return;
-    (void)save_settings_to(settings_folder_, settings_);
+    // Another copy may have saved its own choices since: only this copy's changes go over them.
+    const Settings merged = merge_settings_changes(settings_saved_, settings_, load_settings_from(settings_folder_));
+    if (save_settings_to(settings_folder_, merged).ok()) settings_saved_ = settings_;
 }
 
 bool Controller::autosave_used() const { return settings_.autosave && !options_.keep_user_files; }
@@ -911,17 +981,35 @@ void Controller::autosave_now(std::shared_ptr<const Work> snapshot) {
     autosave_base_.reset();
     autosave_edits_.clear();
     autosave_follows_ = true;
-    autosave_ticket_ = autosave_writer_->save(settings_folder_, std::move(snapshot), std::move(edits));
+    autosave_ticket_ = autosave_writer_->save(autosave_folder_, std::move(snapshot), std::move(edits));
     edited_since_autosave_ = false;
     autosave_timer_.stop();
     autosave_limit_timer_.stop();
 }
 
-void Controller::on_autosave_written(std::uint64_t ticket, bool ok) {
-    // The writer's copy of the work may be gone with the failure: the next save takes it whole.
-    if (!ok) autosave_follows_ = false;
+void Controller::on_autosave_written(std::uint64_t ticket, const std::string& failure) {
+    if (!failure.empty()) {
+        // The writer's copy of the work may be gone with the failure: the next save takes it whole.
+        autosave_follows_ = false;
+        autosave_failures_.failed();
+        autosave_failure_ = fill_placeholders(tvl::tr("자동 저장하지 못했어요: {}"), {failure});
+        // The status line tells what the last save did; the notice tells it once, then at most
+        // once a minute, never over a notice whose action the user may still want.
+        window_.set_autosave_text(to_qt(autosave_failure_));
+        const auto now = FailureReminder::Clock::now();
+        if (autosave_failures_.due(now) && !pending_) {
+            show_toast(autosave_failure_);
+            autosave_failures_.told(now);
+        }
+        return;
+    }
+    if (autosave_failures_.succeeded() && window_.toast_visible() && window_.toast_text() == to_qt(autosave_failure_))
+        hide_toast();
+    if (!autosave_failure_.empty() && window_.autosave_text() == to_qt(autosave_failure_))
+        window_.set_autosave_text(QString());
+    autosave_failure_.clear();
     // An older save, or the work changed since: "saved" would claim more than is on disk.
-    if (!ok || ticket != autosave_ticket_ || edited_since_autosave_) return;
+    if (ticket != autosave_ticket_ || edited_since_autosave_) return;
     window_.set_autosave_text(to_qt(autosave_status_text_now()));
 }
 

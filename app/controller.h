@@ -29,11 +29,13 @@
 #include "core/work.h"
 #include "files/clipboard_texts.h"
 #include "files/export_job.h"
+#include "files/failure_reminder.h"
 #include "files/settings.h"
 
 namespace tvl {
 
 class AutosaveWriter;
+class InstanceSlot;
 class CombineWorker;
 class CopyBuilder;
 struct OrderWordCounts;
@@ -171,7 +173,17 @@ private:
     void keep_if_unfiled(const Work& work);
     // At start: reads a big automatic save on the opening thread and shows it when it arrives.
     void restore_big_autosave();
-    void on_autosave_restored(const std::shared_ptr<OpenedWork>& opened, std::uint64_t edits_at_start);
+    // `set_aside`: where a damaged automatic save went. `changes_at_start`: changes_meanwhile()
+    // when the read began.
+    void on_autosave_restored(const std::shared_ptr<OpenedWork>& opened, std::uint64_t changes_at_start,
+                              const std::optional<std::filesystem::path>& set_aside);
+    // Counts every edit and every work opened: a change since the automatic save began to be read.
+    std::uint64_t changes_meanwhile() const { return edit_count_ + open_ticket_; }
+    // What start-up has to tell: shown one after the other once the work is in the window.
+    void add_start_notice(std::string text, std::optional<PendingAction> action = std::nullopt);
+    void show_next_start_notice();
+    // The notice of a damaged automatic save set aside at `path`, with the folder to open.
+    void note_set_aside(const std::filesystem::path& path);
     // At start: the works an earlier run kept, once.
     void offer_kept_works();
     // Asks where to save the work and saves it there; `json`: a JSON name is proposed.
@@ -192,7 +204,8 @@ private:
     bool autosave_used() const;
     // Notes what the worker was handed (a whole work, or edits), for the next automatic save.
     void follow_for_autosave(const std::shared_ptr<const Work>& whole, const std::vector<TypedEdit>& edits);
-    void on_autosave_written(std::uint64_t ticket, bool ok);
+    // `failure`: why the save failed; empty when it was written.
+    void on_autosave_written(std::uint64_t ticket, const std::string& failure);
     void theme_poll_tick();
 
     // ---- handlers of the window's callbacks
@@ -316,6 +329,18 @@ private:
     // The newest open command; a file still being read when another command replaces the work (or
     // another open) is dropped when it arrives.
     std::uint64_t open_ticket_ = 0;
+
+    // This copy's place among those running on the settings folder; its automatic save is kept in
+    // autosave_folder_, apart from another copy's.
+    std::unique_ptr<InstanceSlot> instance_slot_;
+    std::filesystem::path autosave_folder_;
+    // The settings as last read or written here: a save writes only what changed since (another
+    // copy may have saved its own changes meanwhile).
+    Settings settings_saved_;
+    // Failing automatic saves are told once, then at most once a minute until one succeeds.
+    FailureReminder autosave_failures_;
+    std::string autosave_failure_;
+    std::deque<std::pair<std::string, std::optional<PendingAction>>> start_notices_;
 
     std::unique_ptr<AutosaveWriter> autosave_writer_;
     std::unique_ptr<TaskLane> opener_;    // reads big work files
