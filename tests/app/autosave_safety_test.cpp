@@ -177,8 +177,8 @@ private slots:
         options.settings_dir = folder.path();
         Harness h(options);
         const QString second = QDir::toNativeSeparators(folder.file("autosave.broken.2.json"));
-        QTRY_COMPARE_WITH_TIMEOUT(h.app().toast_text(), QStringLiteral("손상된 자동 저장 파일을 옮겨 두었어요: ") + second,
-                                  60000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.app().toast_text(),
+                                  QStringLiteral("손상된 자동 저장 파일을 옮겨 두었어요: ") + second, 60000);
         QCOMPARE(h.app().toast_action_text(), QStringLiteral("폴더 열기"));
         QCOMPARE(read_file(folder.file("autosave.broken.json")), QByteArray("the first damaged one"));
         QCOMPARE(read_file(folder.file("autosave.broken.2.json")), damaged);
@@ -231,8 +231,9 @@ private slots:
         {
             Harness second(options);
             QVERIFY(second.settle());
-            QCOMPARE(second.app().toast_text(),
-                     QStringLiteral("다른 Tavolin 창이 같은 설정 폴더를 쓰고 있어요. 이 창의 작업은 따로 자동 저장해요."));
+            QCOMPARE(
+                second.app().toast_text(),
+                QStringLiteral("다른 Tavolin 창이 같은 설정 폴더를 쓰고 있어요. 이 창의 작업은 따로 자동 저장해요."));
 
             first.app().work_name_edited("First's");
             first.app().close_requested();  // saves and waits for it
