@@ -160,8 +160,18 @@ void BM_Open100MB_Autosave(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(files.bytes.size()));
 }
 
+// Writing the automatic save of the 100 MB work, flushed to disk: what the five seconds between
+// a key and its save must leave room for.
+void BM_Write100MB_Autosave(benchmark::State& state) {
+    const BigFiles& files = big_files();
+    for (auto _ : state)
+        if (!tvl::write_autosave(files.folder, hundred_megabyte_work()).ok()) state.SkipWithError("not written");
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(files.bytes.size()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_Write100MB_Autosave)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Open100MB_LibraryParseAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Open100MB_WorkFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Open100MB_Autosave)->Unit(benchmark::kMillisecond)->Iterations(3);
