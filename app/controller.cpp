@@ -26,6 +26,7 @@
 #include "core/work_rules.h"
 #include "files/atomic_file.h"
 #include "files/autosave.h"
+#include "files/autosave_ceiling.h"
 #include "files/autosave_writer.h"
 #include "files/replaced_works.h"
 #include "files/settings_merge.h"
@@ -37,9 +38,6 @@ namespace {
 constexpr int toast_ms = 3000;
 constexpr int toast_with_action_ms = 6000;
 constexpr int autosave_delay_ms = 1500;
-// However steadily the typing goes on, an edit reaches the automatic save this long after it was
-// made; the writing itself has the rest of five seconds.
-constexpr int autosave_limit_ms = 4000;
 constexpr int busy_delay_ms = 150;
 constexpr int theme_poll_ms = 2000;
 // Keyword texts up to this size are counted on the window thread (well under a millisecond); the
@@ -428,7 +426,9 @@ void Controller::after_edit(const CombineOrder::TypedEdit* typed) {
     if (settings_.autosave) {
         autosave_timer_.start(autosave_delay_ms);
         // Started by the first edit the automatic save does not hold yet, never restarted by later ones.
-        if (!autosave_limit_timer_.isActive()) autosave_limit_timer_.start(autosave_limit_ms);
+        // A big work's save is asked for sooner, so the edit is on disk within the ceiling.
+        if (!autosave_limit_timer_.isActive())
+            autosave_limit_timer_.start(static_cast<int>(autosave_limit_after(last_autosave_took_).count()));
     }
 }
 
@@ -982,6 +982,7 @@ void Controller::autosave_now(std::shared_ptr<const Work> snapshot) {
     autosave_edits_.clear();
     autosave_follows_ = true;
     autosave_ticket_ = autosave_writer_->save(autosave_folder_, std::move(snapshot), std::move(edits));
+    autosave_asked_at_ = std::chrono::steady_clock::now();
     edited_since_autosave_ = false;
     autosave_timer_.stop();
     autosave_limit_timer_.stop();
@@ -1008,6 +1009,9 @@ void Controller::on_autosave_written(std::uint64_t ticket, const std::string& fa
     if (!autosave_failure_.empty() && window_.autosave_text() == to_qt(autosave_failure_))
         window_.set_autosave_text(QString());
     autosave_failure_.clear();
+    if (ticket == autosave_ticket_)
+        last_autosave_took_ = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                    autosave_asked_at_);
     // An older save, or the work changed since: "saved" would claim more than is on disk.
     if (ticket != autosave_ticket_ || edited_since_autosave_) return;
     window_.set_autosave_text(to_qt(autosave_status_text_now()));

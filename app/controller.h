@@ -341,6 +341,10 @@ private:
     FailureReminder autosave_failures_;
     std::string autosave_failure_;
     std::deque<std::pair<std::string, std::optional<PendingAction>>> start_notices_;
+    // From asking for the newest automatic save to its being on disk, last time: a big work's next
+    // save is asked for that much sooner.
+    std::chrono::steady_clock::time_point autosave_asked_at_;
+    std::chrono::milliseconds last_autosave_took_{0};
 
     std::unique_ptr<AutosaveWriter> autosave_writer_;
     std::unique_ptr<TaskLane> opener_;    // reads big work files

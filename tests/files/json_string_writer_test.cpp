@@ -55,7 +55,8 @@ TEST(JsonStringWriter, WorkFilesAreTheGeneralWritersBytes) {
     work.excluded = {"\"text\": \"\""};
     nlohmann::ordered_json groups = nlohmann::ordered_json::array();
     for (const Group& g : work.groups)
-        groups.push_back({{"id", g.id}, {"name", g.name}, {"text", g.text}, {"optional", g.optional}, {"color", g.color}});
+        groups.push_back(
+            {{"id", g.id}, {"name", g.name}, {"text", g.text}, {"optional", g.optional}, {"color", g.color}});
     const std::string written = format_work_json(work);
     const std::optional<Work> back = parse_work_json(written);
     ASSERT_TRUE(back);
