@@ -112,7 +112,10 @@ void CombineWorker::run() {
     while (std::optional<CombineOrder> order = channel_.receive_newest()) {
         const std::uint64_t generation = order->generation;
         std::optional<CombineResult> result;
+        const bool unsearched = order->search.empty();
         try {
+            // Any work or edit given makes the kept result stale.
+            if (order->work || !order->edits.empty()) unsearched_.reset();
             // The copy is made here, once per work given; later keys edit it in place.
             const Work* work = work_.update(std::move(order->work), order->edits);
             if (!work) continue;  // edits without any work given before: nothing to apply them to
@@ -122,6 +125,10 @@ void CombineWorker::run() {
             order.reset();
             if (stale(generation)) continue;
             if (deliver_counts_) deliver_counts_(std::move(counts), generation);
+            if (unsearched && unsearched_) {
+                deliver_(unsearched_, unsearched_sizes_, generation);
+                continue;
+            }
             try {
                 result = engine_(request, *latest_);
             } catch (const std::bad_alloc&) {
@@ -132,7 +139,14 @@ void CombineWorker::run() {
         }
         if (!result || stale(generation)) continue;
         const ClipboardTextSizes copy_sizes = clipboard_text_sizes(*result);
-        deliver_(std::make_shared<const CombineResult>(std::move(*result)), copy_sizes, generation);
+        auto shared = std::make_shared<const CombineResult>(std::move(*result));
+        if (unsearched && !shared->out_of_memory) {
+            unsearched_ = shared;
+            unsearched_sizes_ = copy_sizes;
+        } else if (unsearched) {
+            unsearched_.reset();
+        }
+        deliver_(std::move(shared), copy_sizes, generation);
     }
 }
 

@@ -103,6 +103,11 @@ private:
     RequestChannel channel_;
     // The last work given, with the edits since applied. Touched by the worker's thread only.
     WorkReplica work_;
+    // The last whole result made without a search, while the work is as it was made from: a
+    // search cleared shows it again at once instead of making every combination anew, so that
+    // clearing a search never costs more than setting it. Touched by the worker's thread only.
+    std::shared_ptr<const CombineResult> unsearched_;
+    ClipboardTextSizes unsearched_sizes_;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };

@@ -5,14 +5,17 @@
 // folder.
 #include <benchmark/benchmark.h>
 
+#include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -20,10 +23,13 @@
 #include "app/application.h"
 #include "app/controller.h"
 #include "app/main_window.h"
+#include "bench/process_memory.h"
 #include "bench/stretch_meter.h"
 #include "core/work_rules.h"
 #include "files/work_io.h"
 #include "tests/group_text_edits.h"
+
+Q_IMPORT_QML_PLUGIN(TavolinPlugin)
 
 namespace {
 
@@ -51,28 +57,45 @@ struct Program {
     QTemporaryDir settings;
     std::unique_ptr<tvl::Application> app;
 
-    explicit Program(int third_group_size) {
+    QQuickWindow* window = nullptr;
+    int frames = 0;
+
+    // `with_window`: the real window, shown offscreen, so that "shown" includes drawing the change.
+    explicit Program(int third_group_size, int first_sizes = 100, bool with_window = false) {
         tvl::ApplicationOptions options;
         options.settings_dir = settings.path();
-        options.load_window = false;
+        options.load_window = with_window;
         options.read_environment = false;
         options.services.dialogs = std::make_shared<NoDialogs>();
         app = std::make_unique<tvl::Application>(std::move(options));
         app->start();
+        if (with_window) {
+            window = app->window();
+            QObject::connect(window, &QQuickWindow::frameSwapped, [this] { ++frames; });
+            window->show();
+            (void)QTest::qWaitForWindowExposed(window);
+        }
         app->app().set_autosave(false);
         app->app().settings_changed();
         const auto& rows = app->app().groups().rows();
         const int a = rows[0].id, b = rows[1].id, c = rows[2].id;
-        set_group_text(app->app(), a, words("서울 강남 ", 100));
-        set_group_text(app->app(), b, words("plumber ", 100));
+        set_group_text(app->app(), a, words("서울 강남 ", first_sizes));
+        set_group_text(app->app(), b, words("plumber ", first_sizes));
         set_group_text(app->app(), c, words("near me ", third_group_size));
         settle();
     }
 
-    void settle() {
+    // `frames_before`: the frames drawn before the change; with the window, settled means a frame
+    // drawn since the result was applied (the count changes with every result here).
+    void settle(int frames_before = -1) {
         tvl::Controller& controller = app->controller();
         while (controller.applied_generation() != controller.generation())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (window == nullptr || frames_before < 0) return;
+        QElapsedTimer waited;
+        waited.start();
+        while (frames == frames_before && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
 };
 
@@ -110,6 +133,106 @@ BENCHMARK(BM_EditToShownResult_1M)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_EditToShownResult_10M)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EditBlocksUiThread_1M)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
 BENCHMARK(BM_EditBlocksUiThread_10M)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+// ---- views of 10,000,000 results
+
+// The time from a change of the view (search, A-Z) or a key until its result is shown, against the
+// engine's own time for that result in the same run. `prepare` runs before the clock starts (it
+// puts the view in the state the change leaves), `change` is the timed one. Counters: the engine's
+// milliseconds for the shown result, and the ratio of shown to engine time.
+template <class Prepare, class Change>
+void view_to_result(benchmark::State& state, Program& program, Prepare prepare, Change change) {
+    tvl::Controller& controller = program.app->controller();
+    double engine_ms = 0, shown_ms = 0;
+    for (auto _ : state) {
+        prepare();
+        program.settle();
+        run_events_for(30);  // the frame of the prepared state is drawn before the clock starts
+        const int frames_before = program.frames;
+        const auto start = Clock::now();
+        change();
+        program.settle(frames_before);
+        const double shown = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        shown_ms += shown;
+        engine_ms += controller.current_result() ? controller.current_result()->elapsed_ms : 0;
+        state.SetIterationTime(shown / 1e3);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["engine_ms"] = engine_ms / n;
+    state.counters["shown_per_engine"] = engine_ms > 0 ? shown_ms / engine_ms : 0;
+    state.counters["rows"] = program.app->app().results().count();
+}
+
+void set_search(Program& program, const char* text) { program.app->app().search_changed(QString::fromUtf8(text)); }
+void set_sort(Program& program, bool on) {
+    program.app->app().set_sort(on);
+    program.app->app().options_changed();
+}
+
+void BM_View10M_SetSearch(benchmark::State& state) {
+    Program program(999);
+    view_to_result(
+        state, program, [&] { set_search(program, ""); }, [&] { set_search(program, "plumber 5"); });
+}
+void BM_View10M_ClearSearch(benchmark::State& state) {
+    Program program(999);
+    view_to_result(
+        state, program, [&] { set_search(program, "plumber 5"); }, [&] { set_search(program, ""); });
+}
+void BM_View10M_SortOn(benchmark::State& state) {
+    Program program(999);
+    view_to_result(
+        state, program, [&] { set_sort(program, false); }, [&] { set_sort(program, true); });
+}
+void BM_View10M_SortOff(benchmark::State& state) {
+    Program program(999);
+    view_to_result(
+        state, program, [&] { set_sort(program, true); }, [&] { set_sort(program, false); });
+}
+// 10 x 10 x 100,000: a line added to and taken from the big group's end by turns.
+void BM_View10M_KeyInBigGroup(benchmark::State& state) {
+    Program program(100'000, 10);
+    tvl::MainWindow& window = program.app->app();
+    const int group = window.groups().rows()[2].id;
+    const QString base = words("near me ", 100'000);
+    const int end16 = static_cast<int>(base.size());
+    const int end8 = static_cast<int>(base.toUtf8().size());
+    int round = 0;
+    view_to_result(
+        state, program, [] {},
+        [&] {
+            // The key's edit as the keywords editor reports it: a line typed at the end, then taken
+            // back, by turns.
+            const tvl::GroupTextEdit edit = ++round % 2 ? tvl::GroupTextEdit{end16, 0, QStringLiteral("x"), end8, 0}
+                                                        : tvl::GroupTextEdit{end16, 1, QString(), end8, 1};
+            tvl::testing::send_group_text_edit(window, group, edit);
+        });
+}
+
+void BM_View10M_SetSearch_Window(benchmark::State& state) {
+    Program program(999, 100, true);
+    view_to_result(
+        state, program, [&] { set_search(program, ""); }, [&] { set_search(program, "plumber 5"); });
+}
+void BM_View10M_ClearSearch_Window(benchmark::State& state) {
+    Program program(999, 100, true);
+    view_to_result(
+        state, program, [&] { set_search(program, "plumber 5"); }, [&] { set_search(program, ""); });
+}
+void BM_View10M_SortOn_Window(benchmark::State& state) {
+    Program program(999, 100, true);
+    view_to_result(
+        state, program, [&] { set_sort(program, false); }, [&] { set_sort(program, true); });
+}
+
+BENCHMARK(BM_View10M_SetSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_View10M_ClearSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_View10M_SortOn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_View10M_SortOff)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_View10M_KeyInBigGroup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_View10M_SetSearch_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_View10M_ClearSearch_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_View10M_SortOn_Window)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // ---- opening a big work
 
@@ -189,6 +312,55 @@ BENCHMARK(BM_OpenWorkBlocksUiThread)
     ->Args({1'000'000, 0})
     ->UseManualTime()
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// ---- memory given back
+
+// The process's resident memory once it stops falling (the replaced result is given back on
+// another thread): read until five readings 50 ms apart agree within a megabyte.
+double settled_resident_mb() {
+    double last = tvl::bench::resident_mb();
+    for (int same = 0, reads = 0; same < 5 && reads < 200; ++reads) {
+        run_events_for(50);
+        const double now = tvl::bench::resident_mb();
+        same = std::abs(now - last) < 1.0 ? same + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
+// Resident memory of a fresh start, with a 10,000,000-result work shown, and after New work once
+// the old results are released, with A-Z order off and on; the program without its window.
+// after_new / fresh is held to 1.5.
+void BM_MemoryAfterNewWork(benchmark::State& state) {
+    for (auto _ : state) {
+        Program program(1);
+        tvl::MainWindow& window = program.app->app();
+        if (state.range(0) == 1) {
+            window.set_sort(true);
+            window.options_changed();
+            program.settle();
+        }
+        const double fresh = settled_resident_mb();
+        set_group_text(window, window.groups().rows()[2].id, words("near me ", 999));
+        program.settle();
+        const double big = settled_resident_mb();
+        window.start_new_work();
+        program.settle();
+        const double after_new = settled_resident_mb();
+        state.counters["fresh_mb"] = fresh;
+        state.counters["big_mb"] = big;
+        state.counters["after_new_mb"] = after_new;
+        state.counters["after_new_over_fresh"] = after_new / fresh;
+        state.SetIterationTime(0.001);
+    }
+}
+BENCHMARK(BM_MemoryAfterNewWork)
+    ->ArgName("sort")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

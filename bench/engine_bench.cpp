@@ -1,7 +1,7 @@
 // The engine on realistic keyword works of 1,000,000 and 10,000,000 combinations: plain, with
 // de-duplication, and with de-duplication and A-Z order; A-Z order on keywords that share a long
-// leading text; and how fast a superseded 10,000,000 request gives up once a newer generation is
-// published.
+// leading text; A-Z order with its peak memory on the keyword shapes that once made it slow or
+// large; and how fast a superseded request gives up once a newer generation is published.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "bench/engine_workload.h"
+#include "bench/process_memory.h"
 #include "core/dedup_sort.h"
 #include "core/engine.h"
 #include "core/work_rules.h"
@@ -161,6 +162,140 @@ BENCHMARK(BM_SortGivesUpWithSharedLead)
     ->Arg(50)
     ->Arg(150)
     ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A-Z order on each keyword shape: the engine's time with the sort and without it in the same
+// run, what the sort adds, and the process's peak memory during each (its peak is reset before
+// each run). sort_ms of middle_text is held to twice that of no_middle_text, and of
+// mostly_shared_start to no_shared_start; every peak of a 10,000,000 work to 600 MB.
+void BM_SortShape(benchmark::State& state) {
+    const auto shape = static_cast<bench::Shape>(state.range(0));
+    const auto combinations = static_cast<std::size_t>(state.range(1));
+    const CombineRequest plain = bench::shape_request(shape, combinations, false, false);
+    const CombineRequest sorted = bench::shape_request(shape, combinations, false, true);
+    std::atomic<std::uint64_t> latest{plain.generation};
+    std::size_t rows = 0;
+    auto timed = [&](const CombineRequest& request, double& peak_mb) {
+        bench::reset_peak();
+        const auto start = std::chrono::steady_clock::now();
+        {
+            const auto result = generate_combinations(request, latest);
+            rows = result->rows.size();
+            peak_mb = std::max(peak_mb, bench::peak_resident_mb());
+        }
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    double ignored = 0;
+    timed(plain, ignored);  // untimed: first touch of fresh memory
+    double plain_ms = 0, sorted_ms = 0, plain_peak = 0, sorted_peak = 0;
+    for (auto _ : state) {
+        const double p = timed(plain, plain_peak), s = timed(sorted, sorted_peak);
+        plain_ms += p;
+        sorted_ms += s;
+        state.SetIterationTime(std::max(s - p, 0.0) / 1000.0);
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["plain_ms"] = plain_ms / runs;
+    state.counters["sorted_ms"] = sorted_ms / runs;
+    state.counters["sort_ms"] = (sorted_ms - plain_ms) / runs;
+    state.counters["plain_peak_mb"] = plain_peak;
+    state.counters["sorted_peak_mb"] = sorted_peak;
+    state.SetLabel(bench::shape_name(shape));
+}
+BENCHMARK(BM_SortShape)
+    ->ArgsProduct({{static_cast<int>(bench::Shape::korean), static_cast<int>(bench::Shape::middle_text),
+                    static_cast<int>(bench::Shape::no_middle_text), static_cast<int>(bench::Shape::mostly_shared_start),
+                    static_cast<int>(bench::Shape::no_shared_start), static_cast<int>(bench::Shape::a_runs),
+                    static_cast<int>(bench::Shape::prefix_chains)},
+                   {1'000'000, 10'000'000}})
+    ->ArgNames({"shape", "combinations"})
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A-Z order alone (sort_rows on the rows of a finished work) of G1 + a 300-byte fixed text + G2
+// against the same work without the fixed text, the two sorts timed one after the other in
+// each iteration, so that the ratio holds under a varying load. Held to a ratio of 2.
+void BM_SortMiddleTextRatio(benchmark::State& state) {
+    const auto combinations = static_cast<std::size_t>(state.range(0));
+    std::atomic<std::uint64_t> latest{1};
+    const CombineResult middle =
+        *generate_combinations(bench::shape_request(bench::Shape::middle_text, combinations, false, false), latest);
+    const CombineResult plain =
+        *generate_combinations(bench::shape_request(bench::Shape::no_middle_text, combinations, false, false), latest);
+    auto sort_ms = [&](const CombineResult& made) {
+        std::vector<ResultRow> rows = made.rows;
+        const auto start = std::chrono::steady_clock::now();
+        sort_rows(made.text, rows);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    double middle_ms = 0, plain_ms = 0;
+    for (auto _ : state) {
+        const double m = sort_ms(middle), p = sort_ms(plain);
+        middle_ms += m;
+        plain_ms += p;
+        state.SetIterationTime(m / 1000.0);
+    }
+    state.counters["middle_ms"] = middle_ms / static_cast<double>(state.iterations());
+    state.counters["no_middle_ms"] = plain_ms / static_cast<double>(state.iterations());
+    state.counters["ratio"] = middle_ms / plain_ms;
+}
+BENCHMARK(BM_SortMiddleTextRatio)
+    ->ArgName("combinations")
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The longest wait, over publishes spread across a whole run, from publishing a newer generation
+// to the engine returning without a result: ten publishes at 0%, 10%, ... 90% of the run's own
+// time (measured first), each a few milliseconds apart from the last run's. Held to 50 ms.
+void BM_GiveUpAnywhere(benchmark::State& state) {
+    const auto shape = static_cast<bench::Shape>(state.range(0));
+    const auto combinations = static_cast<std::size_t>(state.range(1));
+    const CombineRequest request = bench::shape_request(shape, combinations, true, true);
+    std::atomic<std::uint64_t> latest{request.generation};
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(generate_combinations(request, latest)->rows.size());
+    const double whole_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    double worst_ms = 0, worst_at_ms = 0;
+    int k = 0;
+    for (auto _ : state) {
+        const double at_ms = whole_ms * (k % 10) / 10.0 + 3.0 * (k / 10);
+        ++k;
+        std::atomic<std::uint64_t> newest{request.generation};
+        std::chrono::steady_clock::time_point ended;
+        std::thread runner([&] {
+            benchmark::DoNotOptimize(generate_combinations(request, newest).has_value());
+            ended = std::chrono::steady_clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(at_ms));
+        const auto published = std::chrono::steady_clock::now();
+        newest.store(request.generation + 1, std::memory_order_relaxed);
+        runner.join();
+        const double waited = std::max(0.0, std::chrono::duration<double, std::milli>(ended - published).count());
+        if (waited > worst_ms) {
+            worst_ms = waited;
+            worst_at_ms = at_ms;
+        }
+        state.SetIterationTime(waited / 1000.0);
+    }
+    state.counters["whole_ms"] = whole_ms;
+    state.counters["worst_ms"] = worst_ms;
+    state.counters["worst_at_ms"] = worst_at_ms;
+    state.SetLabel(bench::shape_name(shape));
+}
+BENCHMARK(BM_GiveUpAnywhere)
+    ->Args({static_cast<int>(bench::Shape::few_distinct), 10'000'000})
+    ->Args({static_cast<int>(bench::Shape::korean), 10'000'000})
+    ->Args({static_cast<int>(bench::Shape::prefix_chains), 1'000'000})
+    ->Args({static_cast<int>(bench::Shape::mostly_shared_start), 10'000'000})
+    ->Args({static_cast<int>(bench::Shape::a_runs), 10'000'000})
+    ->ArgNames({"shape", "combinations"})
+    ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -22,7 +22,6 @@ namespace {
 struct Stale {};
 
 constexpr std::uint64_t hash_multiplier = 0x517CC1B727220A95ull;
-constexpr unsigned shard_count = 64;
 
 inline std::uint64_t hash_step(std::uint64_t h, std::uint64_t w) { return (std::rotl(h, 5) ^ w) * hash_multiplier; }
 
@@ -169,30 +168,6 @@ std::uint64_t keyword_hash(std::string_view keyword) {
     return h;
 }
 
-std::vector<std::uint8_t> assign_dedup_shards(std::string_view text, std::span<const ResultRow> rows) {
-    std::vector<std::uint8_t> shards(rows.size());
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, rows.size(), 4096), [&](const auto& range) {
-        for (std::size_t i = range.begin(); i != range.end(); ++i)
-            shards[i] = static_cast<std::uint8_t>(keyword_hash(row_text(text, rows[i])) >> 58);
-    });
-    return shards;
-}
-
-std::vector<std::uint32_t> find_shard_duplicates(std::string_view text, std::span<const ResultRow> rows,
-                                                 std::span<const std::uint32_t> shard) {
-    std::vector<std::uint32_t> bits;
-    for (std::uint32_t row : shard) bits.push_back(probe_bits(keyword_hash(row_text(text, rows[row]))));
-    KeywordSlots storage;
-    std::vector<std::uint32_t> duplicates;
-    shard_duplicates(
-        text, rows, shard, [&](std::size_t i) { return bits[i]; }, [&](std::uint32_t r) { return rows[r].len; },
-        StopCheck{}, storage,
-        [&](std::uint32_t r, bool kept) {
-            if (!kept) duplicates.push_back(r);
-        });
-    return duplicates;
-}
-
 namespace {
 
 // Where the sharded de-duplication keeps each row's probe bits: in an array of their own.
@@ -241,7 +216,7 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
         check(stop);
         for (std::size_t i = range.begin(); i != range.end(); ++i) {
             const std::uint64_t h = keyword_hash(std::string_view(text.data() + rows[i].offset, rows[i].len));
-            shard_of[i] = static_cast<std::uint8_t>(h >> 58);
+            shard_of[i] = static_cast<std::uint8_t>(dedup_shard(h));
             bits.set(i, probe_bits(h));
         }
     });
@@ -251,7 +226,7 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
     // rows, then every block writes its piece of each list in parallel. Each of the 64 shards
     // is cut into sixteen parts by four more hash bits, so that a part's table stays in the
     // processor's cache; equal keywords still meet in one part, first occurrence first.
-    constexpr std::size_t parts = shard_count * 16;
+    constexpr std::size_t parts = dedup_shard_count * 16;
     auto part_of = [&](std::size_t i) { return std::size_t{shard_of[i]} << 4 | bits.bits_of(i) >> 28; };
     constexpr std::size_t block = 1 << 16;
     const std::size_t blocks = (n + block - 1) / block;
@@ -435,10 +410,9 @@ inline std::size_t agreeing_bytes(const char* a, const char* b, std::size_t cap)
 // Runs of leading bytes that every keyword of a range shares (a long fixed text or prefix, such
 // as a prompt template) are skipped in one pass over the text instead of eight bytes a pass.
 // Only when a few keys spread over the range share at least this much is the whole range read.
+// Small ranges too: a fixed text in the middle of a pattern is shared by the few keys of each
+// word before it, and eight bytes a pass would cost a count and a reload per eight bytes of it.
 constexpr std::size_t worth_a_scan = 16;
-// Smaller ranges go on eight bytes a pass: each pass is cheap, and the look at a few keys would
-// cost about as much as it saves.
-constexpr std::size_t run_scan_range = 1024;
 
 // How many bytes from `from` on every keyword of `items` has and shares with the first one.
 // `row(item)` gives an item's offset and length. A few keys spread over the range are looked at
@@ -629,7 +603,7 @@ struct RadixSort {
                 const unsigned same = differ == 0 ? 8 - digit : static_cast<unsigned>(std::countl_zero(differ)) / 8;
                 const std::size_t present = seen.shortest > pos ? seen.shortest - pos : 0;
                 const auto skip = std::max(1u, static_cast<unsigned>(std::min<std::size_t>(same, present)));
-                if (digit + skip == 8 && seen.shortest > pos + skip && n >= run_scan_range) {
+                if (digit + skip == 8 && seen.shortest > pos + skip) {
                     // They agree to the end of their chunks and all go on: the run may be long,
                     // so measure it in the text and load the chunks where it ends.
                     const std::size_t from = pos + skip;
@@ -694,6 +668,11 @@ struct RadixSort {
 constexpr std::size_t parallel_sort_threshold = 1 << 14;
 // Below about a million rows the 66,049 two-byte buckets of a split cost more than they save.
 constexpr std::size_t wide_split = 1 << 20;
+// Up to this many slots may be split apart one within another, each some three bytes further
+// into its keywords than the last; deeper, a slot's keys are made for all its rows at once.
+// Keywords that begin with runs of one byte of many lengths nest about one level per three
+// bytes of the longest run.
+constexpr unsigned max_split_nesting = 16;
 
 // A row as the sort's scratch holds it: a ResultRow's fields without the initialisers that would
 // write every byte of a fresh array before its first use.
@@ -759,9 +738,16 @@ struct FirstSplit {
 // it was read from given back.
 class RowSort {
 public:
-    RowSort(std::string_view text, std::span<ResultRow> rows, const StopCheck& stop)
-        : text_(text), rows_(rows), stop_(stop), sorter_{text, stop},
-          room_(std::max(rows.size() / 20, std::size_t{1} << 19)) {}
+    // The rows a group of slots may hold: a twentieth of the rows (keys and their scratch then
+    // take 2 bytes a row), and no fewer than half a million, below which groups get too small
+    // to keep the pool busy.
+    static std::size_t room_for(std::size_t rows) { return std::max(rows / 20, std::size_t{1} << 19); }
+
+    // `room`: see room_for; a slot split apart keeps the room of the whole sort. `nesting`: how
+    // many slots this one is split apart within.
+    RowSort(std::string_view text, std::span<ResultRow> rows, const StopCheck& stop, std::size_t room,
+            unsigned nesting = 0)
+        : text_(text), rows_(rows), stop_(stop), sorter_{text, stop}, room_(room), nesting_(nesting) {}
 
     // Sorts rows that all share their first `lead` bytes.
     void run(std::size_t lead) {
@@ -776,6 +762,11 @@ public:
                 const std::size_t base = split.start[first];
                 gather(split, first, first + 1,
                        [&](std::size_t i, const PlainRow& r) { rows_[base + i] = as_result_row(r); });
+                ++first;
+                continue;
+            }
+            if (split.size(first) > room_ && nesting_ < max_split_nesting) {
+                sort_apart(split, first);
                 ++first;
                 continue;
             }
@@ -825,6 +816,27 @@ private:
         }
         split.first_slot[count] = slot;
         return split;
+    }
+
+    // Sorts slot s, which holds more rows than a group of keys may (most keywords begin alike):
+    // its rows are put in their final place and sorted there as a sort of their own, split
+    // again after the bytes they all share, so that keys are never made for more rows than a
+    // group holds.
+    void sort_apart(const FirstSplit& split, std::size_t s) {
+        const std::size_t base = split.start[s];
+        gather(split, s, s + 1, [&](std::size_t i, const PlainRow& r) { rows_[base + i] = as_result_row(r); });
+        const std::span<ResultRow> rows = rows_.subspan(base, split.size(s));
+        // The keys of earlier groups are not needed again until the slot is done: held at every
+        // level of slots split apart, they would add up.
+        keys_ = {};
+        tmp_ = {};
+        capacity_ = 0;
+        // Every keyword of the slot has the split's bytes, and one more when the slot is a byte
+        // further.
+        std::size_t from = split.depth + split.width() + (split.kind[s] == FirstSplit::one_byte_further ? 1 : 0);
+        from += shared_run(
+            text_, std::span<const ResultRow>(rows), [](const ResultRow& r) { return r; }, from, stop_);
+        RowSort(text_, rows, stop_, room_, nesting_ + 1).run(from);
     }
 
     // Rows of piece p in slot s.
@@ -886,18 +898,24 @@ private:
     }
 
     // Hands `put(i, row)` every row of slots [first, last), i counted from the first slot's
-    // start, and gives back the spare's whole huge pages they were read from. Every earlier slot
-    // must have been gathered.
+    // start, and gives back the spare's whole huge pages they were read from, a piece at a time,
+    // so that a large slot's rows are not held twice at once. Every earlier slot must have been
+    // gathered.
     template <class Put>
     void gather(const FirstSplit& split, std::size_t first, std::size_t last, Put put) {
         const std::size_t base = split.start[first];
-        // The group's runs, one per piece and slot, cut so that large ones are shared out.
+        // The group's runs in one piece, one per slot, cut so that large ones are shared out.
         struct Run {
             std::size_t from, to, count;
         };
         std::vector<Run> runs;
         constexpr std::size_t most = 1 << 14;
+        constexpr std::size_t ahead = 16;
+        // Up to the last huge page boundary read past: the part before a piece's first boundary
+        // is given back too, breaking up one huge page a piece.
+        constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
         for (std::size_t p = 0; p < taken_.size(); ++p) {
+            runs.clear();
             for (std::size_t s = first; s < last; ++s) {
                 const std::size_t c = count(p, s);
                 for (std::size_t done = 0; done < c; done += most)
@@ -905,23 +923,18 @@ private:
                         {p * piece_ + taken_[p] + done, at_[p * slots_ + s] - base + done, std::min(most, c - done)});
                 taken_[p] += c;
             }
-        }
-        constexpr std::size_t ahead = 16;
-        tbb::parallel_for(std::size_t{0}, runs.size(), [&](std::size_t k) {
-            check(stop_);
-            const Run& run = runs[k];
-            const PlainRow* const from = spare_ + run.from;
-            for (std::size_t j = 0; j < run.count; ++j) {
-                // The rows are in slot order, no longer in the text's: fetch their keywords'
-                // bytes a few rows ahead.
-                if (j + ahead < run.count) __builtin_prefetch(text_.data() + from[j + ahead].offset + split.depth);
-                put(run.to + j, from[j]);
-            }
-        });
-        // Up to the last huge page boundary read past: the part before a piece's first boundary
-        // is given back too, breaking up one huge page a piece.
-        constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
-        for (std::size_t p = 0; p < taken_.size(); ++p) {
+            if (runs.empty()) continue;
+            tbb::parallel_for(std::size_t{0}, runs.size(), [&](std::size_t k) {
+                check(stop_);
+                const Run& run = runs[k];
+                const PlainRow* const from = spare_ + run.from;
+                for (std::size_t j = 0; j < run.count; ++j) {
+                    // The rows are in slot order, no longer in the text's: fetch their keywords'
+                    // bytes a few rows ahead.
+                    if (j + ahead < run.count) __builtin_prefetch(text_.data() + from[j + ahead].offset + split.depth);
+                    put(run.to + j, from[j]);
+                }
+            });
             const auto region = reinterpret_cast<std::uintptr_t>(spare_ + p * piece_);
             const std::uintptr_t end = (region + taken_[p] * sizeof(PlainRow)) & ~(huge - 1);
             if (end <= region + given_back_[p]) continue;
@@ -971,10 +984,8 @@ private:
     std::span<ResultRow> rows_;
     const StopCheck& stop_;
     const RadixSort sorter_;
-    // The rows a group of slots may hold: a twentieth of the rows (keys and their scratch then
-    // take 2 bytes a row), and no fewer than half a million, below which groups get too small
-    // to keep the pool busy.
-    const std::size_t room_;
+    const std::size_t room_;  // the rows a group of slots may hold
+    const unsigned nesting_;
     PlainRow* spare_ = nullptr;
     std::size_t slots_ = 0, piece_ = 0;
     std::vector<std::size_t> at_;          // [piece][slot]: where the piece's part of the slot goes
@@ -998,7 +1009,7 @@ bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCh
         // apart only after it: the run is measured once, and every split starts where it ends.
         const std::size_t lead = shared_run(
             text, std::span<const ResultRow>(rows), [](const ResultRow& r) { return r; }, 0, stop);
-        RowSort(text, rows, stop).run(lead);
+        RowSort(text, rows, stop, RowSort::room_for(n)).run(lead);
         return true;
     } catch (const Stale&) {
         return false;

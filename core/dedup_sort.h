@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -26,20 +25,20 @@ bool dedup_rows(std::string_view text, std::vector<ResultRow>& rows, const StopC
 // The multiply-rotate hash of a keyword's bytes (8-byte little-endian groups, then single bytes).
 std::uint64_t keyword_hash(std::string_view keyword);
 
-// The shard 0..63 of every row: the top six bits of its keyword hash.
-std::vector<std::uint8_t> assign_dedup_shards(std::string_view text, std::span<const ResultRow> rows);
+// De-duplication past the threshold searches the shards apart from each other, so equal keywords
+// must always land in one shard, and realistic keywords should spread evenly over all of them.
+inline constexpr unsigned dedup_shard_count = 64;
 
-// The indices (in `shard` order) of the rows whose keyword already occurred earlier in `shard`.
-std::vector<std::uint32_t> find_shard_duplicates(std::string_view text, std::span<const ResultRow> rows,
-                                                 std::span<const std::uint32_t> shard);
+// The shard 0..63 of a keyword with this hash: the hash's top six bits.
+inline unsigned dedup_shard(std::uint64_t hash) { return static_cast<unsigned>(hash >> 58); }
 
 // True when row a's keyword sorts before row b's: unsigned bytes, a prefix before the longer text.
 bool compare_rows(std::string_view text, const ResultRow& a, const ResultRow& b);
 
 // Stable A-Z sort of the rows. Returns false, the rows' contents lost, when `stop` reports the
 // request stale part-way. Beside the text and the rows it needs a few bytes a row (some 40 MB
-// at ten million rows): the rows' pages are given back while a copy of them is split, and
-// written again a group of buckets at a time.
+// at ten million rows, however many keywords begin alike): the rows' pages are given back while
+// a copy of them is split, and written again a group of buckets at a time.
 bool sort_rows(std::string_view text, std::vector<ResultRow>& rows, const StopCheck& stop = {});
 
 }  // namespace tvl

@@ -331,6 +331,16 @@ constexpr std::array<TranslationRow, more_translation_count> MORE_TRANSLATIONS =
      "Saved without {} values the text format cannot hold, such as '{}'. Save as JSON to keep everything.",
      "テキスト形式に入らない {}個 ('{}' など) を除いて保存しました。すべて残すには JSON で保存してください。",
      "已保存，但略去了文本格式无法保存的 {} 项 (如 '{}')。要全部保留，请保存为 JSON。"},
+    // A group card's two fields as assistive tools name them; the placeholder is the group's name.
+    {"{}, 그룹 이름", "{}, group name", "{}、グループ名", "{}，分组名称"},
+    {"{}, 키워드", "{}, keywords", "{}、キーワード", "{}，关键词"},
+    // The accent colours of the settings dialog, as assistive tools name the swatches.
+    {"파랑", "Blue", "青", "蓝色"},
+    {"초록", "Green", "緑", "绿色"},
+    {"보라", "Purple", "紫", "紫色"},
+    {"주황", "Orange", "オレンジ", "橙色"},
+    {"빨강", "Red", "赤", "红色"},
+    {"청록", "Teal", "青緑", "青绿色"},
 }};
 
 constexpr std::array<EnglishSingular, english_singular_count> ENGLISH_SINGULARS = {{

@@ -143,15 +143,6 @@ FileResult write_file_atomically(const fs::path& target, std::string_view bytes,
     return file.commit();
 }
 
-fs::path with_tmp_extension(const fs::path& path) {
-    const Native name = path.filename().native();
-    const auto dot = name.rfind(static_cast<Native::value_type>('.'));
-    Native renamed;
-    if (dot == Native::npos || dot == 0 || name == native_ascii("..")) renamed = name + native_ascii(".tmp");
-    else renamed = name.substr(0, dot) + native_ascii(".tmp");
-    return path.parent_path() / fs::path(renamed);
-}
-
 std::size_t remove_stale_temporaries(const fs::path& folder) {
     std::error_code ec;
     fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, ec);

@@ -90,11 +90,6 @@ private:
 FileResult write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
                                  const AtomicOptions& options = {});
 
-// The path with its file name's extension replaced by "tmp", or ".tmp" appended when the name
-// has none (a leading dot does not start an extension): work.json -> work.tmp,
-// .json -> .json.tmp, work -> work.tmp.
-std::filesystem::path with_tmp_extension(const std::filesystem::path& path);
-
 // Removes the hidden temporaries (".name.1a2b3c4d.tmp") in `folder` that no writer holds any
 // more: the ones a crash, a kill or a power cut left behind. A temporary that a running writer,
 // in this process or another, is still writing is left alone; so is anything else. Returns how

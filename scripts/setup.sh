@@ -9,14 +9,14 @@ packages=(
   libtbb-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev
-  qt6-tools-dev-tools qt6-translations-l10n qt6-qpa-plugins
+  qt6-translations-l10n qt6-qpa-plugins
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qt-labs-platform
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtqml-models
   libgl-dev libxkbcommon-dev
   fonts-noto-cjk
   unzip time dbus
-  xvfb xauth xdotool x11-xkb-utils python3-pyatspi at-spi2-core gir1.2-atspi-2.0
+  xvfb xdotool x11-xkb-utils python3-pyatspi at-spi2-core gir1.2-atspi-2.0
   ibus ibus-hangul
   g++-mingw-w64-x86-64-posix
 )

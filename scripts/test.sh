@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 #  0. the C++ sources checked against .clang-format;
-#  1. the full build and its test suites (ctest), the UI ones offscreen;
+#  1. the full build, qmllint over the QML (only the warnings scripts/qmllint-allowed.txt lists
+#     with their reasons may stay) and the test suites (ctest), the UI ones offscreen;
 #  2. the Qt-free libraries again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #  3. the file-reader fuzz targets for a bounded time each (clang/libFuzzer).
 # Compiler warnings fail the build. The job count is TAVOLIN_JOBS, by default the number of
@@ -18,6 +19,8 @@ bash scripts/format.sh --check
 
 echo "== build and test"
 bash scripts/build.sh -DTAVOLIN_WERROR=ON
+echo "== qmllint: no warning beyond those listed with their reasons"
+bash scripts/qmllint.sh
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== Qt-free libraries under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -56,11 +56,33 @@ void apply_item_state(QAccessible::State& state, QObject* object) {
     if (!item->isEnabled()) {
         state.disabled = true;
         state.focusable = false;
+        // A control faded out while it cannot act (the only pattern's delete button) keeps its
+        // place and stays in the tree: it reads as there, just not enabled. Qt counts an item
+        // of no opacity as invisible and gives it no rectangle, so off screen too; whether it is
+        // clipped away is asked below.
+        if (item->isVisible() && qFuzzyIsNull(item->opacity()) && item->width() > 0 && item->height() > 0) {
+            state.invisible = false;
+            state.offscreen = false;
+        }
     }
     if (clipped_out(item)) {
         state.invisible = true;
         state.offscreen = true;
+    } else if (under_modal_layer(item)) {
+        state.offscreen = true;
     }
+}
+
+bool under_modal_layer(const QQuickItem* item) {
+    QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window) return false;
+    const auto* layer = window->property(modal_layer_property).value<QQuickItem*>();
+    if (!layer || !layer->isVisible() || layer == item || layer->isAncestorOf(item) || item->isAncestorOf(layer))
+        return false;
+    // Popups lie in the window's overlay, above every dialog.
+    for (const QQuickItem* p = item; p != nullptr; p = p->parentItem())
+        if (p->inherits("QQuickOverlay")) return false;
+    return true;
 }
 
 QRect item_box_on_screen(const QQuickItem* item, const QRectF& box, QWindow* window) {

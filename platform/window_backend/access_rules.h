@@ -23,8 +23,15 @@ QPoint to_logical(const QPoint& point, QWindow* window);
 // that clip it, in the bridge's pixels; `qt_rect` (Qt's own answer) for what is no item.
 QRect item_screen_rect(QObject* object, const QRect& qt_rect, QWindow* window);
 // What Qt Quick leaves out of an item's state: a disabled item reads as disabled and cannot take
-// the focus; an item wholly clipped away reads as invisible and off screen.
+// the focus (faded out, it still reads as visible); an item wholly clipped away reads as invisible and off screen; an item under the
+// window's modal layer reads as off screen.
 void apply_item_state(QAccessible::State& state, QObject* object);
+
+// The window property that names the item covering the rest of the window while a dialog is
+// open (null otherwise). Everything outside it, and outside the popups above it, lies under it.
+inline constexpr char modal_layer_property[] = "modal_layer";
+// Whether the window's modal layer covers the item.
+bool under_modal_layer(const QQuickItem* item);
 // A box in an item's own coordinates to a screen rectangle in the bridge's pixels; empty for an
 // empty box or an item not in a window.
 QRect item_box_on_screen(const QQuickItem* item, const QRectF& box, QWindow* window);

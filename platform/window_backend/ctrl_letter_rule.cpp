@@ -22,9 +22,4 @@ QString apply_ctrl_letter_rule(const QString& text, char16_t position_letter, Qt
     return out;
 }
 
-QString normalize_shortcut_text(const QString& text, int key, Qt::KeyboardModifiers modifiers) {
-    const char16_t letter = key >= Qt::Key_A && key <= Qt::Key_Z ? char16_t(u'a' + (key - Qt::Key_A)) : 0;
-    return apply_ctrl_letter_rule(text, letter, modifiers);
-}
-
 }  // namespace tvl

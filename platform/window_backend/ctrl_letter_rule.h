@@ -13,8 +13,4 @@ namespace tvl {
 // Anything else is returned unchanged.
 QString apply_ctrl_letter_rule(const QString& text, char16_t position_letter, Qt::KeyboardModifiers modifiers);
 
-// The same rule with the letter position taken from a Qt key code (Qt::Key_A..Qt::Key_Z); for
-// callers without a scan code.
-QString normalize_shortcut_text(const QString& text, int key, Qt::KeyboardModifiers modifiers);
-
 }  // namespace tvl

@@ -3,8 +3,11 @@
 // one line to tvl_keys.log in the temporary folder.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QString>
+
+#include <deque>
 
 class QKeyEvent;
 class QWindow;
@@ -24,14 +27,34 @@ void log_key_event(const QKeyEvent& event);
 // set_up_main_window. An application event filter, so that it sees each key before any other
 // filter can take it: the application runs the filter installed last first, so it must be made
 // after every other application filter that takes keys.
-class KeyLogFilter final : public QObject {
+//
+// Qt's platform layer hands some presses to the input method and never on to the window: on X11
+// a dead key's press and the press that completes the accent. The filter therefore also notes the
+// window's key events as the X server sends them; a noted press that the window never receives
+// is logged once the next key of the window arrives (the dead key's own release, as a rule),
+// with the text the input method composed from it.
+class KeyLogFilter final : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit KeyLogFilter(QWindow& window);
     ~KeyLogFilter() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
 private:
+    struct NativeKey {
+        bool press = false;
+        quint32 code = 0;
+        quint64 time = 0;
+        QString composed;  // the text an input method committed on this press
+    };
+    void log_unreceived_before(const QKeyEvent& received);
+
     QWindow& window_;
+    std::deque<NativeKey> sent_;  // the X server's key events the window has not received yet
 };
+
+// The log line of a press that the window never received: the logical key is read from `like`
+// (a received event of the same key, or null), the text is what the input method composed.
+QString unreceived_press_line(quint32 native_scan_code, const QString& composed, const QKeyEvent* like);
 
 }  // namespace tvl

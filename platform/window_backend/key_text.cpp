@@ -217,9 +217,40 @@ QString physical_key_name(quint32 native_scan_code) {
     return QStringLiteral("Unidentified(0x%1)").arg(QString::number(native_scan_code, 16));
 }
 
+namespace {
+
+// The accent a dead key puts on the next letter, in its spacing form; 0 for the rarer ones.
+char16_t dead_key_accent(int key) {
+    switch (key) {
+        case Qt::Key_Dead_Grave: return u'`';
+        case Qt::Key_Dead_Acute: return u'\u00B4';
+        case Qt::Key_Dead_Circumflex: return u'^';
+        case Qt::Key_Dead_Tilde: return u'~';
+        case Qt::Key_Dead_Macron: return u'\u00AF';
+        case Qt::Key_Dead_Breve: return u'\u02D8';
+        case Qt::Key_Dead_Abovedot: return u'\u02D9';
+        case Qt::Key_Dead_Diaeresis: return u'\u00A8';
+        case Qt::Key_Dead_Abovering: return u'\u02DA';
+        case Qt::Key_Dead_Doubleacute: return u'\u02DD';
+        case Qt::Key_Dead_Caron: return u'\u02C7';
+        case Qt::Key_Dead_Cedilla: return u'\u00B8';
+        case Qt::Key_Dead_Ogonek: return u'\u02DB';
+        default: return 0;
+    }
+}
+
+bool is_dead_key(int key) { return key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay; }
+
+}  // namespace
+
 QString logical_key_name(const QKeyEvent& event) {
     const int key = event.key();
     if (const Named* n = named(key)) return QStringLiteral("Named(%1)").arg(from_latin1(n->name));
+    if (is_dead_key(key)) {
+        const char16_t accent = dead_key_accent(key);
+        return accent != 0 ? QStringLiteral("Dead(%1)").arg(quoted_key_text(QString(QChar(accent))))
+                           : QStringLiteral("Dead(None)");
+    }
     if (is_function_key(key)) return QStringLiteral("Named(F%1)").arg(key - Qt::Key_F1 + 1);
     switch (key) {
         case Qt::Key_Shift: return QStringLiteral("Named(Shift)");

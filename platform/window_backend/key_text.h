@@ -25,7 +25,8 @@ char16_t physical_letter(quint32 native_scan_code);
 QString physical_key_name(quint32 native_scan_code);
 
 // The logical key as the key log writes it: Named(<W3C key name>) for a named key,
-// Character("<text>") for a character key, Unidentified(0x..) otherwise.
+// Character("<text>") for a character key, Dead("<accent>") (or Dead(None)) for a dead key,
+// Unidentified(0x..) otherwise.
 QString logical_key_name(const QKeyEvent& event);
 
 // The text of the key: a named key's code (Escape U+001B, Return U+000A, F5 U+F708 ...), else the

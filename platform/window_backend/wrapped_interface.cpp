@@ -21,7 +21,10 @@ WrappedInterface::~WrappedInterface() {
 QAccessibleInterface* WrappedInterface::childAt(int x, int y) const {
     for (int i = childCount() - 1; i >= 0; --i) {
         QAccessibleInterface* c = child(i);
-        if (!c || c->state().invisible || !c->rect().contains(x, y)) continue;
+        if (!c) continue;
+        // Nothing hidden or covered (under a dialog's backdrop) is hit.
+        const QAccessible::State state = c->state();
+        if (state.invisible || state.offscreen || !c->rect().contains(x, y)) continue;
         QAccessibleInterface* deeper = c->childAt(x, y);
         return deeper ? deeper : c;
     }

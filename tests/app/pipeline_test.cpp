@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
+#include <functional>
 
 #include "app/qt_text.h"
 #include "core/work_rules.h"
@@ -269,6 +270,61 @@ private slots:
         h.app().search_changed("banj");
         QVERIFY(h.settle());
         QCOMPARE(h.results(), QStringList{"banjo"});
+    }
+
+    // Clearing a search shows the whole result kept from before it at once; anything that changed
+    // the work meanwhile makes it be computed anew, so a kept result never shows a stale work.
+    void a_cleared_search_shows_the_kept_result_until_the_work_changes() {
+        HarnessOptions options;
+        options.gated_engine = true;
+        Harness h(options);
+        h.gate->open();
+        QVERIFY(h.settle());
+        const int first = h.app().groups().rows()[0].id;
+        set_group_text(h.app(), first, "apple\nbanana");
+        h.app().delete_group(h.app().groups().rows()[2].id);
+        h.app().delete_group(h.app().groups().rows()[1].id);
+        QVERIFY(h.settle());
+        const QStringList whole{"apple", "banana"};
+        QCOMPARE(h.results(), whole);
+
+        struct Step {
+            const char* what;
+            std::function<void()> action;
+            QStringList shown;
+            bool computed;
+        };
+        const std::vector<Step> steps{
+            {"search set", [&] { h.app().search_changed("ban"); }, {"banana"}, true},
+            {"search cleared", [&] { h.app().search_changed(""); }, whole, false},
+            {"search set again", [&] { h.app().search_changed("app"); }, {"apple"}, true},
+            {"typed while searching",
+             [&] { h.app().group_text_changed(first, 12, 0, "\ncherry", 12, 0); },
+             {"apple"},
+             true},
+            {"search cleared after the edit", [&] { h.app().search_changed(""); }, {"apple", "banana", "cherry"}, true},
+            {"search set after the edit", [&] { h.app().search_changed("err"); }, {"cherry"}, true},
+            {"an option changed while searching",
+             [&] {
+                 h.app().set_prefix("x ");
+                 h.app().options_changed();
+             },
+             {"x cherry"},
+             true},
+            {"search cleared after the option",
+             [&] { h.app().search_changed(""); },
+             {"x apple", "x banana", "x cherry"},
+             true},
+            {"search set once more", [&] { h.app().search_changed("x b"); }, {"x banana"}, true},
+            {"and cleared", [&] { h.app().search_changed(""); }, {"x apple", "x banana", "x cherry"}, false},
+        };
+        for (const Step& step : steps) {
+            const int before = h.gate->entered();
+            step.action();
+            QVERIFY2(h.settle(), step.what);
+            QVERIFY2(h.results() == step.shown, step.what);
+            QVERIFY2((h.gate->entered() > before) == step.computed, step.what);
+        }
     }
 
     void an_edit_arms_the_autosave_which_saves_once() {

@@ -91,19 +91,27 @@ TEST(DedupRows, StopsWhenStale) {
     EXPECT_EQ(f.rows.size(), 1u);
 }
 
-TEST(DedupShards, EqualKeywordsShareAShardAndTheEmptyOneIsInShardZero) {
-    Fixture f({"", "가나다", "abcdefghij", "가나다", "abcdefghij"});
-    auto shards = assign_dedup_shards(f.text, f.rows);
-    ASSERT_EQ(shards.size(), 5u);
-    EXPECT_EQ(shards[0], 0);
-    EXPECT_EQ(shards[1], shards[3]);
-    EXPECT_EQ(shards[2], shards[4]);
-    for (auto s : shards) EXPECT_LT(s, 64);
+TEST(DedupShards, RealisticKeywordsSpreadEvenlyOverEveryShard) {
+    // The shards are searched side by side: a rule that leaves some empty or sends some past the
+    // last one would still find every repeat, only slower, or write out of bounds.
     EXPECT_EQ(keyword_hash(""), 0u);
     EXPECT_EQ(keyword_hash("a"), 0x61 * 0x517CC1B727220A95ull);
-
-    std::vector<std::uint32_t> shard{4, 1, 2, 3, 0};
-    EXPECT_EQ(find_shard_duplicates(f.text, f.rows, shard), (std::vector<std::uint32_t>{2, 3}));
+    EXPECT_EQ(dedup_shard(keyword_hash("")), 0u);
+    const std::string starts[] = {"서울 맛집 ", "best ", "", "부산 이사 업체 견적 "};
+    for (const std::string& start : starts) {
+        std::vector<int> per_shard(dedup_shard_count, 0);
+        constexpr int keywords = 64'000;
+        for (int i = 0; i < keywords; ++i) {
+            const unsigned shard = dedup_shard(keyword_hash(start + std::to_string(i)));
+            ASSERT_LT(shard, dedup_shard_count) << start << i;
+            ++per_shard[shard];
+        }
+        const int mean = keywords / static_cast<int>(dedup_shard_count);
+        for (unsigned s = 0; s < dedup_shard_count; ++s) {
+            EXPECT_GT(per_shard[s], mean * 3 / 4) << "shard " << s << " after \"" << start << "\"";
+            EXPECT_LT(per_shard[s], mean * 5 / 4) << "shard " << s << " after \"" << start << "\"";
+        }
+    }
 }
 
 TEST(CompareRows, ByteOrderShorterFirst) {
@@ -350,6 +358,68 @@ TEST(SortRows, SlotsPastTheKeysRoomAgreeWithAPlainStableSort) {
             } else {
                 for (int n = 1 + static_cast<int>(rng() % 4); n > 0; --n) w += static_cast<char>(rng() % 256);
             }
+            words.push_back(w);
+        }
+        Fixture f(words);
+        expect_plain_stable_order(f, c.what);
+    }
+}
+
+TEST(SortRows, AFixedTextInTheMiddleOfSmallRangesAgreesWithAPlainStableSort) {
+    // A group word, a long fixed text, then one of fewer than 1,024 words: each group word's
+    // keys form a small range that shares the whole text. Some keywords stop inside the text,
+    // some differ from it at one byte, and the text starts at every offset within eight bytes.
+    std::mt19937 rng(83);
+    const std::string middle = " 광고 문구: " + std::string(300, 'm');
+    Words words;
+    for (int g = 0; g < 120; ++g) {
+        const std::string head = std::string(static_cast<std::size_t>(g % 9), 'h') + std::to_string(g);
+        for (int k = 0; k < 700; ++k) {
+            std::string w = head;
+            const int roll = static_cast<int>(rng() % 100);
+            if (roll == 0) {
+                w += middle.substr(0, rng() % middle.size());
+            } else {
+                w += middle;
+                if (roll == 1) w[head.size() + rng() % middle.size()] = static_cast<char>(rng() % 256);
+                w += std::to_string(rng() % 900);
+            }
+            words.push_back(w);
+        }
+    }
+    Fixture f(words);
+    expect_plain_stable_order(f, "fixed text in the middle");
+}
+
+TEST(SortRows, MostlySharedStartsPastTheKeysRoomAgreeWithAPlainStableSort) {
+    // Past the rows a group of keys may hold, nearly all keywords begin alike: with one shared
+    // text, and with runs of one byte of many lengths, so that large buckets are split again
+    // one within another (and, past the deepest, sorted with keys for all their rows). Keywords
+    // that are the shared text alone, stop inside it, or hold high bytes right after it too.
+    struct Case {
+        const char* what;
+        std::size_t longest_run;  // 0: the shared start is "서울 맛집 "
+    } cases[] = {{"99% share one start", 0}, {"runs of a up to 20", 20}, {"runs of a up to 64", 64}};
+    const std::string start = "서울 맛집 ";
+    for (const Case& c : cases) {
+        std::mt19937 rng(97);
+        Words words;
+        for (std::size_t i = 0; i < 1'100'000; ++i) {
+            const int roll = static_cast<int>(rng() % 1000);
+            std::string w;
+            if (c.longest_run > 0) {
+                w = std::string(1 + rng() % c.longest_run, 'a');
+                if (roll < 5) w += '\xFF';
+            } else if (roll < 10) {
+                w = std::to_string(rng() % 1000);
+            } else if (roll < 13) {
+                w = start.substr(0, rng() % (start.size() + 1));
+                if (roll == 12) w += '\xF0';
+                w = roll == 10 ? start : w;
+            } else {
+                w = start;
+            }
+            if (roll % 3 != 0) w += ' ' + std::to_string(rng() % 3'000);
             words.push_back(w);
         }
         Fixture f(words);

@@ -294,19 +294,6 @@ TEST(AtomicFile, CommitWithoutOpenFails) {
     EXPECT_FALSE(file.write("x").ok());
 }
 
-TEST(WithTmpExtension, ReplacesOrAppendsTheExtension) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"work.json", "work.tmp"},
-        {"archive.old.json", "archive.old.tmp"},
-        {"work", "work.tmp"},
-        {".json", ".json.tmp"},
-        {"autosave.json", "autosave.tmp"},
-        {"dir.d/work", "dir.d/work.tmp"},
-        {"a/settings.json", "a/settings.tmp"},
-    };
-    for (const auto& [in, out] : cases) EXPECT_EQ(with_tmp_extension(in), fs::path(out)) << in;
-}
-
 TEST(ReadWholeFile, ReadsBytesAndRefusesFolders) {
     TempFolder dir;
     write_file(dir / "f", std::string("a\0b\r\n", 5));

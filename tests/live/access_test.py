@@ -89,8 +89,8 @@ class Crowded(live.LiveTestCase):
         self.assertGreater(hidden_plus, 0)
         # The last group cards lie beyond the groups' strip: not showing, and nothing of them is
         # reported over the controls beside the strip.
-        hidden = [n for n in self.s.all(role="text") if n.name == "Group 8"]
-        self.assertTrue(hidden)
+        hidden = [n for n in self.s.all(role="text") if n.name in ("Group 8, group name", "Group 8, keywords")]
+        self.assertEqual(len(hidden), 2, [n.name for n in self.s.all(role="text")])
         self.assertTrue(all("showing" not in n.states() for n in hidden), [n.states() for n in hidden])
 
     def test_every_showing_button_is_where_a_click_lands(self):
@@ -184,6 +184,180 @@ class Announced(live.LiveTestCase):
         self.assertTrue(live.wait_until(lambda: "expanded" in choice.states(), 3), choice.states())
         self.assertEqual(choice.name, before)
         self.s.key("Escape")
+
+
+# The roles of what a user works; none of them may read showing under a dialog's backdrop.
+CONTROL_ROLES = ("push button", "toggle button", "check box", "text", "page tab", "combo box", "list item", "list")
+
+
+def inside(node, ancestor):
+    acc = node.acc
+    for _ in range(60):
+        if acc is None:
+            return False
+        if acc == ancestor.acc:
+            return True
+        acc = acc.parent
+    return False
+
+
+class Dialogs(live.LiveTestCase):
+    """The settings, about and example dialogs as a screen reader meets them."""
+
+    def setUp(self):
+        super().setUp()
+        self.s.open_example()
+        self.assertTrue(live.wait_until(lambda: self.s.exists(name="Results", role="list"), 10))
+
+    def showing(self, where=lambda n: True, **kw):
+        return self.s.find(where=lambda n: "showing" in n.states() and where(n), **kw)
+
+    def test_each_dialog_holds_its_controls_and_covers_the_window(self):
+        def open_settings():
+            self.s.key("ctrl+comma")
+
+        def press(name):
+            return lambda: self.s.click_node(self.s.find(name=name, role="push button"))
+
+        dialogs = [
+            ("Settings", open_settings, [("Close", "push button"), ("Autosave", "check box"), ("Dark", "page tab")]),
+            ("About", press("About"), [("Close", "push button"), ("Program page · updates", "push button")]),
+            ("Start from an example", press("Examples"), [("Close", "push button"), (live.EXAMPLE, "push button")]),
+        ]
+        for title, opener, controls in dialogs:
+            with self.subTest(dialog=title):
+                search = self.s.find(name="Search results", role="text")
+                self.s.click_node(search)
+                self.assertTrue(live.wait_until(search.focused, 5))
+                opener()
+                dialog = self.showing(name=title, role="dialog")
+                for name, role in controls:
+                    control = self.showing(name=name, role=role)
+                    self.assertTrue(inside(control, dialog), "%s %r lies outside the dialog" % (role, name))
+                # The field below gives the focus up to the dialog while it is open.
+                self.assertTrue(live.wait_until(dialog.focused, 5), dialog.states())
+                self.assertFalse(search.focused(), search.states())
+                outside = [n for n in self.s.all(where=lambda n: n.role in CONTROL_ROLES and "showing" in n.states())
+                           if not inside(n, dialog)]
+                self.assertEqual(outside, [], "controls under the backdrop read showing")
+                # Ctrl+F does not pull the focus under the backdrop.
+                self.s.key("ctrl+f")
+                self.assertTrue(dialog.focused(), dialog.states())
+                self.assertFalse(search.focused(), search.states())
+                self.s.key("Escape")
+                self.assertTrue(live.wait_until(lambda: not self.s.exists(name=title, role="dialog"), 5))
+                # Closed, the dialog gives the focus back to the field, which shows again.
+                self.assertTrue(live.wait_until(search.focused, 5), search.states())
+                self.assertIn("showing", self.s.find(name="Copy format", role="push button").states())
+
+    def test_accent_swatches_are_named_buttons_that_check(self):
+        self.s.key("ctrl+comma")
+        dialog = self.showing(name="Settings", role="dialog")
+        names = ["Blue", "Green", "Purple", "Orange", "Red", "Teal"]
+        swatches = [self.showing(name=name, where=lambda n: n.role in ("push button", "toggle button"))
+                    for name in names]
+        for swatch in swatches:
+            self.assertTrue(inside(swatch, dialog), swatch)
+        self.assertEqual([n.name for n in swatches if n.checked()], ["Blue"])
+        actions = swatches[3].acc.queryAction()
+        press = next(i for i in range(actions.nActions) if actions.getName(i) == "Press")
+        actions.doAction(press)
+        self.assertTrue(live.wait_until(lambda: [n.name for n in swatches if n.checked()] == ["Orange"], 5),
+                        [(n.name, n.states()) for n in swatches])
+
+
+class Differences(live.LiveTestCase):
+    """Smaller things a screen reader heard wrong: events, names and states."""
+
+    def setUp(self):
+        super().setUp()
+        self.s.open_example()
+        self.assertTrue(live.wait_until(lambda: self.s.exists(name="Results", role="list"), 10))
+
+    def test_closing_a_menu_announces_where_the_keys_go_again(self):
+        # Opened from the keyboard: its opener holds the keys and is announced again.
+        name_field = next(n for n in self.s.all(role="text", where=lambda n: "showing" in n.states())
+                          if n.text() == "City")
+        self.s.click_node(name_field)
+        self.s.key("Tab")
+        self.assertTrue(self.s.wait_focused(lambda n: n.name == "City menu"))
+        self.s.key("space")
+        self.assertTrue(live.wait_until(lambda: self.s.exists(name="Rename", where=lambda n: "showing" in n.states()), 5))
+        # Opened with the pointer while a field holds the keys: the field is announced again.
+        search = self.s.find(name="Search results", role="text")
+        cases = [(lambda: None, ("push button", "City menu"), "Rename"),
+                 (lambda: (self.s.click_node(search), self.s.click_node(self.s.find(name="Export", role="push button"))),
+                  ("text", "Search results"), "CSV file (.csv)")]
+        for opener, expected, entry in cases:
+            with self.subTest(expected=expected):
+                opener()
+                self.assertTrue(live.wait_until(lambda: self.s.exists(name=entry, where=lambda n: "showing" in n.states()), 5))
+                events = FocusEvents()
+                self.addCleanup(events.close)
+                self.s.key("Down")
+                self.assertTrue(events.wait_for(1), events.gained)
+                self.assertEqual(events.gained[-1][0], "push button")
+                self.s.key("Escape")
+                self.assertTrue(live.wait_until(lambda: not self.s.exists(name=entry, where=lambda n: "showing" in n.states()), 5))
+                self.assertTrue(events.wait_for(2), events.gained)
+                self.assertEqual(events.gained[-1], expected)
+
+    def test_the_separator_list_announces_each_entry_and_the_box_after(self):
+        choice = self.s.find(role="combo box")
+        self.s.click_node(choice)
+        self.assertTrue(live.wait_until(lambda: "expanded" in choice.states(), 5))
+        events = FocusEvents()
+        self.addCleanup(events.close)
+        self.s.key("Down")
+        self.assertTrue(events.wait_for(1), events.gained)
+        self.assertEqual(events.gained[-1], ("list item", "None"))
+        item = self.s.find(name="None", role="list item")
+        self.assertIn("selected", item.states())
+        self.s.key("Down")
+        self.assertTrue(events.wait_for(2), events.gained)
+        self.assertEqual(events.gained[-1], ("list item", "Comma ,"))
+        self.s.key("Escape")
+        self.assertTrue(live.wait_until(lambda: "collapsed" in choice.states(), 5))
+        self.assertTrue(events.wait_for(3), events.gained)
+        self.assertEqual(events.gained[-1][0], "combo box")
+
+    def test_one_escape_closes_one_thing_over_the_separator_list(self):
+        choice = self.s.find(role="combo box")
+        before = choice.name
+        settings_open = lambda: self.s.exists(name="Autosave", role="check box")
+        self.s.click_node(choice)
+        self.assertTrue(live.wait_until(lambda: "expanded" in choice.states(), 5))
+        self.s.key("ctrl+comma")
+        self.assertTrue(live.wait_until(settings_open, 5))
+        # The dialog takes the keyboard, and a drop-down list closes when its box loses it: the
+        # list does not stay open over the dialog's backdrop.
+        self.assertTrue(live.wait_until(lambda: "collapsed" in choice.states(), 5), choice.states())
+        self.s.key("Escape")
+        self.assertTrue(live.wait_until(lambda: not settings_open(), 5))
+        self.assertTrue(live.wait_until(choice.focused, 5), choice.states())
+        self.assertIn("collapsed", choice.states())
+        self.assertEqual(choice.name, before)
+        # Without a dialog, Escape closes the list it opened from the keyboard.
+        self.s.key("alt+Down")
+        self.assertTrue(live.wait_until(lambda: "expanded" in choice.states(), 5))
+        self.s.key("Escape")
+        self.assertTrue(live.wait_until(lambda: "collapsed" in choice.states(), 5))
+        self.assertEqual(choice.name, before)
+
+    def test_a_cards_two_fields_say_which_they_are(self):
+        texts = self.s.all(role="text", where=lambda n: "showing" in n.states())
+        name_field = next(n for n in texts if n.text() == "City")
+        keywords = next(n for n in texts if n.text().startswith("New York"))
+        self.assertEqual(name_field.name, "City, group name")
+        self.assertEqual(keywords.name, "City, keywords")
+
+    def test_a_disabled_button_reads_visible_but_not_enabled(self):
+        delete = self.s.find(name="Delete pattern 1", role="push button")
+        states = delete.states()
+        self.assertIn("showing", states)
+        self.assertIn("visible", states)
+        self.assertNotIn("enabled", states)
+        self.assertNotIn("sensitive", states)
 
 
 if __name__ == "__main__":

@@ -34,8 +34,8 @@ class SteadyTyping(live.LiveTestCase):
         typed = ""
         for round_ in range(3):
             with self.subTest(round=round_):
+                self.assertBecomes(lambda: self.editor().text(), typed, msg="the start did not bring back the saved text")
                 editor = self.editor()
-                self.assertEqual(editor.text(), typed, "the start did not bring back the saved text")
                 self.s.click_node(editor)
                 self.s.key("ctrl+End")
                 # Typing goes on without the pause the automatic save's delay waits for.

@@ -26,7 +26,7 @@ class Base(live.LiveTestCase):
 
     def cities(self):
         area = self.areas()[0]
-        self.assertEqual(area.text(), live.CITIES)
+        self.assertBecomes(area.text, live.CITIES)
         return area, area.acc.queryText()
 
     def counts(self):
@@ -55,22 +55,23 @@ class Keyboard(Base):
         self.assertTrue(live.wait_until(lambda: self.combinations() == "270", 2))
         # A held Backspace repeats and its run undoes as one step; redo brings it back.
         self.s.hold("BackSpace", 1.5)
+        self.assertTrue(self.s.keys_taken())  # every repeat of the held key
         shortened = area.text()
         self.assertLess(len(shortened), len(live.CITIES + "\nMiami") - 2)
         self.s.key("ctrl+z")
-        self.assertEqual(area.text(), live.CITIES + "\nMiami")
+        self.assertBecomes(area.text, live.CITIES + "\nMiami")
         self.s.key("ctrl+shift+z")
-        self.assertEqual(area.text(), shortened)
+        self.assertBecomes(area.text, shortened)
         self.s.key("ctrl+z", "ctrl+z", "ctrl+z")
-        self.assertEqual(area.text(), live.CITIES)
+        self.assertBecomes(area.text, live.CITIES)
         self.assertTrue(live.wait_until(lambda: self.counts()[0] == "8", 2))
         # Word and line keys.
         self.s.key("ctrl+Home", "ctrl+Right", "shift+End")
-        self.assertEqual(self.selection(text), (4, 8))
+        self.assertBecomes(lambda: self.selection(text), (4, 8))
         self.s.key("ctrl+BackSpace")
-        self.assertEqual(area.text()[:6], "New \nL")
+        self.assertBecomes(lambda: area.text()[:6], "New \nL")
         self.s.key("ctrl+z", "ctrl+a")
-        self.assertEqual(self.selection(text), (0, len(live.CITIES)))
+        self.assertBecomes(lambda: self.selection(text), (0, len(live.CITIES)))
         # The window's shortcuts still reach it; the text stays as it was.
         before = self.dedup()
         self.s.key("ctrl+d")
@@ -78,7 +79,7 @@ class Keyboard(Base):
         self.assertEqual(area.text(), live.CITIES)
         # Tab leaves the area without typing a TAB; Shift+Tab comes back.
         self.s.key("Tab")
-        self.assertFalse(area.focused())
+        self.assertBecomes(area.focused, False)
         self.s.key("shift+Tab")
         self.assertTrue(live.wait_until(area.focused, 2))
         self.assertEqual(area.text(), live.CITIES)
@@ -95,7 +96,7 @@ class Keyboard(Base):
         self.s.key("ctrl+v")
         self.assertTrue(live.wait_until(lambda: self.group_count() == 5, 5), self.group_count())
         self.assertTrue(live.wait_until(lambda: self.areas()[0].focused(), 3), "the pasted card lost the keyboard")
-        self.assertTrue(self.areas()[0].text().startswith(live.CITIES + "\nKeyword\n"), self.areas()[0].text()[:200])
+        self.assertBecomes(lambda: self.areas()[0].text()[:len(live.CITIES) + 9], live.CITIES + "\nKeyword\n")
         self.s.key("ctrl+z")
         self.assertTrue(live.wait_until(lambda: self.group_count() == 3, 5), self.group_count())
         self.assertTrue(live.wait_until(lambda: self.areas()[0].text() == live.CITIES + "\n", 3))
@@ -120,13 +121,15 @@ class ScreenReader(Base):
         def listen(event):
             heard.append((event.type, event.detail1, event.detail2, str(event.any_data)))
 
-        def pump(seconds=0.4):
-            end = time.monotonic() + seconds
+        def pump_until(done):
+            """Takes in the events heard until done() holds."""
             context = GLib.MainContext.default()
-            while time.monotonic() < end:
+
+            def step():
                 while context.iteration(False):
                     pass
-                time.sleep(0.02)
+                return done()
+            self.assertTrue(live.wait_until(step, 10), heard)
 
         area, text = self.cities()
         for kind in ("object:text-changed", "object:text-caret-moved", "object:state-changed:focused"):
@@ -134,16 +137,18 @@ class ScreenReader(Base):
         self.addCleanup(pyatspi.Registry.deregisterEventListener, listen, "object:text-changed")
         self.s.click_node(area)
         self.s.key("ctrl+End")
-        pump()
-        self.assertIn(("object:state-changed:focused", 1, 0), [h[:3] for h in heard])
-        self.assertEqual(text.caretOffset, len(live.CITIES))
+        pump_until(lambda: ("object:state-changed:focused", 1, 0) in [h[:3] for h in heard])
+        self.assertBecomes(lambda: text.caretOffset, len(live.CITIES))
         heard.clear()
         self.s.type("x")
-        pump()
-        changes = [h for h in heard if h[0].startswith("object:text-changed")]
-        self.assertEqual(changes, [("object:text-changed:insert", len(live.CITIES), 1, "x")])
-        self.assertIn(("object:text-caret-moved", len(live.CITIES) + 1), [h[:2] for h in heard])
         self.s.key("BackSpace")
+        # The Backspace's removal is heard after everything the "x" made.
+        pump_until(lambda: any(h[0] == "object:text-changed:delete" for h in heard))
+        changes = [h for h in heard if h[0].startswith("object:text-changed")]
+        self.assertEqual(changes[:-1], [("object:text-changed:insert", len(live.CITIES), 1, "x")])
+        self.assertEqual(changes[-1][:3], ("object:text-changed:delete", len(live.CITIES), 1))
+        self.assertIn(("object:text-caret-moved", len(live.CITIES) + 1), [h[:2] for h in heard])
+        self.assertBecomes(area.text, live.CITIES)
         # Where things are: the boxes of characters, and the character under a point.
         x, y, w, h = text.getCharacterExtents(10, pyatspi.DESKTOP_COORDS)
         ax, ay, aw, ah = area.extents()
@@ -163,14 +168,14 @@ class ScreenReader(Base):
         self.assertTrue(live.wait_until(lambda: self.counts()[0] == "9", 2))
         self.assertTrue(editable.deleteText(0, 6))
         self.assertTrue(editable.setTextContents("Seoul\nBusan"))
-        pump()
+        pump_until(lambda: ("object:text-changed:insert", "Seoul\nBusan") in [(h[0], h[3]) for h in heard])
         self.assertEqual(area.text(), "Seoul\nBusan")
         self.assertTrue(live.wait_until(lambda: self.counts()[0] == "2", 2))
         inserts = [h for h in heard if h[0] == "object:text-changed:insert"]
         self.assertEqual([h[3] for h in inserts], ["Miami\n", "Seoul\nBusan"])
         self.s.click_node(area)
         self.s.key("ctrl+z")
-        self.assertEqual(area.text(), live.CITIES)
+        self.assertBecomes(area.text, live.CITIES)
 
 
 class Mouse(Base):
@@ -184,8 +189,8 @@ class Mouse(Base):
 
         x, y = at(12)
         self.s.click(x, y)
-        self.assertEqual(text.caretOffset, 12)
-        self.assertTrue(area.focused())
+        self.assertBecomes(lambda: text.caretOffset, 12)
+        self.assertBecomes(area.focused, True)
         # A double click on a word's last letter takes the word; a third press the line.
         x, y = at(11, right_half=True)
         self.s.xdo("mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
@@ -203,7 +208,7 @@ class Mouse(Base):
         self.s.xdo("keydown", "shift")
         self.s.click(*at(21))
         self.s.xdo("keyup", "shift")
-        self.assertEqual(self.selection(text), (4, 21))
+        self.assertBecomes(lambda: self.selection(text), (4, 21))
         # The right-click menu: Cut, Copy, Paste, Select All (native, chosen by keys).
         text.setSelection(0, 4, 8)
 
@@ -234,14 +239,14 @@ class Mouse(Base):
         self.s.xdo("click", "--repeat", "5", "--delay", "30", "5")
         self.assertTrue(live.wait_until(lambda: other.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)[1] < top - 100, 5))
         self.s.type("Q")
-        self.assertEqual(other.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)[1], top)
+        self.assertBecomes(lambda: other.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)[1], top)
         # The X11 primary selection: a double click chooses "Chicago", the middle button pastes it.
         x, y = at(23)
         self.s.xdo("mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
         self.assertTrue(live.wait_until(lambda: self.selection(text) == (21, 28), 5), self.selection(text))
         ax, ay, aw, ah = area.extents()
         self.s.click(ax + aw // 2, ay + ah - 30, button=2)
-        self.assertEqual(area.text(), live.CITIES + "YorkChicago")
+        self.assertBecomes(area.text, live.CITIES + "YorkChicago")
 
 
 class Languages(Base):
@@ -254,24 +259,24 @@ class Languages(Base):
         self.s.type("日本語")
         self.s.key("Return")
         self.s.type("中文关键词")
-        self.assertEqual(area.text(), "서울 맛집\n日本語\n中文关键词")
+        self.assertBecomes(area.text, "서울 맛집\n日本語\n中文关键词")
         self.s.key("ctrl+Home", "ctrl+shift+Right")
-        self.assertEqual(text.getText(*self.selection(text)), "서울 ")  # to the next word, as Qt's text areas
+        self.assertBecomes(lambda: text.getText(*self.selection(text)), "서울 ")  # to the next word, as Qt's text areas
         self.s.setxkbmap("ru")
         self.s.focus_window()
         self.s.key("ctrl+End", "Return")
         self.s.type("привет")
-        self.assertEqual(area.text().split("\n")[-1], "привет")
+        self.assertBecomes(lambda: area.text().split("\n")[-1], "привет")
         # Ctrl+letter shortcuts answer to the Latin letter of the key.
         self.s.key("ctrl+z")
-        self.assertEqual(area.text(), "서울 맛집\n日本語\n中文关键词\n")
+        self.assertBecomes(area.text, "서울 맛집\n日本語\n中文关键词\n")
         before = self.dedup()
         self.s.key("ctrl+d")
         self.assertTrue(live.wait_until(lambda: self.dedup() != before, 2))
         self.s.key("ctrl+a", "ctrl+c", "ctrl+End", "ctrl+v")
-        self.assertEqual(area.text(), "서울 맛집\n日本語\n中文关键词\n" * 2)
+        self.assertBecomes(area.text, "서울 맛집\n日本語\n中文关键词\n" * 2)
         self.s.key("ctrl+a", "ctrl+x")
-        self.assertEqual(area.text(), "")
+        self.assertBecomes(area.text, "")
         self.s.setxkbmap("us")
 
 
@@ -317,7 +322,7 @@ class RightToLeft(Base):
         # the space and the letters up to there in reading order, and Delete takes just those.
         self.assertTrue(text.setCaretOffset(mixed + 3))
         self.s.key("shift+Right")
-        self.assertEqual(self.selection(text), (mixed + 3, mixed + 8))
+        self.assertBecomes(lambda: self.selection(text), (mixed + 3, mixed + 8))
         self.s.key("Delete")
         self.assertTrue(live.wait_until(lambda: area.text().split("\n")[2] == "abcا xyz", 2), area.text())
 
@@ -328,7 +333,8 @@ class LikeQtsTextArea(Base):
     def test_selections_keys_menu_and_names(self):
         import pyatspi
         area, text = self.cities()
-        self.assertEqual(area.name, "City")  # the group's name tells the editors apart
+        # The group's name tells the editors apart, and the words after it the card's two fields.
+        self.assertEqual(area.name, "City, keywords")
         services = self.areas()[1]
         services.acc.queryEditableText().setTextContents("s")
         sx, sy, sw, sh = services.extents()
@@ -339,7 +345,7 @@ class LikeQtsTextArea(Base):
         # Keyboard selections become the primary selection, which the middle button pastes.
         self.s.click_node(area)
         self.s.key("ctrl+Home", "shift+End")
-        self.assertEqual(self.selection(text), (0, 8))
+        self.assertBecomes(lambda: self.selection(text), (0, 8))
         middle_click_into_services()
         self.assertTrue(live.wait_until(lambda: services.text() == "sNew York", 5), services.text())
         self.s.click_node(area)
@@ -349,9 +355,9 @@ class LikeQtsTextArea(Base):
         # Shift+Down on the last line selects to its end; after Ctrl+A, Down leaves the selection.
         self.s.click_node(area)
         self.s.key("ctrl+End", "Left", "Left", "shift+Down")
-        self.assertEqual(self.selection(text), (len(live.CITIES) - 2, len(live.CITIES)))
+        self.assertBecomes(lambda: self.selection(text), (len(live.CITIES) - 2, len(live.CITIES)))
         self.s.key("ctrl+a", "Down")
-        self.assertEqual(self.selection(text), (0, len(live.CITIES)))
+        self.assertBecomes(lambda: self.selection(text), (0, len(live.CITIES)))
         # Ctrl+U deletes nothing.
         self.s.key("ctrl+End", "ctrl+u")
         self.assertEqual(area.text(), live.CITIES)
@@ -366,7 +372,7 @@ class LikeQtsTextArea(Base):
         self.s.key("Down", "Return")  # Cut
         self.assertTrue(live.wait_until(lambda: area.text() == "", 5), area.text())
         self.s.key("ctrl+z")
-        self.assertEqual(area.text(), live.CITIES)
+        self.assertBecomes(area.text, live.CITIES)
         # Text an assistive tool sets takes line breaks for CR, as a paste does.
         editable = area.acc.queryEditableText()
         self.assertTrue(editable.setTextContents("keyword.com\r\u6771\u4eac \u30e9\u30fc\u30e1\u30f3\r\nx"))
@@ -384,7 +390,7 @@ class LikeQtsTextArea(Base):
         double_click(13)
         self.assertTrue(live.wait_until(lambda: self.selection(text) == (12, 14), 5), self.selection(text))
         self.s.type("z")
-        self.assertEqual(area.text(), "keyword.com\nz \u30e9\u30fc\u30e1\u30f3\nx")
+        self.assertBecomes(area.text, "keyword.com\nz \u30e9\u30fc\u30e1\u30f3\nx")
 
 
 class KoreanInputMethod(Base):
@@ -484,7 +490,7 @@ class HugeGroup(Base):
         self.s.key("ctrl+o")
         self.s.answer_file_dialog(path)
         self.assertTrue(live.wait_until(lambda: self.s.exists(name="City menu", role="push button"), 10))
-        self.assertEqual(self.areas()[0].text(), "\n".join(lines) + "끝")
+        self.assertBecomes(lambda: self.areas()[0].text(), "\n".join(lines) + "끝", 10)
 
 
 if __name__ == "__main__":

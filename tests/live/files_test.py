@@ -57,13 +57,13 @@ class RoundTrips(Base):
                 self.open_example()
                 self.s.key("ctrl+shift+s")
                 self.s.answer_file_dialog(os.path.join(out, name))
-                self.assertTrue(os.path.exists(os.path.join(out, name)))
+                self.assertTrue(live.wait_until(lambda: os.path.exists(os.path.join(out, name)), 5))
                 self.s.key("ctrl+n")
                 self.assertTrue(live.wait_until(lambda: not self.showing("City menu", "push button"), 3))
                 self.s.key("ctrl+o")
                 self.s.answer_file_dialog(os.path.join(out, name))
                 self.assertTrue(live.wait_until(lambda: self.showing("City menu", "push button"), 3))
-                self.assertEqual(self.group_texts(), saved)
+                self.assertBecomes(self.group_texts, saved)
 
 
 class Imports(Base):
@@ -89,10 +89,10 @@ class Imports(Base):
                 f.write(data)
         self.import_file(os.path.join(folder, "regions.csv"))
         self.assertTrue(live.wait_until(lambda: self.showing("Imported 2 groups from 'regions.csv'"), 5))
-        self.assertEqual(self.group_texts()[:2], ["서울", "인테리어"])
+        self.assertBecomes(lambda: self.group_texts()[:2], ["서울", "인테리어"])
         self.import_file(os.path.join(folder, "unicode.txt"))
         self.assertTrue(live.wait_until(lambda: self.showing("Imported 2 groups from 'unicode.txt'"), 5))
-        self.assertEqual(self.group_texts()[3:5], ["부산", "대구"])
+        self.assertBecomes(lambda: self.group_texts()[3:5], ["부산", "대구"])
         before = self.group_texts()
         self.import_file(os.path.join(folder, "bytes.txt"))
         self.assertTrue(live.wait_until(

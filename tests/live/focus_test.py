@@ -99,7 +99,7 @@ class Panels(Base):
 class PasteFromEditor(Base):
     def test_ctrl_shift_v_keeps_the_editor_and_its_caret(self):
         area = self.areas()[0]
-        self.assertEqual(area.text(), live.CITIES)
+        self.assertBecomes(area.text, live.CITIES)
         text = area.acc.queryText()
         self.s.click_node(area)
         self.assertTrue(live.wait_until(area.focused, 2))
@@ -111,7 +111,7 @@ class PasteFromEditor(Base):
         self.s.key("ctrl+shift+v")
         self.assertTrue(live.wait_until(lambda: self.group_count() == groups + 1, 5))
         self.assertTrue(live.wait_until(area.focused, 2))
-        self.assertEqual(text.caretOffset, 12)
+        self.assertBecomes(lambda: text.caretOffset, 12)
         self.s.type("Q")
         self.assertTrue(live.wait_until(lambda: area.text() == live.CITIES[:12] + "Q" + live.CITIES[12:], 3))
 
@@ -168,7 +168,7 @@ class Pointer(Base):
         self.s.click(x + w - 3, y + 2)
         self.assertTrue(live.wait_until(lambda: self.s.all(
             role="push button", where=lambda n: (n.name or "").startswith("Restore")), 5))
-        self.assertNotIn(kept, [r.name for r in rows()])
+        self.assertBecomes(lambda: kept in [r.name for r in rows()], False)
 
 
 if __name__ == "__main__":

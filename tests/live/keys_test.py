@@ -143,7 +143,7 @@ class HeldKeys(Base):
     def test_held_new_work_keeps_the_example_for_undo(self):
         self.open_example()
         self.s.hold("ctrl+n", 1.2)
-        self.assertFalse(self.showing("City menu", "push button"))
+        self.assertBecomes(lambda: self.showing("City menu", "push button"), False)
         self.s.click_node(self.s.find(name="Undo"))
         self.assertTrue(live.wait_until(lambda: self.showing("City menu", "push button"), 3),
                         "undo after a held Ctrl+N did not bring the example back")
@@ -153,13 +153,12 @@ class HeldKeys(Base):
         self.s.key("ctrl+shift+c")
         before = self.group_count()
         self.s.hold("ctrl+shift+v", 1.2)
-        live.wait_until(lambda: self.group_count() > before, 2)
-        time.sleep(0.5)
-        self.assertEqual(self.group_count(), before + 1)
+        self.assertTrue(self.s.keys_taken())  # every repeat of the held keys
+        self.assertBecomes(self.group_count, before + 1)
 
     def test_held_settings_key_opens_once_and_escape_closes(self):
         self.s.hold("ctrl+comma", 1.0)
-        self.assertTrue(self.settings_open())
+        self.assertTrue(live.wait_until(self.settings_open, 2))
         self.s.key("Escape")
         self.assertTrue(live.wait_until(lambda: not self.settings_open(), 2))
 
@@ -185,6 +184,20 @@ class ShortcutsInInputs(Base):
                 self.assertTrue(self.flips_dedup("ctrl+d"))
                 self.assertEqual(node.text(), before)
 
+    def test_menu_key_and_shift_f10_open_the_text_menu(self):
+        self.open_example()
+        for which in INPUTS:
+            for keys in ("Menu", "shift+F10"):
+                with self.subTest(input=which, keys=keys):
+                    node = self.focus_field(which)
+                    before = node.text()
+                    self.s.key(keys)
+                    self.assertTrue(live.wait_until(self.s.other_windows, 5), "no menu opened")
+                    self.s.key("Escape")
+                    self.assertTrue(live.wait_until(lambda: not self.s.other_windows(), 5), "the menu stayed open")
+                    self.s.focus_window()
+                    self.assertEqual(node.text(), before)
+
     def test_table_keys_leave_the_text_alone(self):
         # Keys whose effect stays inside the window; each must leave the input's text unchanged.
         cases = [("ctrl+d", None), ("ctrl+shift+d", None), ("ctrl+Return", None), ("F5", None),
@@ -197,6 +210,7 @@ class ShortcutsInInputs(Base):
                     self.s.key("Home")
                     before = node.text()
                     self.s.key(keys)
+                    self.assertTrue(self.s.keys_taken())
                     self.assertEqual(node.text(), before)
                     if effect == "settings":
                         self.assertTrue(live.wait_until(self.settings_open, 2))
@@ -221,8 +235,10 @@ class DialogBlocksInput(Base):
         self.s.click(x, y + 100, button=3)
         self.assertEqual(self.s.other_windows(), windows, "a context menu opened under the dialog")
         self.s.key("ctrl+v")
+        self.assertTrue(self.s.keys_taken())
         self.assertTrue(self.settings_open())
-        self.assertEqual(self.field("keywords").text(), before)
+        # Read from the node found before: under the backdrop it no longer reads as showing.
+        self.assertEqual(area.text(), before)
         self.s.key("Escape")
         self.assertTrue(live.wait_until(lambda: not self.settings_open(), 2))
 
@@ -233,6 +249,7 @@ class DialogBlocksInput(Base):
             self.s.key("Tab")
             self.s.key("space")
         self.s.key("Return")
+        self.assertTrue(self.s.keys_taken())
         self.assertFalse(self.settings_open())
         self.assertEqual(self.s.other_windows(), [])
         self.s.key("Escape")
@@ -257,7 +274,7 @@ class Layouts(Base):
         self.open_example()
         self.assertFalse(self.flips_dedup("ctrl+alt+d"))
         self.s.key("ctrl+alt+s")
-        time.sleep(0.5)
+        self.assertTrue(self.s.keys_taken())
         self.assertEqual(self.s.other_windows(), [])
 
     def test_key_log_forms(self):
@@ -276,6 +293,24 @@ class Layouts(Base):
         log = "\n".join(self.s.keylog())
         for e in expected:
             self.assertIn(e, log)
+
+    def test_dead_keys_and_the_letters_they_accent_are_logged(self):
+        self.open_example()
+        search = self.field("search")
+        self.s.click_node(search)
+        self.s.setxkbmap("us", "intl")
+        self.s.clear_keylog()
+        self.s.key("dead_acute", "e")
+        self.assertTrue(live.wait_until(lambda: search.text() == "\u00e9", 10), search.text())
+        expected = ['Pressed logical=Dead("\u00b4") physical=Code(Quote) text=absent -> ""',
+                    'Released logical=Dead("\u00b4") physical=Code(Quote)',
+                    'Pressed logical=Character("\u00e9") physical=Code(KeyE) text="\u00e9" -> "\u00e9"',
+                    'Released logical=Character("e") physical=Code(KeyE)']
+        live.wait_until(lambda: len(self.s.keylog()) >= 4, 10)
+        log = self.s.keylog()
+        for line, start in zip(log, expected):
+            self.assertTrue(line.startswith(start), log)
+        self.assertEqual(len(log), 4, log)
 
 
 class Shortcuts(Base):

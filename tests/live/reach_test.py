@@ -91,7 +91,8 @@ class Toggles(Base):
         chip = self.s.find(name="Sort A–Z", role="check box")
         before = chip.checked()
         self.s.hold("space", 1.2)
-        self.assertNotEqual(chip.checked(), before)
+        self.assertTrue(self.s.keys_taken())  # every repeat of the held key
+        self.assertBecomes(lambda: chip.checked() != before, True)
 
 
 class ResultsList(Base):
@@ -126,7 +127,7 @@ class Names(Base):
         self.s.type(keyword)
         self.assertTrue(live.wait_until(lambda: len(self.s.all(role="list item")) == 1, 20),
                         [n.name for n in self.s.all(role="list item")])
-        self.assertEqual(self.s.all(role="list item")[0].name, keyword)
+        self.assertBecomes(lambda: self.s.all(role="list item")[0].name, keyword)
         self.assertFalse(self.s.exists(role="list item", name=""))
 
     def test_popups_are_named(self):
@@ -160,7 +161,7 @@ class AssistiveActions(Base):
         self.assertIn("ShowMenu", names)
         actions.doAction(names.index("ShowMenu"))
         self.assertTrue(live.wait_until(lambda: "expanded" in choice.states(), 2))
-        self.assertTrue(self.s.exists(name="Separator", role="dialog"))
+        self.assertTrue(live.wait_until(lambda: self.s.exists(name="Separator", role="dialog"), 2))
         self.s.key("Escape")
 
     def test_copy_says_disabled_without_results(self):

@@ -353,6 +353,15 @@ class Session:
         x_keys.bind(self.display, set(text) - set("\n\t"))
         self.xdo("type", "--delay", "40", text)
 
+    def keys_taken(self, timeout=10.0):
+        """Waits until the program has taken in every key sent before; false on timeout. A Shift
+        press and release, which change nothing, reach the key log after them (needs the key log,
+        which start() turns on)."""
+        seen = len(self.keylog())
+        self.xdo("key", "shift")
+        return wait_until(lambda: any(line.startswith("Released logical=Named(Shift)")
+                                      for line in self.keylog()[seen:]), timeout)
+
     def hold(self, combo, seconds, settle=0.4):
         """Holds a key combination (the X server auto-repeats the last key) for `seconds`."""
         self.xdo("keydown", combo)
@@ -372,9 +381,10 @@ class Session:
     def sync(self, settle=0.0):
         """Lets the program take in what was just sent before the caller reads its state.
 
-        xdotool has returned once the X server queued the events for the program; a call that the
-        program answers on its main thread is then served after those events, however busy the
-        machine is. The short settle remains for what the events start (an animation, a popup)."""
+        xdotool has returned once the X server queued the events for the program, but the program
+        may answer a reading before it takes them in: a check of what the keys change waits for
+        that state (LiveTestCase.assertBecomes, keys_taken). The short settle remains for what the
+        events start (an animation, a popup)."""
         time.sleep(settle)
         try:
             window = self.root().acc.getChildAtIndex(0)
@@ -392,8 +402,9 @@ class Session:
         """Clicks the empty state's card of that example; the caller waits for what it needs of it."""
         self.click_node(self.find(name=name, role="push button"))
 
-    def setxkbmap(self, layout):
-        subprocess.run(["setxkbmap", "-display", self.display, layout], env=self.env, check=True)
+    def setxkbmap(self, layout, variant=None):
+        args = ["setxkbmap", "-display", self.display, layout] + (["-variant", variant] if variant else [])
+        subprocess.run(args, env=self.env, check=True)
         time.sleep(0.2)
 
     def screenshot(self, path):
@@ -540,6 +551,23 @@ class LiveTestCase(unittest.TestCase):
             self.s = session
             self.addCleanup(session.close)
             return
+
+    def assertBecomes(self, read, expected, timeout=5.0, msg=None):
+        """Waits until read() gives `expected` and judges that reading; fails with the last value
+        read when it did not within `timeout` (a bound for a busy machine, not a pause). Every
+        check of what an action changes waits so: the program may serve a reading before the
+        keys sent ahead of it."""
+        last = []
+
+        def matches():
+            try:
+                value = read()
+            except Exception as error:  # a node that went away while read: look again
+                value = error
+            last[:] = [value]
+            return value == expected
+        if not wait_until(matches, timeout=timeout):
+            self.assertEqual(last[0], expected, msg)
 
     def tearDown(self):
         if not self.s.alive():

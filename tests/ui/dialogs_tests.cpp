@@ -542,15 +542,29 @@ private slots:
         QVERIFY(access(ui.item(QStringLiteral("themeChoiceOption2")))->state().selected);
         QVERIFY(!access(ui.item(QStringLiteral("themeChoiceOption1")))->state().selected);
 
+        // The accent swatches: buttons named by their colour, checked while chosen.
+        QAccessibleInterface* green = access(ui.item(QStringLiteral("accentSwatch1")));
+        QCOMPARE(green->role(), QAccessible::Button);
+        QCOMPARE(green->text(QAccessible::Name), QStringLiteral("초록"));
+        QVERIFY(green->state().checkable);
+        QVERIFY(!green->state().checked);
+        QVERIFY(press_action(ui.item(QStringLiteral("accentSwatch1"))));
+        QCOMPARE(ui.app().accent(), 1);
+        QVERIFY(access(ui.item(QStringLiteral("accentSwatch1")))->state().checked);
+        QVERIFY(!access(ui.item(QStringLiteral("accentSwatch0")))->state().checked);
+
         QAccessibleInterface* heading = access(ui.item(QStringLiteral("shortcutsTitle")));
         QCOMPARE(heading->role(), QAccessible::StaticText);
         QCOMPARE(heading->text(QAccessible::Name), QStringLiteral("단축키"));
 
-        // Tab never lands in a dialog.
+        // The dialog itself holds the keyboard, and Tab never lands on one of its controls.
+        QQuickItem* panel = ui.item(QStringLiteral("settingsPanel"));
+        QCOMPARE(ui.window()->activeFocusItem(), panel);
+        QCOMPARE(access(panel)->role(), QAccessible::Dialog);
+        QCOMPARE(access(panel)->text(QAccessible::Name), QStringLiteral("설정"));
         for (int i = 0; i < 40; ++i) {
             ui.press(Qt::Key_Tab);
-            QQuickItem* focused = ui.window()->activeFocusItem();
-            QVERIFY(!focused || !ui.item(QStringLiteral("settingsDialog"))->isAncestorOf(focused));
+            QCOMPARE(ui.window()->activeFocusItem(), panel);
         }
         QVERIFY(press_action(ui.item(QStringLiteral("settingsCloseButton"))));
         QVERIFY(!is_open(ui, "settings_open"));

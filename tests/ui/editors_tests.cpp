@@ -503,7 +503,8 @@ private slots:
         QCOMPARE(app().patterns().count(), 1);
         QAccessibleInterface* a = access(del);
         QVERIFY(a);
-        QVERIFY(a && a->state().invisible);
+        // Faded out, it keeps its place: assistive tools read it there, just not enabled.
+        QVERIFY(a && !a->state().invisible && a->state().disabled);
         QVERIFY(press(a));
         QCOMPARE(app().patterns().count(), 1);
 

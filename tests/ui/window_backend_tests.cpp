@@ -32,29 +32,34 @@ private slots:
         QFile::remove(log_path());
     }
 
+    // The rule as the key router applies it: the letter is the key's position on a US layout
+    // (read from its scan code), or none for a key that holds no letter there.
     void ctrl_letter_rule_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("key");
+        QTest::addColumn<QChar>("position");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("expected");
         const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier;
-        QTest::newRow("input method, empty text") << "" << int(Qt::Key_S) << ctrl << "s";
-        QTest::newRow("input method, Hangul text") << QStringLiteral("ㄴ") << int(Qt::Key_S) << ctrl << "s";
-        QTest::newRow("Caps Lock") << "S" << int(Qt::Key_S) << ctrl << "s";
-        QTest::newRow("Caps Lock with Shift") << "S" << int(Qt::Key_S) << (ctrl | shift) << "S";
-        QTest::newRow("digit") << "1" << int(Qt::Key_1) << ctrl << "1";
+        const QChar none(u'\0');
+        QTest::newRow("input method, empty text") << "" << QChar(u's') << ctrl << "s";
+        QTest::newRow("input method, Hangul text") << QStringLiteral("ㄴ") << QChar(u's') << ctrl << "s";
+        QTest::newRow("Caps Lock") << "S" << QChar(u's') << ctrl << "s";
+        QTest::newRow("Caps Lock with Shift") << "S" << QChar(u's') << (ctrl | shift) << "S";
+        QTest::newRow("digit") << "1" << none << ctrl << "1";
         QTest::newRow("AltGr keeps its text")
-            << QStringLiteral("€") << int(Qt::Key_E) << (ctrl | alt) << QStringLiteral("€");
-        QTest::newRow("function key") << "" << int(Qt::Key_F5) << ctrl << "";
-        QTest::newRow("no Control") << QStringLiteral("ㄴ") << int(Qt::Key_S) << 0 << QStringLiteral("ㄴ");
-        QTest::newRow("Ctrl+Alt without text") << "" << int(Qt::Key_S) << (ctrl | alt) << "";
+            << QStringLiteral("€") << QChar(u'e') << (ctrl | alt) << QStringLiteral("€");
+        QTest::newRow("function key") << "" << none << ctrl << "";
+        QTest::newRow("Hangul text on a key without a letter")
+            << QStringLiteral("ㄴ") << none << ctrl << QStringLiteral("ㄴ");
+        QTest::newRow("no Control") << QStringLiteral("ㄴ") << QChar(u's') << 0 << QStringLiteral("ㄴ");
+        QTest::newRow("Ctrl+Alt without text") << "" << QChar(u's') << (ctrl | alt) << "";
     }
     void ctrl_letter_rule() {
         QFETCH(QString, text);
-        QFETCH(int, key);
+        QFETCH(QChar, position);
         QFETCH(int, modifiers);
         QFETCH(QString, expected);
-        QCOMPARE(tvl::normalize_shortcut_text(text, key, Qt::KeyboardModifiers(modifiers)), expected);
+        QCOMPARE(tvl::apply_ctrl_letter_rule(text, position.unicode(), Qt::KeyboardModifiers(modifiers)), expected);
     }
 
     void log_line_reports_the_shortcut_text() {
@@ -108,6 +113,11 @@ private slots:
         QTest::newRow("Linefeed")
             << 0 << 0 << "\n"
             << 0u << "Pressed logical=Unidentified(0x0) physical=Unidentified(0x0) text=\"\\n\" -> \"\\n\"\n";
+        QTest::newRow("dead acute")
+            << int(Qt::Key_Dead_Acute) << 0 << "" << 48u
+            << QStringLiteral("Pressed logical=Dead(\"\u00B4\") physical=Code(Quote) text=absent -> \"\"\n");
+        QTest::newRow("a rarer dead key") << int(Qt::Key_Dead_Hook) << 0 << "" << 48u
+                                          << "Pressed logical=Dead(None) physical=Code(Quote) text=absent -> \"\"\n";
         QTest::newRow("unknown position")
             << int(Qt::Key_A) << 0 << "a" << 300u
             << "Pressed logical=Character(\"a\") physical=Unidentified(0x12c) text=\"a\" -> \"a\"\n";
@@ -120,6 +130,20 @@ private slots:
         QFETCH(QString, expected);
         const QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), scan, 0, 0, text);
         QCOMPARE(tvl::key_log_line(press), expected);
+    }
+
+    // A press the input method took (a dead key, the letter it accents) is logged from the X
+    // server's note: the key it was from a later event of the same key, the text the input method
+    // composed from it.
+    void unreceived_presses() {
+        const QKeyEvent dead_release(QEvent::KeyRelease, Qt::Key_Dead_Acute, Qt::NoModifier, 48, 0, 0, QString());
+        QCOMPARE(tvl::unreceived_press_line(48, QString(), &dead_release),
+                 QStringLiteral("Pressed logical=Dead(\"\u00B4\") physical=Code(Quote) text=absent -> \"\"\n"));
+        QCOMPARE(tvl::unreceived_press_line(26, QStringLiteral("\u00E9"), nullptr),
+                 QStringLiteral(
+                     "Pressed logical=Character(\"\u00E9\") physical=Code(KeyE) text=\"\u00E9\" -> \"\u00E9\"\n"));
+        QCOMPARE(tvl::unreceived_press_line(26, QString(), nullptr),
+                 QStringLiteral("Pressed logical=Unidentified(None) physical=Code(KeyE) text=absent -> \"\"\n"));
     }
 
     void the_window_logs_keys_only_while_asked() {

@@ -1,7 +1,6 @@
 import QtQuick
 import Tavolin
 import Tavolin.Backend
-import "../globals/placeholders.js" as Placeholders
 
 // The about overlay: the logo, name, version and freeware line, what the program does, who made
 // it, links to the maker's site and the program's page, and the font credit. The links open in
@@ -24,7 +23,7 @@ DialogFrame {
             width: 64
             height: 64
             source: "qrc:/tavolin/logo.png"
-            sourceSize: Qt.size(128, 128)
+            sourceSize { width: 128; height: 128 }
             fillMode: Image.PreserveAspectFit
             smooth: true
             mipmap: true

@@ -16,6 +16,11 @@ Item {
 
     signal close_requested()
 
+    // Takes the keyboard focus for the dialog itself, none of its controls: assistive tools then
+    // follow the dialog, and the control under the backdrop stops reading and drawing as focused.
+    // When the dialog goes, the window's key router hands the focus back to that control.
+    function take_focus() { panel.forceActiveFocus(Qt.OtherFocusReason) }
+
     Rectangle {
         objectName: frame.name + "Backdrop"
         anchors.fill: parent
@@ -43,6 +48,12 @@ Item {
         color: Theme.panel
         border.width: 1
         border.color: Theme.border
+
+        // Assistive tools read the panel as the dialog, named by its title, with its controls
+        // inside it.
+        Accessible.role: Accessible.Dialog
+        Accessible.name: frame.title
+        Accessible.focusable: true
 
         // Clicks on the panel that hit no control stop here.
         MouseArea {

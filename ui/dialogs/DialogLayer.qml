@@ -4,7 +4,7 @@ import Tavolin.Backend
 
 // The window's three dialogs, each built afresh while its flag on `host` is true and dropped when
 // the flag clears: the example picker, the settings dialog, the about dialog (drawn in this
-// order, so the about dialog lies on top).
+// order, so the about dialog lies on top). Each takes the keyboard focus for itself once built.
 Item {
     id: dialogs
 
@@ -14,6 +14,7 @@ Item {
     Loader {
         objectName: "examplePickerLoader"
         anchors.fill: parent
+        onLoaded: item.take_focus()
         active: dialogs.host !== null && dialogs.host.examples_open
         sourceComponent: ExamplePicker {
             onClose_requested: dialogs.host.examples_open = false
@@ -28,6 +29,7 @@ Item {
     Loader {
         objectName: "settingsDialogLoader"
         anchors.fill: parent
+        onLoaded: item.take_focus()
         active: dialogs.host !== null && dialogs.host.settings_open
         sourceComponent: SettingsDialog {
             onClose_requested: dialogs.host.settings_open = false
@@ -37,6 +39,7 @@ Item {
     Loader {
         objectName: "aboutDialogLoader"
         anchors.fill: parent
+        onLoaded: item.take_focus()
         active: dialogs.host !== null && dialogs.host.about_open
         sourceComponent: AboutDialog {
             onClose_requested: dialogs.host.about_open = false

@@ -13,6 +13,9 @@ DialogFrame {
     title: qsTr("설정")
     content_width: 476
 
+    // The accents' names, in the order of Theme.accent_choices.
+    readonly property var accent_names: [qsTr("파랑"), qsTr("초록"), qsTr("보라"), qsTr("주황"), qsTr("빨강"), qsTr("청록")]
+
     // The eight shortcuts the window's key handling offers, in two columns of four rows.
     readonly property var shortcut_keys: ["Ctrl+Shift+C", "Ctrl+S", "Ctrl+Shift+V", "Ctrl+Shift+S",
                                           "Ctrl+F", "Ctrl+O", "Ctrl+D", "Ctrl+N"]
@@ -69,6 +72,7 @@ DialogFrame {
                         objectName: "accentSwatch" + index
                         x: index * (26 + 8)
                         colour: modelData
+                        colour_name: dialog.accent_names[index] || ""
                         chosen: index === Theme.accent_index
                         onPicked: {
                             App.accent = index

@@ -177,13 +177,13 @@ Item {
             function onContentXChanged() { scrolledLately.restart() }
         }
 
-        SidewaysWheel { flickable: groupsArea.contentItem }
+        SidewaysWheel { flickable: groupsArea.contentItem as Flickable }
 
         // A group added to the work (the add tile, an import, a paste) is brought whole into
         // view, its menu button included; a whole new list (a work opened) starts at the left.
         function reveal_card(index) {
             const card = groupRepeater.itemAt(index)
-            const view = groupsArea.contentItem
+            const view = groupsArea.contentItem as Flickable
             if (!card || !view) return
             // The strip places a new card only when it next lays out.
             strip.forceLayout()
@@ -210,6 +210,7 @@ Item {
                 model: App.groups
                 delegate: GroupCard {
                     id: card
+                    required property var model
                     group: model
                     index: model.index
                     height: strip.height - 10

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavolin
 import "../globals/activation.js" as Activation
-import "../globals/placeholders.js" as Placeholders
 
 // The editor of one keyword group: colour dot, name, keyword count and menu button; the keywords
 // area; the optional badge. The card only reports what the user does; the controller changes the
@@ -84,7 +83,8 @@ Rectangle {
             activeFocusOnTab: true
             text: card.group ? card.group.name : ""
             Accessible.role: Accessible.EditableText
-            Accessible.name: text
+            // The card's two fields both carry the group's name; each says which field it is.
+            Accessible.name: Placeholders.fill(qsTr("{}, 그룹 이름"), text)
             Accessible.editable: true
             Accessible.readOnly: false
             // Whether the user has changed the name here; from then on the field keeps what was
@@ -191,7 +191,7 @@ Rectangle {
             cornerRadius: keywordsFrame.radius - anchors.margins
             activeFocusOnTab: true
             Accessible.role: Accessible.EditableText
-            Accessible.name: card.group ? card.group.name : ""
+            Accessible.name: Placeholders.fill(qsTr("{}, 키워드"), card.group ? card.group.name : "")
             Accessible.description: placeholderText
             Accessible.editable: true
             Accessible.multiLine: true

@@ -8,7 +8,7 @@ PanelPopup {
     id: menu
 
     // The card that opened the menu; when it goes away (its row was removed) the menu closes.
-    property Item card
+    property GroupCard card
     property int group_count: 0
     property bool rename_on_close: false
 

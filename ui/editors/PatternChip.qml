@@ -1,7 +1,6 @@
 import QtQuick
 import Tavolin
 import "../globals/activation.js" as Activation
-import "../globals/placeholders.js" as Placeholders
 
 // One element of a pattern: a group (its name in the group's colour) or a fixed text (in quotes,
 // neutral). A click opens the chip's menu; the menu's choice comes back through `chip_action`.

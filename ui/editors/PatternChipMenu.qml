@@ -8,15 +8,15 @@ PanelPopup {
     id: menu
 
     // The chip that opened the menu; the menu closes when the chip goes away.
-    property Item chip
+    property PatternChip chip
 
     readonly property bool can_move_left: chip ? chip.index !== 0 : false
     readonly property bool can_move_right: chip ? !chip.last : false
 
     // 168 px, or wider when a title in the current language would otherwise be cut short.
     width: Math.max(168, removeEntry.implicitWidth + 8,
-                    leftLoader.item ? leftLoader.item.implicitWidth + 8 : 0,
-                    rightLoader.item ? rightLoader.item.implicitWidth + 8 : 0)
+                    leftLoader.item ? (leftLoader.item as Item).implicitWidth + 8 : 0,
+                    rightLoader.item ? (rightLoader.item as Item).implicitWidth + 8 : 0)
     height: entries.implicitHeight
 
     onChipChanged: if (!chip) close()

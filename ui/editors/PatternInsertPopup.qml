@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tavolin
-import "../globals/placeholders.js" as Placeholders
 
 // What the plus button of a pattern row offers: one entry per group, then the fixed-text entry,
 // which turns the popup into the fixed-text form. The popup sits above the row with its left edge
@@ -10,7 +9,7 @@ PanelPopup {
     id: popup
 
     // The row that opened the popup; it closes when the row goes away.
-    property Item row
+    property PatternRow row
     // The groups to offer (the window's groups model).
     property var group_list
     property bool fixed_text_mode: false
@@ -19,11 +18,11 @@ PanelPopup {
     property real anchor_y: 0
 
     // The right end the popup must not pass (the row's end, in the popup's parent).
-    property real anchor_right: Number.MAX_VALUE
+    property real anchor_right: Infinity
     // The room above the row, from the top of the window: the group list scrolls rather than
     // the popup running up over the window's edge and down over its own "+".
     readonly property real room_above: parent ? parent.mapToItem(null, 0, anchor_y).y - 6 - 8
-                                              : Number.MAX_VALUE
+                                              : Infinity
     // The widest entry (with the scroll bar's room while the list scrolls), set by the menu.
     property real menu_need: 212
     // The menu is as wide as its widest entry, from 212 up to the edit column's width: a
@@ -117,6 +116,7 @@ PanelPopup {
                             objectName: "insertGroupRepeater"
                             model: popup.group_list
                             delegate: MenuRow {
+                                required property var model
                                 objectName: "insertGroupEntry"
                                 width: groupColumn.width - (groupList.interactive ? 12 : 0)
                                 show_dot: true

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavolin
 import "../globals/activation.js" as Activation
-import "../globals/placeholders.js" as Placeholders
 
 // The editor line of one pattern: colour dot, the chips with the plus button in a sideways
 // scrolling strip, the Auto badge, the number of combinations and the delete button. The row
@@ -93,6 +92,7 @@ Item {
                 model: row.chips
                 delegate: PatternChip {
                     id: chipDelegate
+                    required property var model
                     objectName: "patternChip"
                     chip_item: model
                     index: model.index
@@ -145,7 +145,7 @@ Item {
         visible: active
         x: countLabel.x - 10 - width
         y: 10
-        width: active && item ? item.implicitWidth : 0
+        width: active && item ? (item as Item).implicitWidth : 0
         height: 20
         sourceComponent: Rectangle {
             implicitWidth: Math.ceil(autoText.implicitWidth) + 16

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tavolin
 import Tavolin.Backend
-import "../globals/placeholders.js" as Placeholders
 
 // The patterns card: header (title, count badge, hint, All orders, Add pattern), the list of
 // pattern rows, a divider and the options row. Its height follows the number of patterns: 40 px
@@ -108,7 +107,7 @@ Rectangle {
         Text {
             id: hint
             objectName: "patternsHint"
-            x: (badge.item ? badge.x + badge.item.width : title.width) + 6
+            x: (badge.item ? badge.x + (badge.item as Item).width : title.width) + 6
             width: Math.max(0, allOrders.x - 6 - x)
             // With room for no more than a letter or two (a narrow window in Japanese), a lone
             // "…" says nothing: the hint steps aside.
@@ -193,6 +192,7 @@ Rectangle {
                 model: App.patterns
                 delegate: PatternRow {
                     id: patternRow
+                    required property var model
                     width: list.width
                     pattern_row: model
                     pattern_index: model.index

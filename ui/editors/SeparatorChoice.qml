@@ -75,6 +75,17 @@ ComboBox {
         App.options_changed()
     }
 
+    // The list never takes the keyboard focus: assistive tools hear each highlighted entry as the
+    // focus moving to it, and the box again once the list has closed.
+    onHighlightedIndexChanged: {
+        if (!popup.visible || highlightedIndex < 0 || !popup.contentItem) return
+        AccessEvents.focus_moved(popup.contentItem.itemAtIndex(highlightedIndex))
+    }
+    Connections {
+        target: box.popup
+        function onClosed() { if (box.activeFocus) AccessEvents.focus_moved(box) }
+    }
+
     // Alt+Down and Alt+Up open the list, as drop-downs do everywhere; the box itself would take
     // them as plain arrows and change the choice.
     Keys.onPressed: (event) => {
@@ -128,6 +139,8 @@ ComboBox {
             color: entry.highlighted || entry.hovered ? Theme.hover : "transparent"
         }
         Accessible.name: box.choice_text(entry.index)
+        Accessible.selected: entry.highlighted
+        Accessible.focused: entry.highlighted
     }
     popup: Popup {
         id: list_popup

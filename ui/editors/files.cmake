@@ -30,5 +30,3 @@ set(TAVOLIN_EDITOR_MODEL_SOURCES
   editors/text_blocks.h editors/text_blocks.cpp
   editors/keyword_text_model.h editors/keyword_text_model.cpp
 )
-# The type registration includes these headers by their bare names.
-include_directories(${CMAKE_CURRENT_LIST_DIR})

@@ -50,9 +50,4 @@ void expect_input_method_echo(const QString& committed) {
     if (EchoFilter* f = filter()) f->expected = committed;
 }
 
-bool input_method_echo_expected() {
-    EchoFilter* f = filter();
-    return f != nullptr && !f->expected.isEmpty();
-}
-
 }  // namespace tvl

@@ -18,7 +18,4 @@ namespace tvl {
 
 void expect_input_method_echo(const QString& committed);
 
-// Whether an echo is awaited (for tests).
-bool input_method_echo_expected();
-
 }  // namespace tvl

@@ -29,6 +29,20 @@ TextInput {
         Accessible.ignored: true
     }
 
+    // The field's right-click menu; a TextInputContextMenu placed inside the field sets it. The
+    // Menu key and Shift+F10 open it below the caret, as in the keywords editor.
+    property Item context_menu: null
+    Keys.onPressed: (event) => {
+        if (context_menu === null) return
+        const mods = event.modifiers & ~Qt.KeypadModifier
+        if ((event.key === Qt.Key_Menu && mods === Qt.NoModifier)
+                || (event.key === Qt.Key_F10 && mods === Qt.ShiftModifier)) {
+            const caret = cursorRectangle
+            context_menu.openAt(Math.max(0, Math.min(caret.x, width)), Math.max(0, Math.min(caret.y + caret.height, height)))
+            event.accepted = true
+        }
+    }
+
     // What a line break becomes; word lists use ", " so pasted lines stay separate words.
     property string line_break_text: " "
     property bool mending: false

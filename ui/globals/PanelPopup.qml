@@ -57,12 +57,20 @@ T.Popup {
         _keyboard_opened = opener !== null && opener.activeFocus
         refresh_hover(contentItem)
     }
+    // Whether the keyboard focus was inside as it closed; it then moves, and Qt announces that.
+    property bool _focus_inside: false
     onAboutToHide: {
+        popup._focus_inside = popup.activeFocus
         if (!popup.activeFocus && !popup._keyboard_opened)
             return
         const target = usable(popup.opener) ? popup.opener : popup.opener_after ? popup.opener_after() : null
         if (usable(target))
             target.forceActiveFocus(Qt.PopupFocusReason)
     }
-    onClosed: popup.destroy()
+    onClosed: {
+        // Assistive tools followed the highlighted entry; the focus never left its control, which
+        // is announced again so that they leave the menu too.
+        if (!popup._focus_inside) AccessEvents.focus_stayed(popup.opener !== null ? popup.opener : popup.parent)
+        popup.destroy()
+    }
 }

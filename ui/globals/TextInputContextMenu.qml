@@ -13,6 +13,9 @@ Item {
 
     anchors.fill: parent
 
+    // A one-line field opens it from the keyboard too (OneLineInput's Menu key and Shift+F10).
+    Component.onCompleted: if (root.target && root.target.context_menu !== undefined) root.target.context_menu = root
+
     function open() {
         if (!root.target) return
         root.target.forceActiveFocus()

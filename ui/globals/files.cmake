@@ -8,7 +8,6 @@ list(APPEND TAVOLIN_QML_FILES
   globals/FocusRing.qml
   globals/OneLineInput.qml
   globals/activation.js
-  globals/placeholders.js
   globals/PanelPopup.qml
 )
 list(APPEND TAVOLIN_QML_SOURCES
@@ -18,4 +17,6 @@ list(APPEND TAVOLIN_QML_SOURCES
   globals/icons.h globals/icons.cpp
   globals/glyph_image.h globals/glyph_image.cpp
   globals/bundled_fonts.h globals/bundled_fonts.cpp
+  globals/placeholders.h globals/placeholders.cpp
+  globals/access_events.h globals/access_events.cpp
 )

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Window
 import Tavolin
 import Tavolin.Backend
-import "../globals/placeholders.js" as Placeholders
 
 // The one window: toolbar, the edit and results columns, the status line and the notice.
 // Every size is fixed except the edit column's width (W − 468) and the body's height (H − 86).
@@ -16,6 +15,9 @@ Window {
     property bool about_open: false
     // Whether the keyboard ring shows: set by the window's focus follower (focus_reveal.h).
     property bool keyboard_focus_visible: false
+    // What covers the rest of the window while a dialog is open: assistive tools read the
+    // controls under it as not showing (platform/window_backend/access_rules.h).
+    readonly property Item modal_layer: examples_open || settings_open || about_open ? dialog_layer : null
 
     width: 1320
     height: 820
@@ -45,7 +47,10 @@ Window {
         case "save_work": App.save_work(); return true
         case "open_work": App.open_work(); return true
         case "new_work": App.start_new_work(); return true
-        case "focus_search": results_column.focus_search(); return true
+        case "focus_search":
+            // Not under an open dialog: the field would take the keys it cannot see.
+            if (!settings_open && !about_open && !examples_open) results_column.focus_search()
+            return true
         case "toggle_dedup":
             App.dedup = !App.dedup
             App.options_changed()
@@ -92,7 +97,7 @@ Window {
                 width: 24
                 height: 24
                 source: "qrc:/tavolin/logo.svg"
-                sourceSize: Qt.size(48, 48)
+                sourceSize { width: 48; height: 48 }
                 smooth: true
                 Accessible.role: Accessible.Graphic
             }

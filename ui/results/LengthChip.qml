@@ -1,7 +1,6 @@
 import QtQuick
 import Tavolin
 import "../globals/activation.js" as Activation
-import "../globals/placeholders.js" as Placeholders
 
 // A quick choice of the length panel: sets the maximum to its value and clears the minimum.
 Rectangle {

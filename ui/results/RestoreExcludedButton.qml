@@ -2,7 +2,6 @@ import QtQuick
 import Tavolin
 import Tavolin.Backend
 import "../globals/activation.js" as Activation
-import "../globals/placeholders.js" as Placeholders
 
 // "Restore {} excluded" at the end of the hint row, while the work has excluded keywords. A click,
 // Space or Enter while it has the keys, or an assistive tool's press restores them.

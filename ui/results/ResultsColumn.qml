@@ -1,7 +1,6 @@
 import QtQuick
 import Tavolin
 import Tavolin.Backend
-import "../globals/placeholders.js" as Placeholders
 
 // The right column: kept count with Copy, copy format and Export; the summary; the search field;
 // the filter row; then the error banner, the empty state or the results list; and the hint row.

@@ -23,5 +23,3 @@ list(APPEND TAVOLIN_QML_SOURCES
   results/results_text.h results/results_text.cpp
   results/results_viewport.h results/results_viewport.cpp
 )
-# The type registration includes these headers by their bare names.
-include_directories(${CMAKE_CURRENT_LIST_DIR})
