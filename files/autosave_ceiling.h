@@ -17,7 +17,8 @@ inline constexpr std::chrono::milliseconds autosave_usual_limit{4000};
 // `last_save` from being asked for to being on disk; a quarter more and a quarter second are
 // left for a save that takes longer than the last.
 inline std::chrono::milliseconds autosave_limit_after(std::chrono::milliseconds last_save) {
-    const std::chrono::milliseconds left = autosave_ceiling - last_save - last_save / 4 - std::chrono::milliseconds(250);
+    const std::chrono::milliseconds left =
+        autosave_ceiling - last_save - last_save / 4 - std::chrono::milliseconds(250);
     return std::clamp(left, std::chrono::milliseconds(0), autosave_usual_limit);
 }
 

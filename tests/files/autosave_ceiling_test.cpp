@@ -12,9 +12,9 @@ using std::chrono::milliseconds;
 // takes most of the ceiling.
 TEST(AutosaveCeiling, TheLimitLeavesRoomForTheSaveItself) {
     const std::pair<milliseconds, milliseconds> cases[] = {
-        {milliseconds(0), milliseconds(4000)},     {milliseconds(300), milliseconds(4000)},
-        {milliseconds(1000), milliseconds(3500)},  {milliseconds(2000), milliseconds(2250)},
-        {milliseconds(3800), milliseconds(0)},     {milliseconds(60'000), milliseconds(0)},
+        {milliseconds(0), milliseconds(4000)},    {milliseconds(300), milliseconds(4000)},
+        {milliseconds(1000), milliseconds(3500)}, {milliseconds(2000), milliseconds(2250)},
+        {milliseconds(3800), milliseconds(0)},    {milliseconds(60'000), milliseconds(0)},
     };
     for (const auto& [last_save, limit] : cases) {
         EXPECT_EQ(autosave_limit_after(last_save), limit) << last_save.count();
