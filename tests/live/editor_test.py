@@ -30,8 +30,9 @@ class Base(live.LiveTestCase):
         return area, area.acc.queryText()
 
     def counts(self):
-        """The keyword counts shown on the cards."""
-        return [n.name for n in self.s.all(role="label") if n.name and n.name.isdigit()][:3]
+        """The keyword counts shown on the cards, without their thousands separators."""
+        names = (n.name.replace(",", "") for n in self.s.all(role="label") if n.name)
+        return [name for name in names if name.isdigit()][:3]
 
     def combinations(self):
         label = next(n.name for n in self.s.all(role="label") if n.name and "combinations" in n.name)
