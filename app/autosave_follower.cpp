@@ -5,14 +5,13 @@
 #include <chrono>
 #include <utility>
 
+#include "files/autosave_ceiling.h"
+
 namespace tvl {
 
 namespace {
 
 constexpr int delay_ms = 1500;
-// However steadily the typing goes on, an edit reaches the automatic save this long after it was
-// made; the writing itself has the rest of five seconds.
-constexpr int limit_ms = 4000;
 
 }  // namespace
 
@@ -35,7 +34,9 @@ AutosaveFollower::AutosaveFollower(Hooks hooks, AutosaveWriter::Write write, QOb
         [this](std::uint64_t ticket, const FileResult& result) {
             QMetaObject::invokeMethod(
                 this,
-                [this, ticket, ok = result.ok()] { hooks_.later([this, ticket, ok] { on_written(ticket, ok); }); },
+                [this, ticket, failure = result.ok() ? std::string() : result.message] {
+                    hooks_.later([this, ticket, failure] { on_written(ticket, failure); });
+                },
                 Qt::QueuedConnection);
         },
         std::move(write));
@@ -51,7 +52,8 @@ void AutosaveFollower::edited() {
     if (!on_) return;
     delay_timer_.start(delay_ms);
     // Started by the first edit the automatic save does not hold yet, never restarted by later ones.
-    if (!limit_timer_.isActive()) limit_timer_.start(limit_ms);
+    // A big work's save is asked for sooner, so the edit is on disk within the ceiling.
+    if (!limit_timer_.isActive()) limit_timer_.start(static_cast<int>(autosave_limit_after(last_took_).count()));
 }
 
 void AutosaveFollower::follow(const std::shared_ptr<const Work>& whole, const std::vector<TypedEdit>& edits) {
@@ -86,6 +88,7 @@ void AutosaveFollower::save_now(std::shared_ptr<const Work> snapshot) {
     edits_.clear();
     follows_ = true;
     ticket_ = writer_->save(folder_, std::move(snapshot), std::move(edits));
+    asked_at_ = std::chrono::steady_clock::now();
     edited_ = false;
     delay_timer_.stop();
     limit_timer_.stop();
@@ -97,16 +100,30 @@ void AutosaveFollower::keep(std::shared_ptr<const Work> work) {
             .count();
     last_keep_stamp_ =
         std::max<std::uint64_t>(last_keep_stamp_ + 1, static_cast<std::uint64_t>(std::max<long long>(now, 0)));
-    writer_->keep(folder_, std::move(work), last_keep_stamp_);
+    writer_->keep(keep_folder_.empty() ? folder_ : keep_folder_, std::move(work), last_keep_stamp_);
 }
 
 void AutosaveFollower::flush() { writer_->flush(); }
 
-void AutosaveFollower::on_written(std::uint64_t ticket, bool ok) {
-    // The writer's copy of the work may be gone with the failure: the next save takes it whole.
-    if (!ok) follows_ = false;
+void AutosaveFollower::on_written(std::uint64_t ticket, const std::string& failure) {
+    if (!failure.empty()) {
+        // The writer's copy of the work may be gone with the failure: the next save takes it whole.
+        follows_ = false;
+        failures_.failed();
+        failure_ = failure;
+        const auto now = FailureReminder::Clock::now();
+        if (hooks_.failed && hooks_.failed(failure, failures_.due(now))) failures_.told(now);
+        return;
+    }
+    if (failures_.failing()) {
+        const bool told = failures_.succeeded();
+        if (hooks_.recovered) hooks_.recovered(std::exchange(failure_, std::string()), told);
+    }
+    if (ticket == ticket_)
+        last_took_ =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked_at_);
     // An older save, or the work changed since: "saved" would claim more than is on disk.
-    if (!ok || ticket != ticket_ || edited_) return;
+    if (ticket != ticket_ || edited_) return;
     hooks_.saved();
 }
 

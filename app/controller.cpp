@@ -9,6 +9,7 @@
 #include "app/autosave_follower.h"
 #include "app/combine_requests.h"
 #include "app/file_commands.h"
+#include "app/instance_slot.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/result_rows.h"
@@ -27,6 +28,7 @@
 #include "files/atomic_file.h"
 #include "files/autosave.h"
 #include "files/replaced_works.h"
+#include "files/settings_merge.h"
 
 namespace tvl {
 
@@ -108,15 +110,20 @@ Controller::Controller(MainWindow& window, ControllerOptions options, QObject* p
     theme_timer_.setSingleShot(false);
     connect(&toast_timer_, &QTimer::timeout, this, [this] {
         with_state_or_later([this] {
-            if (!toast_timer_.isActive()) hide_toast();
+            if (toast_timer_.isActive()) return;
+            hide_toast();
+            show_next_start_notice();
         });
     });
     connect(&theme_timer_, &QTimer::timeout, this, [this] { with_state([this] { theme_poll_tick(); }); });
 
     autosave_ = std::make_unique<AutosaveFollower>(
-        AutosaveFollower::Hooks{[this](std::function<void()> action) { with_state_or_later(std::move(action)); },
-                                [this] { return std::make_shared<const Work>(work_); },
-                                [this] { window_.set_autosave_text(to_qt(autosave_status_text_now())); }},
+        AutosaveFollower::Hooks{
+            [this](std::function<void()> action) { with_state_or_later(std::move(action)); },
+            [this] { return std::make_shared<const Work>(work_); },
+            [this] { window_.set_autosave_text(to_qt(autosave_status_text_now())); },
+            [this](const std::string& reason, bool remind) { return on_autosave_failed(reason, remind); },
+            [this](const std::string& reason, bool) { on_autosave_recovered(reason); }},
         AutosaveWriter::Write{}, this);
     files_ = std::make_unique<FileCommands>(
         FileCommands::Hooks{[this](std::function<void()> action) { with_state_or_later(std::move(action)); },
@@ -163,13 +170,22 @@ void Controller::with_state_or_later(std::function<void()> action) {
 void Controller::start() {
     if (started_) return;
     settings_folder_ = options_.settings_dir.isEmpty() ? settings_dir() : to_path(options_.settings_dir);
+    instance_slot_ = std::make_unique<InstanceSlot>(settings_folder_);
+    const std::filesystem::path& autosave_folder = instance_slot_->autosave_folder();
     // What saves cut short by a crash or a kill left there; a running copy's own stay.
     if (!options_.keep_user_files) (void)remove_stale_temporaries(settings_folder_);
 
     window_.set_version(QStringLiteral("4.1.0"));
     window_.set_icon_font(icon_font_family());
     settings_ = load_settings_from(settings_folder_);
-    autosave_->set_folder(settings_folder_);
+    settings_saved_ = settings_;
+    if (instance_slot_->shared())
+        add_start_notice(
+            std::string(tvl::tr("다른 Tavolin 창이 같은 설정 폴더를 쓰고 있어요. 이 창의 작업은 따로 자동 저장해요.")));
+    // This copy's automatic save is its own; the works it replaces are kept where every start
+    // offers them.
+    autosave_->set_folder(autosave_folder);
+    autosave_->set_keep_folder(settings_folder_);
     autosave_->set_on(settings_.autosave);
     autosave_->set_read_only(options_.keep_user_files);
     apply_language(settings_.language);
@@ -181,17 +197,20 @@ void Controller::start() {
     window_.set_csv_bom(settings_.csv_bom);
 
     std::error_code size_error;
-    const std::uintmax_t autosave_size = std::filesystem::file_size(autosave_path(settings_folder_), size_error);
+    const std::uintmax_t autosave_size = std::filesystem::file_size(autosave_path(autosave_folder), size_error);
     if (!settings_.autosave) work_ = new_work();
     // A big automatic save is read on the opening thread once the window is up (restore_big_autosave).
     else if (!size_error && autosave_size > opened_here_bytes) {
         work_ = new_work();
         autosave_->set_restoring(true);
     }
-    // A damaged automatic save is set aside, unless the user's files are only to be read.
-    else if (options_.keep_user_files)
-        work_ = read_autosave(settings_folder_).value_or(new_work());
-    else work_ = restore_autosave(settings_folder_);
+    // A damaged automatic save is set aside at every start, a self-test's run's too: the first
+    // automatic save after it would write over it.
+    else {
+        RestoredAutosave restored = restore_autosave(autosave_folder);
+        work_ = std::move(restored.work);
+        if (restored.set_aside) note_set_aside(*restored.set_aside);
+    }
     if (options_.keep_user_files) users_work_ = work_;
 
     requests_->start();
@@ -203,6 +222,7 @@ void Controller::start() {
         push_work_to_window();
         offer_kept_works();
         if (autosave_->restoring()) restore_big_autosave();
+        else show_next_start_notice();
     });
     theme_timer_.start(theme_poll_ms);
     install_handlers();
@@ -213,75 +233,16 @@ void Controller::on_close_requested() {
         // Closed before the automatic save was read back: it stays as it is, and what was typed
         // meanwhile is kept beside it.
         if (autosave_->restoring()) keep_if_unfiled(work_);
+        // Another copy's automatic save is the one the next start restores: this copy's work is
+        // kept where that start offers it.
+        else if (instance_slot_->shared()) keep_if_unfiled(work_);
         autosave_->save_now();
     });
     // The program may end as soon as the window is gone: the save must be on disk by then.
     autosave_->flush();
 }
 
-void Controller::restore_big_autosave() {
-    const std::uint64_t edits = edit_count_;
-    files_->read_autosave(
-        settings_folder_, options_.keep_user_files,
-        [this, edits](const std::shared_ptr<OpenedWork>& opened) { on_autosave_restored(opened, edits); });
-}
-
-void Controller::on_autosave_restored(const std::shared_ptr<OpenedWork>& opened, std::uint64_t edits_at_start) {
-    autosave_->set_restoring(false);
-    if (!opened) return;
-    if (users_work_) users_work_ = opened->work;
-    if (options_.keep_user_files && edit_count_ != edits_at_start) return;  // the self-test's run has the window
-    if (edit_count_ == edits_at_start) {
-        // Nothing done meanwhile: the window shows the work as if it had been read at start.
-        work_ = std::move(opened->work);
-        push_work_to_window(opened.get());
-        window_.set_modified(false);
-        return;
-    }
-    // Edited meanwhile: the restored work comes in as an opened file would, with an undo that
-    // brings back what was typed meanwhile.
-    PendingAction undo = undo_of(std::move(work_));
-    files_->supersede_open();
-    work_ = std::move(opened->work);
-    current_file_.reset();
-    push_work_to_window(opened.get());
-    ++edit_count_;
-    autosave_->save_now(opened->snapshot);
-    show_toast(std::string(tvl::tr("자동 저장된 작업을 불러왔어요")), std::move(undo));
-}
-
 void Controller::theme_poll_tick() { apply_theme(); }
-
-// ---- replaced works
-
-void Controller::keep_if_unfiled(const Work& work) {
-    if (!autosave_->used()) return;
-    if (current_file_ && !unfiled_changes_) return;  // all of it is in its file
-    // Nothing typed: a fresh work or an untouched example comes back by itself.
-    if (work == new_work()) return;
-    for (const Example& example : examples_of(current_language()))
-        if (work == work_from_example(example)) return;
-    autosave_->keep(std::make_shared<const Work>(work));
-}
-
-void Controller::offer_kept_works() {
-    if (options_.keep_user_files) return;
-    const std::vector<std::filesystem::path> kept = list_replaced_works(settings_folder_);
-    if (kept.empty()) return;
-    // Offered once: the newest kept work's name is noted, and a later start offers again only
-    // when a newer one was kept.
-    const std::filesystem::path note = replaced_works_folder(settings_folder_) / ".offered";
-    const std::string newest = kept.back().filename().string();
-    std::string offered;
-    if (!read_regular_file(note, offered, 4096).ok() || offered != newest) {
-        (void)write_file_atomically(note, newest);
-        PendingAction action;
-        action.kind = PendingAction::Kind::open_kept;
-        show_toast(fill_placeholders(tvl::tr("저장하지 않고 바꾼 이전 작업을 보관해 두었어요 ({}개)"),
-                                     {std::to_string(kept.size())}),
-                   std::move(action));
-    }
-}
 
 // ---- edit pipeline
 
@@ -509,6 +470,8 @@ bool Controller::hand_back_to_user() {
     with_state([&] {
         options_.keep_user_files = false;
         autosave_->set_read_only(false);
+        // What the user chose while the run had the window is saved now, as later choices are.
+        if (settings_ != settings_saved_) save_settings_now();
         files_->supersede_open();
         work_ = users_work_ ? std::move(*users_work_) : new_work();
         users_work_.reset();
@@ -579,7 +542,9 @@ void Controller::rebuild_examples() {
 
 void Controller::save_settings_now() {
     if (options_.keep_user_files) return;
-    (void)save_settings_to(settings_folder_, settings_);
+    // Another copy may have saved its own choices since: only this copy's changes go over them.
+    const Settings merged = merge_settings_changes(settings_saved_, settings_, read_settings_from(settings_folder_));
+    if (save_settings_to(settings_folder_, merged).ok()) settings_saved_ = settings_;
 }
 
 }  // namespace tvl

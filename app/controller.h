@@ -39,6 +39,7 @@ namespace tvl {
 
 class AutosaveFollower;
 class FileCommands;
+class InstanceSlot;
 struct OrderWordCounts;
 class CombineRequests;
 class MainWindow;
@@ -54,7 +55,8 @@ struct ControllerOptions {
     std::function<std::optional<CombineResult>(const CombineRequest&, const std::atomic<std::uint64_t>&)> engine;
     // Starts an export's thread (tests stand in one that fails); empty: a plain std::thread.
     std::function<std::thread(std::function<void()>)> start_export_thread;
-    // Read the settings and the automatic save but never write either (the self-test's runs).
+    // Read the settings and the automatic save but never write either (the self-test's runs); a
+    // damaged automatic save is still set aside, as at every start.
     bool keep_user_files = false;
 };
 
@@ -156,15 +158,32 @@ private:
     // Runs the undo and shows what it brought back.
     void run_undo(UndoAction& undo);
 
-    // ---- replaced works
-    // A work about to be replaced is kept beside the automatic save when it holds anything its
-    // file (if any) does not.
+    // ---- replaced works, the restore at start, start notices (controller_restore.cpp)
+    // A work about to be replaced is kept among the replaced works when it holds anything its
+    // file (if any) does not, whether automatic save is on or off.
     void keep_if_unfiled(const Work& work);
-    // At start: reads a big automatic save on the opening thread and shows it when it arrives.
+    // At start: reads a big automatic save on the opening thread and shows it when it arrives;
+    // the window says it is on its way meanwhile.
     void restore_big_autosave();
-    void on_autosave_restored(const std::shared_ptr<OpenedWork>& opened, std::uint64_t edits_at_start);
+    // `set_aside`: where a damaged automatic save went. `changes_at_start`: changes_meanwhile()
+    // when the read began.
+    void on_autosave_restored(const std::shared_ptr<OpenedWork>& opened, std::uint64_t changes_at_start,
+                              const std::optional<std::filesystem::path>& set_aside);
+    // Counts every edit and every work opened: a change since the automatic save began to be read.
+    std::uint64_t changes_meanwhile() const;
+    // What start-up has to tell: shown one after the other once the work is in the window.
+    void add_start_notice(std::string text, std::optional<PendingAction> action = std::nullopt);
+    void show_next_start_notice();
+    // The notice of a damaged automatic save set aside at `path`, with the folder to open.
+    void note_set_aside(const std::filesystem::path& path);
     // At start: the works an earlier run kept, once.
     void offer_kept_works();
+    // An automatic save failed for `reason`: the status line says so, and a notice too when
+    // `remind` (never over a notice whose action the user may still want). Returns whether the
+    // notice was shown.
+    bool on_autosave_failed(const std::string& reason, bool remind);
+    // A save succeeded after failures for `reason`: what still tells of them goes.
+    void on_autosave_recovered(const std::string& reason);
     // Asks where to save the work and saves it there; `json`: a JSON name is proposed.
     void save_work_as(bool json);
     void save_work_to(const std::filesystem::path& target);
@@ -230,7 +249,15 @@ private:
 
     MainWindow& window_;
     ControllerOptions options_;
+    // Shared by every copy running on it: the settings and the replaced works.
     std::filesystem::path settings_folder_;
+    // This copy's place among those running on the settings folder: the lock, and the folder of
+    // its own automatic save.
+    std::unique_ptr<InstanceSlot> instance_slot_;
+    // The settings as last read or written here: a save writes only what changed since (another
+    // copy may have saved its own changes meanwhile).
+    Settings settings_saved_;
+    std::deque<std::pair<std::string, std::optional<PendingAction>>> start_notices_;
 
     // The user's work as read at start, while a self-test run uses the window.
     std::optional<Work> users_work_;

@@ -82,19 +82,27 @@ void FileCommands::open_work(const std::filesystem::path& path,
     });
 }
 
-void FileCommands::read_autosave(const std::filesystem::path& folder, bool keep,
-                                 std::function<void(const std::shared_ptr<OpenedWork>&)> apply) {
-    opener_->post([this, folder, keep, apply = std::move(apply)] {
+void FileCommands::read_autosave(
+    const std::filesystem::path& folder,
+    std::function<void(const std::shared_ptr<OpenedWork>&, const std::optional<std::filesystem::path>& set_aside)>
+        apply) {
+    opener_->post([this, folder, apply = std::move(apply)] {
         auto opened = std::make_shared<OpenedWork>();
+        std::optional<std::filesystem::path> set_aside;
         try {
-            // A damaged automatic save is set aside, unless the user's files are only to be read.
-            opened->work = keep ? tvl::read_autosave(folder).value_or(new_work()) : restore_autosave(folder);
+            RestoredAutosave restored = restore_autosave(folder);
+            opened->work = std::move(restored.work);
+            set_aside = std::move(restored.set_aside);
             prepare_for_window(*opened);
         } catch (const std::exception&) {  // out of memory and the like: the file stays for the next start
             opened.reset();
         }
         QMetaObject::invokeMethod(
-            this, [this, opened, apply] { hooks_.later([opened, apply] { apply(opened); }); }, Qt::QueuedConnection);
+            this,
+            [this, opened, set_aside, apply] {
+                hooks_.later([opened, set_aside, apply] { apply(opened, set_aside); });
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -51,15 +51,20 @@ public:
     // ---- work files
     // A command replaced the work: a work file still being read is dropped when it arrives.
     void supersede_open() { ++open_ticket_; }
+    // How many commands replaced the work so far.
+    std::uint64_t open_count() const { return open_ticket_; }
     // Reads the work file at `path` and hands what it held (nothing: no work) to `apply`, unless
     // a command replaced the work meanwhile; with nothing, the refusal that says why when there is
     // one (a text in no clear encoding). A small file is read here, at once.
     void open_work(const std::filesystem::path& path,
                    std::function<void(OpenedWork*, const std::string& refusal)> apply);
-    // Reads the automatic save in `folder` on the opening thread (`keep`: a damaged one stays
-    // where it is) and hands it to `apply` (nothing: it could not be read).
-    void read_autosave(const std::filesystem::path& folder, bool keep,
-                       std::function<void(const std::shared_ptr<OpenedWork>&)> apply);
+    // Reads the automatic save in `folder` on the opening thread and hands it to `apply` (nothing:
+    // it could not be read), with where a damaged one was set aside (at every start, so that no
+    // save writes over it).
+    void read_autosave(
+        const std::filesystem::path& folder,
+        std::function<void(const std::shared_ptr<OpenedWork>&, const std::optional<std::filesystem::path>& set_aside)>
+            apply);
 
     // ---- keyword files
     enum class ImportStart : std::uint8_t { read_here, too_large, reading };

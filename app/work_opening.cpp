@@ -20,8 +20,9 @@ std::optional<OpenedWork> open_work_file_at(const std::filesystem::path& path, s
     if (!read_whole_file(path, bytes)) return std::nullopt;
 
     TextVerdict verdict = TextVerdict::text;
-    if (std::optional<Work> work = parse_work_text(bytes, &verdict))
-        return OpenedWork{std::move(*work), false, {}, {}, {}, {}};
+    if (!begins_as_json(bytes))
+        if (std::optional<Work> work = parse_work_text(bytes, &verdict))
+            return OpenedWork{std::move(*work), false, {}, {}, {}, {}};
     if (std::optional<Work> work = parse_work_json(bytes)) {
         repair_opened_work(*work);
         return OpenedWork{std::move(*work), false, {}, {}, {}, {}};

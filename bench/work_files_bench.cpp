@@ -3,8 +3,15 @@
 // group count would show).
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 
+#include "files/autosave.h"
 #include "files/work_io.h"
 #include "files/work_json.h"
 #include "files/work_text.h"
@@ -68,8 +75,106 @@ void BM_ForeignListManyGroups(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A work of about 100 MB as a big automatic save holds it: a few big groups of Korean and Latin
+// keywords, one per line.
+const tvl::Work& hundred_megabyte_work() {
+    static const tvl::Work work = [] {
+        tvl::Work w;
+        w.name = "big";
+        const char* words[] = {"서울", "부산", "인테리어", "plumber", "near me", "가격", "후기", "cheap", "24h"};
+        constexpr std::size_t group_bytes[] = {60'000'000, 30'000'000, 10'000'000};
+        std::uint32_t id = 1;
+        std::minstd_rand random(7);
+        for (const std::size_t bytes : group_bytes) {
+            std::string text;
+            text.reserve(bytes + 64);
+            while (text.size() < bytes) {
+                if (!text.empty()) text += '\n';
+                text += words[random() % 9];
+                text += ' ';
+                text += words[random() % 9];
+                text += ' ';
+                text += std::to_string(random() % 1'000'000);
+            }
+            w.groups.push_back(tvl::Group{id, "g" + std::to_string(id), std::move(text), false, id % 10});
+            ++id;
+        }
+        w.patterns.push_back(tvl::Pattern{true, {tvl::Token::group(1), tvl::Token::group(2), tvl::Token::group(3)}});
+        w.next_id = id;
+        return w;
+    }();
+    return work;
+}
+
+// The same work as a JSON work file and as the automatic save, in a folder of their own.
+struct BigFiles {
+    std::filesystem::path folder;
+    std::filesystem::path work_file;
+    std::string bytes;
+    BigFiles() {
+        folder = std::filesystem::temp_directory_path() / ("tavolin-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        bytes = tvl::format_work_json(hundred_megabyte_work());
+        work_file = folder / "big.json";
+        std::ofstream(work_file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        (void)tvl::write_autosave(folder, hundred_megabyte_work());
+    }
+    ~BigFiles() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+BigFiles& big_files() {
+    static BigFiles files;
+    return files;
+}
+
+// What the JSON library alone takes to parse the bytes of the 100 MB work: the yardstick of the
+// two below, which must stay within twice its time.
+void BM_Open100MB_LibraryParseAlone(benchmark::State& state) {
+    const std::string& bytes = big_files().bytes;
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(bytes));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+// Opening the 100 MB work file: read from disk, its format found, parsed, checked.
+void BM_Open100MB_WorkFile(benchmark::State& state) {
+    const BigFiles& files = big_files();
+    for (auto _ : state) {
+        auto opened = tvl::open_work(files.work_file);
+        if (!opened) state.SkipWithError("not opened");
+        benchmark::DoNotOptimize(opened);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(files.bytes.size()));
+}
+
+// Restoring the 100 MB automatic save at start.
+void BM_Open100MB_Autosave(benchmark::State& state) {
+    const BigFiles& files = big_files();
+    for (auto _ : state) {
+        tvl::RestoredAutosave restored = tvl::restore_autosave(files.folder);
+        if (restored.work.groups.size() != 3) state.SkipWithError("not restored");
+        benchmark::DoNotOptimize(restored);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(files.bytes.size()));
+}
+
+// Writing the automatic save of the 100 MB work, flushed to disk: what the five seconds between
+// a key and its save must leave room for.
+void BM_Write100MB_Autosave(benchmark::State& state) {
+    const BigFiles& files = big_files();
+    for (auto _ : state)
+        if (!tvl::write_autosave(files.folder, hundred_megabyte_work()).ok()) state.SkipWithError("not written");
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(files.bytes.size()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_Write100MB_Autosave)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Open100MB_LibraryParseAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Open100MB_WorkFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Open100MB_Autosave)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_JsonWrite)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonRead)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextRead)->Arg(1'000'000)->Unit(benchmark::kMillisecond);

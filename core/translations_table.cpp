@@ -275,6 +275,25 @@ constexpr std::array<TranslationRow, more_translation_count> MORE_TRANSLATIONS =
      "已载入自动保存的工作"},
     // The notice's action after a text save that could not hold everything.
     {"JSON으로 저장", "Save as JSON", "JSON で保存", "保存为 JSON"},
+    // While a big automatic save is read back at start.
+    {"자동 저장된 작업을 불러오는 중…", "Restoring the automatically saved work…",
+     "自動保存された作業を読み込んでいます…", "正在恢复自动保存的工作…"},
+    // An automatic save that could not be written; the placeholder is the system's reason.
+    {"자동 저장하지 못했어요: {}", "Could not save automatically: {}", "自動保存できませんでした: {}",
+     "无法自动保存: {}"},
+    // At start: an automatic save that could not be read was moved; the placeholder is its new path.
+    {"손상된 자동 저장 파일을 옮겨 두었어요: {}", "A damaged automatic save was set aside: {}",
+     "破損した自動保存ファイルを移しておきました: {}", "已将损坏的自动保存文件移到一旁: {}"},
+    // At start: another running copy of the program uses the same settings folder.
+    {"다른 Tavolin 창이 같은 설정 폴더를 쓰고 있어요. 이 창의 작업은 따로 자동 저장해요.",
+     "Another Tavolin window uses the same settings folder. This window's work is saved automatically on its own.",
+     "別の Tavolin ウィンドウが同じ設定フォルダーを使っています。このウィンドウの作業は別に自動保存します。",
+     "另一个 Tavolin 窗口正在使用同一设置文件夹。此窗口的工作将单独自动保存。"},
+    // The example picker's note while automatic save is off.
+    {"지금 작업은 저장하지 않은 내용이 있으면 보관해 둬요. 예제를 고르면 새 작업으로 열립니다.",
+     "Your current work is kept if it has unsaved changes. Picking an example opens it as new work.",
+     "今の作業に未保存の内容があれば保管しておきます。サンプルを選ぶと新しい作業として開きます。",
+     "当前工作如有未保存的内容会被保留。选择示例会作为新工作打开。"},
     // At start: works replaced in an earlier run while they held unsaved changes were kept; the
     // placeholder is how many.
     {"저장하지 않고 바꾼 이전 작업을 보관해 두었어요 ({}개)", "Earlier works replaced without saving are kept ({})",

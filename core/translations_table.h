@@ -12,7 +12,7 @@ namespace tvl {
 using TranslationRow = std::array<std::string_view, 4>;
 
 inline constexpr std::size_t translation_count = 193;
-inline constexpr std::size_t more_translation_count = 25;
+inline constexpr std::size_t more_translation_count = 30;
 
 // Messages, notices, file-dialog filters and labels, in a fixed order. One row is the empty text.
 extern const std::array<TranslationRow, translation_count> TRANSLATIONS;

@@ -5,6 +5,7 @@
 
 #include "core/translations.h"
 #include "core/work_rules.h"
+#include "files/broken_autosave.h"
 #include "files/work_json.h"
 #include "platform/local_clock.h"
 
@@ -34,13 +35,14 @@ std::optional<Work> read_autosave(const std::filesystem::path& folder) {
     return work;
 }
 
-Work restore_autosave(const std::filesystem::path& folder) {
+RestoredAutosave restore_autosave(const std::filesystem::path& folder) {
     const std::filesystem::path path = autosave_path(folder);
-    if (std::optional<Work> work = read_autosave(folder)) return std::move(*work);
+    if (std::optional<Work> work = read_autosave(folder)) return {std::move(*work), std::nullopt};
+    RestoredAutosave restored{new_work(), std::nullopt};
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-        std::filesystem::rename(path, broken_autosave_path(path), ec);  // a failed move is ignored
-    return new_work();
+        restored.set_aside = set_aside_broken_autosave(path);
+    return restored;
 }
 
 std::string autosave_status_text(int hour, int minute) {

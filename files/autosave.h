@@ -25,10 +25,15 @@ FileResult write_autosave(const std::filesystem::path& folder, const Work& work)
 // where it is.
 std::optional<Work> read_autosave(const std::filesystem::path& folder);
 
-// The work to start with: the one read_autosave gives; otherwise
-// an existing file is set aside as autosave.broken.json (replacing an older one) and a new work
-// is started.
-Work restore_autosave(const std::filesystem::path& folder);
+struct RestoredAutosave {
+    Work work;
+    // Where a damaged automatic save was set aside (see broken_autosave.h), when one was.
+    std::optional<std::filesystem::path> set_aside;
+};
+
+// The work to start with: the one read_autosave gives; otherwise an existing file is set aside
+// under a name no earlier damaged save has (set_aside_broken_autosave) and a new work is started.
+RestoredAutosave restore_autosave(const std::filesystem::path& folder);
 
 // The status text after a save: "자동 저장됨 {}" translated, with the time as HH:MM.
 std::string autosave_status_text(int hour, int minute);

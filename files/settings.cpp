@@ -90,10 +90,14 @@ std::optional<Settings> parse_settings(std::string_view bytes) {
     return std::nullopt;
 }
 
-Settings load_settings_from(const std::filesystem::path& folder) {
+std::optional<Settings> read_settings_from(const std::filesystem::path& folder) {
     std::string bytes;
-    if (!read_whole_file(folder / "settings.json", bytes)) return {};
-    return parse_settings(bytes).value_or(Settings{});
+    if (!read_whole_file(folder / "settings.json", bytes)) return std::nullopt;
+    return parse_settings(bytes);
+}
+
+Settings load_settings_from(const std::filesystem::path& folder) {
+    return read_settings_from(folder).value_or(Settings{});
 }
 
 FileResult save_settings_to(const std::filesystem::path& folder, const Settings& settings) {

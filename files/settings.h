@@ -37,7 +37,9 @@ std::string format_settings(const Settings& settings);
 // repeated key rejected; or an array of up to seven values in field order).
 std::optional<Settings> parse_settings(std::string_view bytes);
 
-// settings.json in `folder`; the defaults whenever it is missing, unreadable or damaged.
+// settings.json in `folder`; nothing when it is missing, unreadable or damaged.
+std::optional<Settings> read_settings_from(const std::filesystem::path& folder);
+// The same, with the defaults in place of nothing.
 Settings load_settings_from(const std::filesystem::path& folder);
 
 // Writes settings.json in `folder` (created first) through a temporary file of its own. The program ignores

@@ -117,8 +117,15 @@ std::optional<Work> parse_work_json_lenient(std::string_view bytes, const std::f
     return work;
 }
 
+bool begins_as_json(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    const auto first = bytes.find_first_not_of(" \t\n\r");
+    return first != std::string_view::npos && (bytes[first] == '{' || bytes[first] == '[');
+}
+
 std::optional<Work> open_work_bytes(std::string_view bytes, const std::filesystem::path& path) {
-    if (auto work = parse_work_text(bytes)) return work;
+    if (!begins_as_json(bytes))
+        if (auto work = parse_work_text(bytes)) return work;
     if (auto work = parse_work_json(bytes)) {
         repair_opened_work(*work);
         return work;

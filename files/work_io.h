@@ -22,6 +22,11 @@ std::optional<Work> open_work(const std::filesystem::path& path);
 // The same on bytes already read; `path` names the work of a foreign list of groups.
 std::optional<Work> open_work_bytes(std::string_view bytes, const std::filesystem::path& path);
 
+// Whether the bytes can only be JSON: after a UTF-8 byte order mark and white space they begin
+// with "{" or "[". No work text does (its title starts with a letter), so such bytes are never
+// decoded and split as a text first, which would double the time a big JSON work takes to open.
+bool begins_as_json(std::string_view bytes);
+
 // The repairs after reading a JSON work: repeated group ids made unique, next_id above every group id (1 for a work without
 // groups whose next_id is 0), an automatic pattern when there is none, automatic patterns
 // brought up to date.

@@ -1,8 +1,10 @@
 #include "files/work_json.h"
 
 #include <array>
+#include <vector>
 
 #include "files/json_document.h"
+#include "files/json_string_writer.h"
 #include "files/json_writer.h"
 
 namespace tvl {
@@ -208,9 +210,13 @@ const std::array<Field<Work>, 7> work_fields{{
 
 }  // namespace
 
-std::string format_work_json(const Work& work) {
+namespace {
+
+// The work as the general writer makes it; `with_texts`: the groups' texts in it, otherwise empty.
+std::string general_work_json(const Work& work, bool with_texts) {
     Json groups = Json::array();
-    for (const Group& g : work.groups) groups.push_back(group_json(g));
+    for (const Group& g : work.groups)
+        groups.push_back(with_texts ? group_json(g) : group_json(Group{g.id, g.name, {}, g.optional, g.color}));
     Json patterns = Json::array();
     for (const Pattern& p : work.patterns) patterns.push_back(pattern_json(p));
     Json root = Json::object();
@@ -222,6 +228,36 @@ std::string format_work_json(const Work& work) {
     root["excluded"] = work.excluded;
     root["next_id"] = work.next_id;
     return pretty_json(root);
+}
+
+// The general writer goes through every text one character at a time; the groups' texts, most
+// of a big work, are left empty there and written into their places at the speed of a copy.
+constexpr std::string_view empty_text_member = "\"text\": \"\"";
+
+}  // namespace
+
+std::string format_work_json(const Work& work) {
+    const std::string frame = general_work_json(work, false);
+    // Every quotation mark inside a string is escaped, so the member can only be a group's own
+    // (no other record has a "text" key), and they come in group order.
+    std::vector<std::size_t> places;
+    places.reserve(work.groups.size());
+    for (std::size_t at = frame.find(empty_text_member); at != std::string::npos;
+         at = frame.find(empty_text_member, at + empty_text_member.size()))
+        places.push_back(at + empty_text_member.size() - 2);
+    if (places.size() != work.groups.size()) return general_work_json(work, true);  // never expected
+    std::size_t total = frame.size();
+    for (const Group& g : work.groups) total += g.text.size() + g.text.size() / 16;
+    std::string out;
+    out.reserve(total);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        out.append(frame, from, places[i] - from);
+        append_json_string(out, work.groups[i].text);
+        from = places[i] + 2;  // past the empty value's two quotation marks
+    }
+    out.append(frame, from, std::string::npos);
+    return out;
 }
 
 FileResult write_work_json(const std::filesystem::path& path, const Work& work, std::string temp_name) {

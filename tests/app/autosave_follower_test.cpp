@@ -44,19 +44,29 @@ struct Rig {
 
     QTemporaryDir folder;
     Work work = new_work();
-    int copies = 0;  // made on the asking thread
-    int saved = 0;   // "saved" told
+    int copies = 0;        // made on the asking thread
+    int saved = 0;         // "saved" told
+    QStringList failures;  // each failure reported: its reason, and "!" when the user is to be told
+    QStringList recoveries;
     std::atomic<bool> fail_next{false};
-    AutosaveFollower follower{AutosaveFollower::Hooks{[](std::function<void()> action) { action(); },
-                                                      [this] {
-                                                          ++copies;
-                                                          return std::make_shared<const Work>(work);
-                                                      },
-                                                      [this] { ++saved; }},
-                              [this](const std::filesystem::path& folder, const Work& work) {
-                                  if (fail_next.exchange(false)) return FileResult::failure("disk full");
-                                  return write_autosave(folder, work);
-                              }};
+    AutosaveFollower follower{
+        AutosaveFollower::Hooks{[](std::function<void()> action) { action(); },
+                                [this] {
+                                    ++copies;
+                                    return std::make_shared<const Work>(work);
+                                },
+                                [this] { ++saved; },
+                                [this](const std::string& reason, bool remind) {
+                                    failures << QString::fromStdString(reason) + (remind ? "!" : "");
+                                    return remind;
+                                },
+                                [this](const std::string& reason, bool told) {
+                                    recoveries << QString::fromStdString(reason) + (told ? "!" : "");
+                                }},
+        [this](const std::filesystem::path& folder, const Work& work) {
+            if (fail_next.exchange(false)) return FileResult::failure("disk full");
+            return write_autosave(folder, work);
+        }};
 };
 
 }  // namespace
@@ -145,6 +155,28 @@ private slots:
         rig.save();
         QCOMPARE(rig.saved, 1);
         QCOMPARE(rig.on_disk(), std::optional(rig.work));
+    }
+
+    // Saves that keep failing are told once (within a minute), each reported with its reason; the
+    // first save that succeeds clears what told of them, and a later failure is told again.
+    void failures_are_told_once_until_a_save_succeeds() {
+        Rig rig;
+        for (int i = 0; i < 3; ++i) {
+            rig.type("a");
+            rig.fail_next = true;
+            rig.save();
+        }
+        QCOMPARE(rig.failures, (QStringList{"disk full!", "disk full", "disk full"}));
+        QCOMPARE(rig.saved, 0);
+        rig.type("b");
+        rig.save();
+        QCOMPARE(rig.recoveries, QStringList{"disk full!"});
+        QCOMPARE(rig.saved, 1);
+        QCOMPARE(rig.on_disk(), std::optional(rig.work));
+        rig.type("c");
+        rig.fail_next = true;
+        rig.save();
+        QCOMPARE(rig.failures.last(), QStringLiteral("disk full!"));
     }
 
     // A timer that runs out saves; the limit timer is not restarted by later keys.

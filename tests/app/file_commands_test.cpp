@@ -54,8 +54,9 @@ struct Rig {
     // posted after it lands: the thread takes its jobs in turn.
     void drain() {
         bool done = false;
-        files.read_autosave(folder.path().toStdString(), true,
-                            [&done](const std::shared_ptr<OpenedWork>&) { done = true; });
+        files.read_autosave(
+            folder.path().toStdString(),
+            [&done](const std::shared_ptr<OpenedWork>&, const std::optional<std::filesystem::path>&) { done = true; });
         QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
     }
 

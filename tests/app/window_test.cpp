@@ -134,7 +134,7 @@ private slots:
 
     void closing_the_window_mid_run_puts_the_clipboard_back() {
         QTemporaryDir settings;
-        const QByteArray broken = "{ not a work";  // read, not set aside: the files are only read
+        const QByteArray broken = "{ not a work";  // set aside as at any start, never written over
         write_file(settings.filePath("autosave.json"), broken);
         QGuiApplication::clipboard()->setText(QStringLiteral("the user's"));
         {
@@ -152,9 +152,9 @@ private slots:
             QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's"));
         }
         QVERIFY(!QFile::exists(settings.filePath("report.txt")));
-        QCOMPARE(read_file(settings.filePath("autosave.json")), broken);
+        QCOMPARE(read_file(settings.filePath("autosave.broken.json")), broken);
         QCOMPARE(QDir(settings.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 QStringList{"autosave.json"});
+                 QStringList{"autosave.broken.json"});
     }
 };
 

@@ -38,7 +38,7 @@ TEST(Autosave, SavedWorkIsRestored) {
     write_file(dir / "stale", "");
     ASSERT_TRUE(write_autosave(folder, one_group()).ok());
     EXPECT_EQ(TempFolder::names_in(folder), Names{"autosave.json"});
-    EXPECT_EQ(restore_autosave(folder), one_group());
+    EXPECT_EQ(restore_autosave(folder).work, one_group());
     EXPECT_EQ(TempFolder::names_in(folder), Names{"autosave.json"});
 }
 
@@ -48,7 +48,7 @@ TEST(Autosave, RepeatedGroupIdsAreMadeUniqueOnRestoring) {
     w.groups.push_back(Group{1, "B", "y", false, 1});
     w.patterns.push_back(Pattern{false, {Token::group(1)}});
     ASSERT_TRUE(write_autosave(dir.path(), w).ok());
-    const Work restored = restore_autosave(dir.path());
+    const Work restored = restore_autosave(dir.path()).work;
     ASSERT_EQ(restored.groups.size(), 2u);
     EXPECT_EQ(restored.groups[0].id, 1u);
     EXPECT_EQ(restored.groups[1].id, 2u);
@@ -67,16 +67,44 @@ TEST(Autosave, UnusableFileIsSetAsideAndANewWorkStarts) {
         SCOPED_TRACE(what);
         TempFolder dir;
         write_file(dir / "autosave.json", content);
-        write_file(dir / "autosave.broken.json", "older broken one");
-        EXPECT_EQ(restore_autosave(dir.path()), new_work());
+        const RestoredAutosave restored = restore_autosave(dir.path());
+        EXPECT_EQ(restored.work, new_work());
+        EXPECT_EQ(restored.set_aside, std::optional(dir / "autosave.broken.json"));
         EXPECT_EQ(dir.names(), Names{"autosave.broken.json"});
         EXPECT_EQ(read_file(dir / "autosave.broken.json"), content);
     }
 }
 
+// Every damaged save is kept: the first under the name earlier versions used, each later one
+// under a name of its own, the ones before it untouched.
+TEST(Autosave, EachDamagedSaveIsKeptUnderANewName) {
+    TempFolder dir;
+    write_file(dir / "autosave.broken.3.json", "third, left by another copy");
+    const std::pair<const char*, const char*> rounds[] = {
+        {"first", "autosave.broken.json"},
+        {"second", "autosave.broken.2.json"},
+        {"fourth", "autosave.broken.4.json"},
+    };
+    for (const auto& [content, name] : rounds) {
+        SCOPED_TRACE(content);
+        write_file(dir / "autosave.json", content);
+        const RestoredAutosave restored = restore_autosave(dir.path());
+        EXPECT_EQ(restored.work, new_work());
+        EXPECT_EQ(restored.set_aside, std::optional(dir / name));
+        EXPECT_EQ(read_file(dir / name), content);
+    }
+    EXPECT_EQ(read_file(dir / "autosave.broken.json"), "first");
+    EXPECT_EQ(read_file(dir / "autosave.broken.2.json"), "second");
+    EXPECT_EQ(read_file(dir / "autosave.broken.3.json"), "third, left by another copy");
+    EXPECT_EQ(dir.names(), (Names{"autosave.broken.json", "autosave.broken.2.json", "autosave.broken.3.json",
+                                  "autosave.broken.4.json"}));
+}
+
 TEST(Autosave, MissingFileStartsANewWorkAndMovesNothing) {
     TempFolder dir;
-    EXPECT_EQ(restore_autosave(dir.path()), new_work());
+    const RestoredAutosave restored = restore_autosave(dir.path());
+    EXPECT_EQ(restored.work, new_work());
+    EXPECT_FALSE(restored.set_aside);
     EXPECT_TRUE(dir.names().empty());
 }
 
@@ -143,7 +171,7 @@ TEST(Autosave, FailedSaveKeepsThePreviousOne) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous_handler);
     EXPECT_EQ(r.message, "File too large (os error 27)");
-    EXPECT_EQ(restore_autosave(dir.path()), one_group());
+    EXPECT_EQ(restore_autosave(dir.path()).work, one_group());
     EXPECT_EQ(dir.names(), Names{"autosave.json"});
 }
 

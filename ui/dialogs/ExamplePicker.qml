@@ -18,7 +18,10 @@ DialogFrame {
     Text {
         objectName: "examplePickerNote"
         width: 436
-        text: qsTr("지금 작업은 자동 저장돼 있어요. 예제를 고르면 새 작업으로 열립니다.")
+        // Automatic save on or off, a replaced work with unsaved changes is kept; the note says
+        // no more than holds.
+        text: App.autosave ? qsTr("지금 작업은 자동 저장돼 있어요. 예제를 고르면 새 작업으로 열립니다.")
+                           : qsTr("지금 작업은 저장하지 않은 내용이 있으면 보관해 둬요. 예제를 고르면 새 작업으로 열립니다.")
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.family: Theme.font_family
