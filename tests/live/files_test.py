@@ -74,6 +74,8 @@ class Imports(Base):
         self.s.answer_file_dialog(path)
 
     def test_legacy_utf16_and_binary_files(self):
+        notices = live.Notices()
+        self.addCleanup(notices.close)
         folder = os.path.join(self.s.dir, "in")
         os.makedirs(folder)
         files = {
@@ -90,19 +92,18 @@ class Imports(Base):
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(data)
         self.import_file(os.path.join(folder, "regions.csv"))
-        self.assertTrue(live.wait_until(lambda: self.showing("Imported 2 groups from 'regions.csv'"), 5))
+        self.assertTrue(notices.seen("Imported 2 groups from 'regions.csv'"))
         self.assertBecomes(lambda: self.group_texts()[:2], ["서울\n강남\n부산\n대구\n인천", "인테리어\n피부과\n치과\n맛집\n카페"])
         self.import_file(os.path.join(folder, "unicode.txt"))
-        self.assertTrue(live.wait_until(lambda: self.showing("Imported 2 groups from 'unicode.txt'"), 5))
+        self.assertTrue(notices.seen("Imported 2 groups from 'unicode.txt'"))
         self.assertBecomes(lambda: self.group_texts()[3:5], ["부산", "대구"])
         before = self.group_texts()
         self.import_file(os.path.join(folder, "short.csv"))
-        self.assertTrue(live.wait_until(lambda: self.showing(
-            "Could not tell the text encoding of 'short.csv', so it was not read. Save it as UTF-8 and try again"), 5))
+        self.assertTrue(notices.seen(
+            "Could not tell the text encoding of 'short.csv', so it was not read. Save it as UTF-8 and try again"))
         self.assertEqual(self.group_texts(), before)
         self.import_file(os.path.join(folder, "bytes.txt"))
-        self.assertTrue(live.wait_until(
-            lambda: self.showing("'bytes.txt' holds characters that are not text; nothing was imported"), 5))
+        self.assertTrue(notices.seen("'bytes.txt' holds characters that are not text; nothing was imported"))
         self.assertEqual(self.group_texts(), before)
 
 

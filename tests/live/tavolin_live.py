@@ -69,6 +69,47 @@ def wait_until(predicate, timeout=5.0, interval=0.05):
         time.sleep(interval)
 
 
+def pump():
+    """Hands the AT-SPI events that have arrived to their listeners (they wait for the main loop)."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+class Notices:
+    """The notices the program has shown since this was made. A notice stays three seconds, which
+    one look through the tree on a loaded machine can take, so each is taken from the event AT-SPI
+    sends as its label shows or, while it shows, changes its text."""
+
+    EVENTS = ("object:state-changed:showing", "object:property-change:accessible-name")
+
+    def __init__(self):
+        import pyatspi
+        self.shown = []
+        for kind in self.EVENTS:
+            pyatspi.Registry.registerEventListener(self._on_event, kind)
+
+    def _on_event(self, event):
+        try:
+            if event.source.getRoleName() != "label":
+                return
+            if event.type.startswith("object:state-changed:showing") and event.detail1 != 1:
+                return
+            self.shown.append(event.source.name)
+        except Exception:  # a label that went away before its event was read
+            pass
+
+    def close(self):
+        import pyatspi
+        for kind in self.EVENTS:
+            pyatspi.Registry.deregisterEventListener(self._on_event, kind)
+
+    def seen(self, text, timeout=5.0):
+        """Waits until a notice with exactly this text has shown; false on timeout."""
+        return wait_until(lambda: (pump(), text in self.shown)[1], timeout)
+
+
 _bus = {}
 
 
@@ -262,6 +303,9 @@ class Session:
         if not wid:
             raise RuntimeError("the program's window did not appear; log: " + self.log_text())
         self.wid = wid
+        # Set while the program holds the server: the server resets its keyboard once its last
+        # client has gone.
+        x_keys.auto_repeat(self.display, False)
         self.focus_window()
         if not wait_until(lambda: self._find_root(), timeout=20):
             raise RuntimeError("the program did not appear in the AT-SPI tree")
@@ -364,9 +408,13 @@ class Session:
 
     def hold(self, combo, seconds, settle=0.4):
         """Holds a key combination (the X server auto-repeats the last key) for `seconds`."""
-        self.xdo("keydown", combo)
-        time.sleep(seconds)
-        self.xdo("keyup", combo)
+        x_keys.auto_repeat(self.display, True)
+        try:
+            self.xdo("keydown", combo)
+            time.sleep(seconds)
+            self.xdo("keyup", combo)
+        finally:
+            x_keys.auto_repeat(self.display, False)
         self.sync(settle)
 
     # No --sync: xdotool waits for a pointer motion that never comes when the pointer is already there.

@@ -1,4 +1,5 @@
-"""Gives characters the keyboard layout lacks a key of their own on an X server, for good.
+"""The X server's keyboard as the tests need it: the server's key repeat off but while a test
+holds a key (see auto_repeat), and characters the layout lacks given a key of their own, for good.
 
 xdotool types such a character by binding it to a spare key, pressing that key and unbinding it at
 once. A program reads the new key map only when it gets to the mapping event, and on a busy
@@ -29,6 +30,8 @@ def _lib():
                                                ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
         lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         lib.XFree.argtypes = [ctypes.c_void_p]
+        lib.XAutoRepeatOn.argtypes = [ctypes.c_void_p]
+        lib.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
         _x11 = lib
     return _x11
 
@@ -78,5 +81,20 @@ def bind(display, chars):
             ours[code] = c
         x.XSync(dpy, 0)
         return wanted
+    finally:
+        x.XCloseDisplay(dpy)
+
+
+def auto_repeat(display, on):
+    """Turns the server's key repeat on or off. It stays off but while a test holds a key: xdotool
+    sends a key's press and its release apart, and on a loaded machine it can be kept between them
+    for longer than the repeat delay, so the server would type the key again."""
+    x = _lib()
+    dpy = x.XOpenDisplay(display.encode())
+    if not dpy:
+        raise RuntimeError("cannot open X display " + display)
+    try:
+        (x.XAutoRepeatOn if on else x.XAutoRepeatOff)(dpy)
+        x.XSync(dpy, 0)
     finally:
         x.XCloseDisplay(dpy)
