@@ -129,6 +129,7 @@ struct Program {
     double ready_wait_total = 0;
     long preempted_total = 0;
     StretchMeter::Parts longest_parts_total;  // where each iteration's longest stretch went, summed
+    double last_took_ms = 0;                  // from the action until the program was idle again
 
     // Returns the iteration's time: the longer of the dispatch and the longest stretch after it.
     template <class F>
@@ -144,6 +145,7 @@ struct Program {
         if (then) then();
         idle();
         const double cpu = thread_cpu_ms() - cpu0;
+        last_took_ms = ms_since(start);
         const tvl::bench::ThreadTimes times1 = tvl::bench::thread_times();
         ready_wait_total += times1.ready_wait_ms - times0.ready_wait_ms;
         preempted_total += times1.preempted - times0.preempted;
@@ -155,6 +157,15 @@ struct Program {
         longest_parts_total.asleep_ms += meter.longest_parts().asleep_ms;
         state.SetIterationTime(std::max(dispatch, meter.longest()) / 1e3);
         return std::max(dispatch, meter.longest());
+    }
+
+    // The longest stretch while the program has nothing to do, for as long as the last action
+    // took: what the machine alone gives the window thread over that time. The longest of many
+    // waits grows with their number on a busy machine, so a slow action is held against this.
+    double idle_control() {
+        meter.reset();
+        run_events_for(static_cast<int>(last_took_ms));
+        return meter.longest();
     }
 };
 
@@ -196,7 +207,7 @@ void key_in_keyword_area(benchmark::State& state, bool at_start) {
     // The memory the loaded group holds, and the most it takes while keys come.
     const double loaded_mb = tvl::bench::resident_mb();
     tvl::bench::reset_peak();
-    double dispatch = 0, cpu = 0;
+    double dispatch = 0, cpu = 0, took = 0, idle_control = 0;
     bool add = true;
     for (auto _ : state) {
         program.measure(
@@ -207,8 +218,17 @@ void key_in_keyword_area(benchmark::State& state, bool at_start) {
             },
             dispatch, cpu);
         add = !add;
+        state.PauseTiming();
+        took += program.last_took_ms;
+        idle_control += program.idle_control();
+        state.ResumeTiming();
     }
     report(state, dispatch, cpu, program);
+    const double n = static_cast<double>(state.iterations());
+    // How long a key kept the program busy (the result included), and the longest stretch of the
+    // window thread over as long a time with nothing to do.
+    state.counters["took_ms"] = took / n;
+    state.counters["idle_control_ms"] = idle_control / n;
     state.counters["loaded_MB"] = loaded_mb;
     state.counters["typing_peak_MB"] = tvl::bench::peak_resident_mb();
     state.counters["rows"] = program.app().results().count();
