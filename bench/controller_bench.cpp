@@ -34,6 +34,7 @@ Q_IMPORT_QML_PLUGIN(TavolinPlugin)
 namespace {
 
 using tvl::bench::run_events_for;
+using tvl::bench::run_events_until;
 using tvl::bench::StretchMeter;
 using tvl::testing::set_group_text;
 
@@ -89,13 +90,9 @@ struct Program {
     // drawn since the result was applied (the count changes with every result here).
     void settle(int frames_before = -1) {
         tvl::Controller& controller = app->controller();
-        while (controller.applied_generation() != controller.generation())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        run_events_until([&] { return controller.applied_generation() == controller.generation(); }, 600'000);
         if (window == nullptr || frames_before < 0) return;
-        QElapsedTimer waited;
-        waited.start();
-        while (frames == frames_before && waited.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        run_events_until([&] { return frames != frames_before; }, 2000);
     }
 };
 
@@ -275,7 +272,7 @@ void BM_OpenWorkBlocksUiThread(benchmark::State& state) {
     }
     tvl::Controller& controller = app->controller();
     const auto settle = [&] {
-        while (!controller.settled()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        run_events_until([&] { return controller.settled(); }, 600'000);
         run_events_for(30);
     };
     settle();
@@ -291,8 +288,7 @@ void BM_OpenWorkBlocksUiThread(benchmark::State& state) {
         const double dispatch = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         meter.reset();
         // The open lands once the file was read (a big one on its own thread), then the result.
-        while (app->app().toast_text().isEmpty() || !controller.settled())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        run_events_until([&] { return !app->app().toast_text().isEmpty() && controller.settled(); }, 600'000);
         run_events_for(30);
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
         dispatch_ms += dispatch;

@@ -45,6 +45,7 @@
 #include "app/main_window.h"
 #include "bench/process_memory.h"
 #include "bench/stretch_meter.h"
+#include "bench/thread_times.h"
 #include "core/work_rules.h"
 #include "files/work_io.h"
 #include "platform/window_backend/window_setup.h"
@@ -54,6 +55,7 @@
 namespace {
 
 using tvl::bench::run_events_for;
+using tvl::bench::run_events_until;
 using tvl::bench::StretchMeter;
 
 using Clock = std::chrono::steady_clock;
@@ -102,10 +104,7 @@ struct Program {
 
     // Runs the event loop until the newest result is shown and a few frames had their chance.
     void idle() {
-        QElapsedTimer waited;
-        waited.start();
-        while ((!controller().settled() || app().busy()) && waited.elapsed() < 60'000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        run_events_until([this] { return controller().settled() && !app().busy(); }, 60'000);
         run_events_for(60);
     }
 
@@ -126,12 +125,18 @@ struct Program {
     // Runs `action` and then the event loop until idle; reports the figures of that one action.
     // `then` runs after the action's own call was timed (waiting for what it set off).
     double stretch_total = 0;  // the longest stretches after the dispatch, summed over iterations
+    // The window thread's waits for a processor while it wanted one, summed over iterations.
+    double ready_wait_total = 0;
+    long preempted_total = 0;
+    StretchMeter::Parts longest_parts_total;  // where each iteration's longest stretch went, summed
+    double last_took_ms = 0;                  // from the action until the program was idle again
 
     // Returns the iteration's time: the longer of the dispatch and the longest stretch after it.
     template <class F>
     double measure(benchmark::State& state, F&& action, double& dispatch_total, double& cpu_total,
                    const std::function<void()>& then = {}) {
         meter.reset();
+        const tvl::bench::ThreadTimes times0 = tvl::bench::thread_times();
         const double cpu0 = thread_cpu_ms();
         const auto start = Clock::now();
         action();
@@ -140,11 +145,27 @@ struct Program {
         if (then) then();
         idle();
         const double cpu = thread_cpu_ms() - cpu0;
+        last_took_ms = ms_since(start);
+        const tvl::bench::ThreadTimes times1 = tvl::bench::thread_times();
+        ready_wait_total += times1.ready_wait_ms - times0.ready_wait_ms;
+        preempted_total += times1.preempted - times0.preempted;
         dispatch_total += dispatch;
         cpu_total += cpu;
         stretch_total += meter.longest();
+        longest_parts_total.on_cpu_ms += meter.longest_parts().on_cpu_ms;
+        longest_parts_total.ready_wait_ms += meter.longest_parts().ready_wait_ms;
+        longest_parts_total.asleep_ms += meter.longest_parts().asleep_ms;
         state.SetIterationTime(std::max(dispatch, meter.longest()) / 1e3);
         return std::max(dispatch, meter.longest());
+    }
+
+    // The longest stretch while the program has nothing to do, for as long as the last action
+    // took: what the machine alone gives the window thread over that time. The longest of many
+    // waits grows with their number on a busy machine, so a slow action is held against this.
+    double idle_control() {
+        meter.reset();
+        run_events_for(static_cast<int>(last_took_ms));
+        return meter.longest();
     }
 };
 
@@ -153,6 +174,20 @@ void report(benchmark::State& state, double dispatch_total, double cpu_total, do
     if (stretch_total >= 0) state.counters["after_ms"] = stretch_total / n;
     state.counters["dispatch_ms"] = dispatch_total / n;
     state.counters["cpu_ms"] = cpu_total / n;
+}
+
+// With the window thread's waits for a processor: `ready_wait_ms` (runnable, none free for it) and
+// `preempted` (times it was taken off one), per iteration.
+void report(benchmark::State& state, double dispatch_total, double cpu_total, const Program& program) {
+    report(state, dispatch_total, cpu_total, program.stretch_total);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ready_wait_ms"] = program.ready_wait_total / n;
+    state.counters["preempted"] = static_cast<double>(program.preempted_total) / n;
+    // The longest stretch, told apart: the window thread's own work, its waits for a processor,
+    // and the rest (asleep: on a lock, a page from disk, or the meter's own 1 ms).
+    state.counters["longest_cpu_ms"] = program.longest_parts_total.on_cpu_ms / n;
+    state.counters["longest_ready_ms"] = program.longest_parts_total.ready_wait_ms / n;
+    state.counters["longest_asleep_ms"] = program.longest_parts_total.asleep_ms / n;
 }
 
 // ---- one key in the keyword area of the big group
@@ -172,7 +207,7 @@ void key_in_keyword_area(benchmark::State& state, bool at_start) {
     // The memory the loaded group holds, and the most it takes while keys come.
     const double loaded_mb = tvl::bench::resident_mb();
     tvl::bench::reset_peak();
-    double dispatch = 0, cpu = 0;
+    double dispatch = 0, cpu = 0, took = 0, idle_control = 0;
     bool add = true;
     for (auto _ : state) {
         program.measure(
@@ -183,8 +218,17 @@ void key_in_keyword_area(benchmark::State& state, bool at_start) {
             },
             dispatch, cpu);
         add = !add;
+        state.PauseTiming();
+        took += program.last_took_ms;
+        idle_control += program.idle_control();
+        state.ResumeTiming();
     }
-    report(state, dispatch, cpu, program.stretch_total);
+    report(state, dispatch, cpu, program);
+    const double n = static_cast<double>(state.iterations());
+    // How long a key kept the program busy (the result included), and the longest stretch of the
+    // window thread over as long a time with nothing to do.
+    state.counters["took_ms"] = took / n;
+    state.counters["idle_control_ms"] = idle_control / n;
     state.counters["loaded_MB"] = loaded_mb;
     state.counters["typing_peak_MB"] = tvl::bench::peak_resident_mb();
     state.counters["rows"] = program.app().results().count();
@@ -274,7 +318,7 @@ void whole_text_action(benchmark::State& state, WholeText action) {
         if (action == WholeText::paste) floor_ms += copy_and_find_breaks_ms(list);
         state.ResumeTiming();
     }
-    report(state, dispatch, cpu, program.stretch_total);
+    report(state, dispatch, cpu, program);
     state.counters["length"] = area->property("length").toInt();
     state.counters["group_bytes"] = static_cast<double>(program.controller().work().groups[1].text.size());
     if (action == WholeText::paste) {
@@ -317,7 +361,7 @@ void BM_KeyControllerOnly(benchmark::State& state) {
             },
             dispatch, cpu);
     }
-    report(state, dispatch, cpu, program.stretch_total);
+    report(state, dispatch, cpu, program);
 }
 BENCHMARK(BM_KeyControllerOnly)
     ->Arg(1'000)
@@ -351,7 +395,7 @@ void BM_AppendThenDeleteGroup(benchmark::State& state) {
                 state, [&] { program.app().delete_group(id); }, dispatch, cpu);
         }
     }
-    report(state, dispatch, cpu, program.stretch_total);
+    report(state, dispatch, cpu, program);
 }
 BENCHMARK(BM_AppendThenDeleteGroup)
     ->ArgName("delete")
@@ -371,7 +415,7 @@ void BM_RenameGroup(benchmark::State& state) {
         program.measure(
             state, [&] { program.app().rename_group(id, name); }, dispatch, cpu);
     }
-    report(state, dispatch, cpu, program.stretch_total);
+    report(state, dispatch, cpu, program);
 }
 BENCHMARK(BM_RenameGroup)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
@@ -390,14 +434,9 @@ void BM_OpenWork(benchmark::State& state) {
         // A big file is read on its own thread and lands later: its landing counts too.
         program.measure(
             state, [&] { program.app().open_work(); }, dispatch, cpu,
-            [&] {
-                QElapsedTimer waited;
-                waited.start();
-                while (program.app().toast_text().isEmpty() && waited.elapsed() < 60'000)
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-            });
+            [&] { run_events_until([&] { return !program.app().toast_text().isEmpty(); }, 60'000); });
     }
-    report(state, dispatch, cpu, program.stretch_total);
+    report(state, dispatch, cpu, program);
 }
 BENCHMARK(BM_OpenWork)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -417,7 +456,7 @@ void BM_CopyResults(benchmark::State& state) {
             });
         finished.clear();
     }
-    report(state, dispatch, cpu, program.stretch_total);
+    report(state, dispatch, cpu, program);
     state.counters["rows"] = program.app().results().count();
     state.counters["copied_chars"] =
         program.harness.clipboard().content ? program.harness.clipboard().content->size() : 0;
