@@ -14,11 +14,31 @@
 
 namespace tvl {
 
+// The bytes an edit inserts, shared by every copy of the edit (the combine thread's and the
+// automatic save's): a big paste or undo is converted once and copied by neither of them.
+class InsertedBytes {
+public:
+    InsertedBytes() = default;
+    // NOLINTNEXTLINE(google-explicit-constructor): an edit is written with its bytes
+    InsertedBytes(std::string bytes)
+        : bytes_(bytes.empty() ? nullptr : std::make_shared<const std::string>(std::move(bytes))) {}
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    InsertedBytes(const char* bytes) : InsertedBytes(std::string(bytes)) {}
+    std::string_view view() const { return bytes_ ? std::string_view(*bytes_) : std::string_view(); }
+    // NOLINTNEXTLINE(google-explicit-constructor): read as the bytes themselves
+    operator std::string_view() const { return view(); }
+    std::size_t size() const { return bytes_ ? bytes_->size() : 0; }
+    bool empty() const { return size() == 0; }
+
+private:
+    std::shared_ptr<const std::string> bytes_;
+};
+
 struct TypedEdit {
     std::size_t group = 0;     // an index into the work's groups
     std::size_t position = 0;  // in bytes of the group's UTF-8 text
     std::size_t removed = 0;
-    std::string inserted;
+    InsertedBytes inserted;
 };
 
 // Replaces `removed` bytes at `position` (both clamped to the text) with `inserted`. A big text
