@@ -35,6 +35,25 @@ public:
     // The line's text without its line feed, valid until the next change.
     QStringView line_view(qsizetype line) const;
     QString line_text(qsizetype line) const { return line_view(line).toString(); }
+    // Calls `f(line_view)` for `count` lines from `first` (within the text), walking the blocks
+    // once instead of looking each line up.
+    template <class F>
+    void for_each_line(qsizetype first, qsizetype count, F&& f) const {
+        if (count <= 0) return;
+        std::size_t b = block_of_line(first);
+        qsizetype k = first - line_base_[b];
+        for (; count > 0 && b < blocks_.size(); ++b, k = 0) {
+            const Block& block = blocks_[b];
+            // Every block but the last ends with its last line's line feed.
+            const qsizetype lines = qsizetype(block.breaks.size()) + (b + 1 == blocks_.size() ? 1 : 0);
+            for (; k < lines && count > 0; ++k, --count) {
+                const qsizetype start = k == 0 ? 0 : block.breaks[std::size_t(k - 1)] + 1;
+                const qsizetype end =
+                    std::size_t(k) < block.breaks.size() ? block.breaks[std::size_t(k)] : block.text.size();
+                f(QStringView(block.text).mid(start, end - start));
+            }
+        }
+    }
     QChar at(qsizetype position) const;
     QString mid(qsizetype position, qsizetype length) const;
 
