@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/big_buffer.h"
+
 namespace tvl {
 
 namespace {
@@ -44,7 +46,7 @@ void apply_text_edit(std::string& text, std::size_t position, std::size_t remove
     text.replace(at, removed, inserted);
 }
 
-void reserve_with_room(std::string& text, std::size_t size) { text.reserve(size + typing_room(size)); }
+void reserve_with_room(std::string& text, std::size_t size) { reserve_big(text, size + typing_room(size)); }
 
 void apply_typed_edits(Work& work, const std::vector<TypedEdit>& edits) {
     for (const TypedEdit& edit : edits)

@@ -26,7 +26,10 @@ QString big_list(int lines, const QString& stem) {
     QString text;
     for (int i = 0; i < lines; ++i) {
         if (i > 0) text += u'\n';
-        text += stem + (i % 3 == 0 ? QStringLiteral(" 서울 ") : i % 3 == 1 ? QStringLiteral(" é ") : u" \U0001F600 "_qs) +
+        text += stem +
+                (i % 3 == 0   ? QStringLiteral(" 서울 ")
+                 : i % 3 == 1 ? QStringLiteral(" é ")
+                              : u" \U0001F600 "_qs) +
                 QString::number(i);
     }
     return text;

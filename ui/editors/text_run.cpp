@@ -1,6 +1,11 @@
 #include "text_run.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace tvl {
 
@@ -8,6 +13,19 @@ namespace {
 
 // Pieces shorter than this are joined when a run grows by keys.
 constexpr qsizetype joined_below = 4096;
+
+// A hint only, on the whole 2 MiB pages inside a fresh buffer, before its first touch.
+void advise_huge_pages(const void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(huge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 
 const std::vector<TextPiece>& no_pieces() {
     static const std::vector<TextPiece> none;
@@ -75,9 +93,15 @@ std::vector<TextPiece>& TextRun::own_pieces() {
 QString TextRun::text() const {
     const std::vector<TextPiece>& all = pieces();
     if (all.size() == 1) return all.front().text;
-    QString out;
-    out.reserve(size_);
-    for (const TextPiece& piece : all) out += piece.text;
+    // A whole list joined is a fresh buffer of tens of megabytes: its page faults cost more than
+    // the copy, unless the pages are huge.
+    QString out(size_, Qt::Uninitialized);
+    advise_huge_pages(out.constData(), std::size_t(size_) * sizeof(QChar));
+    QChar* at = out.data();
+    for (const TextPiece& piece : all) {
+        std::copy_n(piece.text.constData(), piece.text.size(), at);
+        at += piece.text.size();
+    }
     return out;
 }
 
