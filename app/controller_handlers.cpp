@@ -22,6 +22,10 @@ namespace tvl {
 
 namespace {
 
+// Insertions up to this many characters are converted here at once; longer ones straight into
+// the group's text, and again by the threads that read the edit.
+constexpr qsizetype converted_here_chars = 64 * 1024;
+
 // Lines of a text as the tidy-up counts them: pieces between line feeds; a final line feed opens
 // no further line.
 std::size_t line_count(std::string_view text) {
@@ -235,15 +239,32 @@ void Controller::apply_typed_edit(int group_id, const GroupTextEdit& edit) {
     std::string& text = group->text;
     const std::size_t at = std::min(static_cast<std::size_t>(std::max(edit.utf8_position, 0)), text.size());
     const std::size_t removed = std::min(static_cast<std::size_t>(std::max(edit.utf8_removed, 0)), text.size() - at);
-    std::string inserted = to_utf8(edit.inserted);
-    if (inserted.find('\t') != std::string::npos) {
+    if (edit.inserted.contains(u'\t')) {
         // A pasted table: the work before the paste is kept for the editor's undo.
         std::string table = text;
-        table.replace(at, removed, inserted);
+        table.replace(at, removed, to_utf8(edit.inserted));
         split_table_into_groups(id, table);
         return;
     }
-    apply_text_edit(text, at, removed, inserted);
+    InsertedBytes inserted;
+    if (edit.inserted.size() <= converted_here_chars) {
+        std::string bytes = to_utf8(edit.inserted);
+        apply_text_edit(text, at, removed, bytes);
+        inserted = std::move(bytes);
+    } else {
+        // A big insertion (a paste, an undo of a whole list) is converted straight into the
+        // group's text; the combine and automatic save threads convert it again for themselves
+        // from the shared text, on their own time (the first to read it, once for both).
+        if (at + removed == text.size()) {
+            text.resize(at);
+            const std::size_t least = at + static_cast<std::size_t>(edit.inserted.size());
+            if (least > text.capacity()) reserve_with_room(text, least);
+            append_utf8(text, edit.inserted);
+        } else {
+            apply_text_edit(text, at, removed, to_utf8(edit.inserted));
+        }
+        inserted = InsertedBytes::made_on_reading([source = edit.inserted] { return to_utf8(source); });
+    }
     const std::size_t index = static_cast<std::size_t>(group - work_.groups.data());
     GroupListModel& rows = window_.groups();
     rows.text_moved_on(static_cast<int>(index));

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringEncoder>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,18 @@ inline QString to_qt(std::string_view text) {
 inline std::string to_utf8(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// Appends `text` in UTF-8 to `out` through a small buffer, as `to_utf8` would convert it: a big
+// text goes straight into the room `out` has, with no whole converted copy on the way.
+inline void append_utf8(std::string& out, QStringView text) {
+    QStringEncoder encoder(QStringConverter::Utf8);
+    constexpr qsizetype chunk = 16 * 1024;
+    char buffer[chunk * 3];
+    for (qsizetype from = 0; from < text.size(); from += chunk) {
+        const char* end = encoder.appendToBuffer(buffer, text.mid(from, std::min(chunk, text.size() - from)));
+        out.append(buffer, static_cast<std::size_t>(end - buffer));
+    }
 }
 
 inline std::filesystem::path to_path(const QString& path) {

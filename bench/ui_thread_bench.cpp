@@ -263,14 +263,27 @@ BENCHMARK(BM_KeyAtStartOfKeywordArea)
 QString pasted_list(int lines) { return QString::fromStdString(big_work(lines).groups[1].text); }
 
 // What a paste of `text` cannot go below: copying its characters and finding its line breaks.
+// The least of a few tries: one try swings with the machine's load as much as the paste does.
 double copy_and_find_breaks_ms(const QString& text) {
-    const auto start = Clock::now();
-    QString copy(text.constData(), text.size());
-    std::vector<qsizetype> breaks;
-    for (qsizetype i = 0; i < copy.size(); ++i)
-        if (copy.at(i) == u'\n') breaks.push_back(i);
-    benchmark::DoNotOptimize(breaks.data());
-    return ms_since(start);
+    double least = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const auto start = Clock::now();
+        QString copy(text.constData(), text.size());
+        std::vector<qsizetype> breaks;
+        for (qsizetype i = 0; i < copy.size(); ++i)
+            if (copy.at(i) == u'\n') breaks.push_back(i);
+        benchmark::DoNotOptimize(breaks.data());
+        const double ms = ms_since(start);
+        least = attempt == 0 ? ms : std::min(least, ms);
+    }
+    return least;
+}
+
+double median_of(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 enum class WholeText { select_all, delete_all, undo_delete_all, paste };
@@ -291,40 +304,51 @@ void whole_text_action(benchmark::State& state, WholeText action) {
     const QString list = pasted_list(lines);
     if (action == WholeText::paste) QGuiApplication::clipboard()->setText(list);
     program.idle();
-    double dispatch = 0, cpu = 0, floor_ms = 0, longest_ms = 0;
+    double dispatch = 0, cpu = 0;
+    // Each iteration's stretch, the window thread's processor time in the dispatch, and the
+    // yardstick measured beside it: on a shared machine the least of each tells the work itself.
+    std::vector<double> stretches, dispatch_cpu, floors;
     for (auto _ : state) {
         state.PauseTiming();
         if (action != WholeText::select_all) key(Qt::Key_A, Qt::ControlModifier);
         if (action == WholeText::undo_delete_all || action == WholeText::paste) key(Qt::Key_Delete);
         program.idle();
         state.ResumeTiming();
-        longest_ms += program.measure(
+        double action_cpu = 0;
+        stretches.push_back(program.measure(
             state,
             [&] {
+                const double cpu0 = thread_cpu_ms();
                 switch (action) {
                     case WholeText::select_all: key(Qt::Key_A, Qt::ControlModifier); break;
                     case WholeText::delete_all: key(Qt::Key_Delete); break;
                     case WholeText::undo_delete_all: key(Qt::Key_Z, Qt::ControlModifier); break;
                     case WholeText::paste: key(Qt::Key_V, Qt::ControlModifier); break;
                 }
+                action_cpu = thread_cpu_ms() - cpu0;
             },
-            dispatch, cpu);
+            dispatch, cpu));
+        dispatch_cpu.push_back(action_cpu);
         state.PauseTiming();
         // Back to the whole group with the caret at its end.
         if (action == WholeText::delete_all || action == WholeText::paste) key(Qt::Key_Z, Qt::ControlModifier);
         if (action == WholeText::paste) key(Qt::Key_Z, Qt::ControlModifier);
         key(Qt::Key_End, Qt::ControlModifier);
         program.idle();
-        if (action == WholeText::paste) floor_ms += copy_and_find_breaks_ms(list);
+        if (action == WholeText::paste) floors.push_back(copy_and_find_breaks_ms(list));
         state.ResumeTiming();
     }
     report(state, dispatch, cpu, program);
     state.counters["length"] = area->property("length").toInt();
     state.counters["group_bytes"] = static_cast<double>(program.controller().work().groups[1].text.size());
+    state.counters["least_ms"] = *std::min_element(stretches.begin(), stretches.end());
+    state.counters["median_ms"] = median_of(stretches);
+    state.counters["dispatch_cpu_ms"] = *std::min_element(dispatch_cpu.begin(), dispatch_cpu.end());
     if (action == WholeText::paste) {
-        const double n = static_cast<double>(state.iterations());
-        state.counters["copy_breaks_ms"] = floor_ms / n;
-        state.counters["stretch_to_copy"] = longest_ms / std::max(floor_ms, 1e-3);
+        const double floor_ms = *std::min_element(floors.begin(), floors.end());
+        state.counters["copy_breaks_ms"] = floor_ms;
+        state.counters["least_to_copy"] = state.counters["least_ms"] / std::max(floor_ms, 1e-3);
+        state.counters["median_to_copy"] = median_of(stretches) / std::max(floor_ms, 1e-3);
     }
 }
 
@@ -332,9 +356,18 @@ void BM_SelectAllInKeywordArea(benchmark::State& state) { whole_text_action(stat
 void BM_DeleteAllInKeywordArea(benchmark::State& state) { whole_text_action(state, WholeText::delete_all); }
 void BM_UndoDeleteAllInKeywordArea(benchmark::State& state) { whole_text_action(state, WholeText::undo_delete_all); }
 void BM_PasteListIntoKeywordArea(benchmark::State& state) { whole_text_action(state, WholeText::paste); }
-// Each whole-text action at 1,000, 100,000 and 1,000,000 lines, three times.
+// Each whole-text action at 1,000, 100,000 and 1,000,000 lines, five times (TVL_BENCH_REPEATS).
+int whole_text_repeats() {
+    const int repeats = qEnvironmentVariableIntValue("TVL_BENCH_REPEATS");
+    return repeats > 0 ? repeats : 5;
+}
 void at_group_sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    b->Arg(1'000)
+        ->Arg(100'000)
+        ->Arg(1'000'000)
+        ->UseManualTime()
+        ->Iterations(whole_text_repeats())
+        ->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_SelectAllInKeywordArea)->Apply(at_group_sizes);
 BENCHMARK(BM_DeleteAllInKeywordArea)->Apply(at_group_sizes);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/big_buffer.h"
+
 namespace tvl {
 
 namespace {
@@ -14,13 +16,37 @@ std::size_t typing_room(std::size_t size) { return size / 8 + roomy_from_bytes; 
 
 }  // namespace
 
+InsertedBytes::InsertedBytes(std::string bytes) {
+    if (bytes.empty()) return;
+    held_ = std::make_shared<Held>();
+    std::call_once(held_->made, [&] { held_->bytes = std::move(bytes); });
+}
+
+InsertedBytes InsertedBytes::made_on_reading(std::function<std::string()> make) {
+    InsertedBytes out;
+    out.held_ = std::make_shared<Held>();
+    out.held_->make = std::move(make);
+    return out;
+}
+
+std::string_view InsertedBytes::view() const {
+    if (!held_) return {};
+    std::call_once(held_->made, [this] {
+        if (held_->make) held_->bytes = held_->make();
+        held_->make = nullptr;
+    });
+    return held_->bytes;
+}
+
 void apply_text_edit(std::string& text, std::size_t position, std::size_t removed, std::string_view inserted) {
     const std::size_t at = std::min(position, text.size());
     removed = std::min(removed, text.size() - at);
     const std::size_t after = text.size() - removed + inserted.size();
-    if (after > text.capacity() && after > roomy_from_bytes) text.reserve(after + typing_room(after));
+    if (after > text.capacity() && after > roomy_from_bytes) reserve_with_room(text, after);
     text.replace(at, removed, inserted);
 }
+
+void reserve_with_room(std::string& text, std::size_t size) { reserve_big(text, size + typing_room(size)); }
 
 void apply_typed_edits(Work& work, const std::vector<TypedEdit>& edits) {
     for (const TypedEdit& edit : edits)

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,17 +16,46 @@
 
 namespace tvl {
 
+// The bytes an edit inserts, shared by every copy of the edit (the combine thread's and the
+// automatic save's). A big insertion can be made on first reading, by whichever thread reads it
+// first, so that the window thread neither converts nor copies it for them.
+class InsertedBytes {
+public:
+    InsertedBytes() = default;
+    // NOLINTNEXTLINE(google-explicit-constructor): an edit is written with its bytes
+    InsertedBytes(std::string bytes);
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    InsertedBytes(const char* bytes) : InsertedBytes(std::string(bytes)) {}
+    // Bytes that `make` makes once, on the first thread that reads them.
+    static InsertedBytes made_on_reading(std::function<std::string()> make);
+
+    std::string_view view() const;
+    // NOLINTNEXTLINE(google-explicit-constructor): read as the bytes themselves
+    operator std::string_view() const { return view(); }
+
+private:
+    struct Held {
+        std::once_flag made;
+        std::function<std::string()> make;
+        std::string bytes;
+    };
+    std::shared_ptr<Held> held_;
+};
+
 struct TypedEdit {
     std::size_t group = 0;     // an index into the work's groups
     std::size_t position = 0;  // in bytes of the group's UTF-8 text
     std::size_t removed = 0;
-    std::string inserted;
+    InsertedBytes inserted;
 };
 
 // Replaces `removed` bytes at `position` (both clamped to the text) with `inserted`. A big text
 // that has to grow gets room for the keys after it too, so that it is copied once, not on
 // every key that finds it full.
 void apply_text_edit(std::string& text, std::size_t position, std::size_t removed, std::string_view inserted);
+// Makes room in `text` for `size` bytes and the typing room after them, as an edit that grows a
+// big text does.
+void reserve_with_room(std::string& text, std::size_t size);
 // Each edit in order; an edit for a group the work does not have is skipped.
 void apply_typed_edits(Work& work, const std::vector<TypedEdit>& edits);
 

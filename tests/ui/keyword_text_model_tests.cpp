@@ -139,6 +139,40 @@ TEST(TextBlocks, HeavyDeletionsLeaveNoSmallBlocks) {
     }
 }
 
+// What an edit takes out comes back as the run it was, put in again block by block (undo and
+// redo of big edits): the lines stay those of a plain string, and a walk over the lines sees
+// each line as a lookup does.
+TEST(TextBlocks, RunsTakenOutGoBackInAsTheyWere) {
+    std::mt19937 random(5);
+    QString reference = random_text(random, 150'000, 12);
+    TextBlocks blocks(reference);
+    for (int i = 0; i < 60; ++i) {
+        const qsizetype start = qsizetype(random() % unsigned(reference.size() + 1));
+        const qsizetype length = std::min<qsizetype>(reference.size() - start, qsizetype(random() % 60'000));
+        const QString inserted = random_text(random, int(random() % 50), 12);
+        const tvl::TextRun removed = blocks.exchange(start, start + length, QStringView(inserted));
+        ASSERT_TRUE(removed == QStringView(reference).mid(start, length)) << "edit " << i;
+        const tvl::TextRun put_in = blocks.run(start, start + inserted.size());
+        ASSERT_TRUE(put_in == inserted);
+        // Undone: the run goes back in whole.
+        const tvl::TextRun taken = blocks.exchange(start, start + inserted.size(), removed);
+        ASSERT_TRUE(taken == inserted);
+        ASSERT_NO_FATAL_FAILURE(expect_same_lines(blocks, reference)) << "undo of edit " << i;
+        // Redone, and kept.
+        blocks.exchange(start, start + length, put_in);
+        reference.replace(start, length, inserted);
+        ASSERT_NO_FATAL_FAILURE(expect_same_lines(blocks, reference)) << "redo of edit " << i;
+        const qsizetype first = blocks.line_of(start);
+        qsizetype line = first;
+        blocks.for_each_line(first, std::min<qsizetype>(500, blocks.line_count() - first), [&](QStringView view) {
+            ASSERT_EQ(view, blocks.line_view(line)) << "line " << line;
+            ++line;
+        });
+    }
+    const std::vector<QString> pieces = blocks.pieces();
+    for (std::size_t b = 0; pieces.size() > 1 && b < pieces.size(); ++b) EXPECT_GE(pieces[b].size(), 512);
+}
+
 TEST(KeywordTextModel, TypingAndDeletionRunsUndoAsOneStep) {
     KeywordTextModel model;
     model.set_text(u"one\ntwo");

@@ -28,6 +28,7 @@ list(APPEND TAVOLIN_QML_SOURCES
 )
 # The keywords editor's text model: Qt Core only, so that it is tested without a window.
 set(TAVOLIN_EDITOR_MODEL_SOURCES
+  editors/text_run.h editors/text_run.cpp
   editors/text_blocks.h editors/text_blocks.cpp
   editors/keyword_text_model.h editors/keyword_text_model.cpp
 )

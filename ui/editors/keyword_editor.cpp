@@ -85,9 +85,10 @@ void KeywordEditor::setText(const QString& text) {
     emit selectionChanged();
     emit cursorRectangleChanged();
     if (tell) {
+        // Told by their first lines too: a head of the limit tells the same.
         TextChange reset;
         reset.removed = old;
-        reset.inserted = text;
+        reset.inserted = text.size() > told_text_limit ? text.left(told_text_limit) : text;
         tell_assistants(reset);
     }
     update();
@@ -133,7 +134,7 @@ void KeywordEditor::edited(const TextChange& change) {
     emit cursorPositionChanged();
     emit selectionChanged();
     caret_moved();
-    emit textEdited(int(change.position), int(change.removed.size()), change.inserted,
+    emit textEdited(int(change.position), int(change.removed.size()), change.inserted.text(),
                     int(lines().utf8_offset(change.position)), int(change.removed_utf8));
 }
 
@@ -141,7 +142,10 @@ void KeywordEditor::tell_assistants(const TextChange& change) {
     const int position = int(change.position);
     // A change of a whole list is told by its first lines (see told_to_assistants).
     const qsizetype size = change.removed.size() + change.inserted.size();
-    const auto told = [size](const QString& text) { return told_to_assistants(text, size); };
+    // Only the head of a big run can be told: it is all that is joined.
+    const auto told = [size](const TextRun& run) {
+        return told_to_assistants(run.size() > told_text_limit ? run.mid(0, told_text_limit) : run.text(), size);
+    };
     if (change.removed.isEmpty()) {
         QAccessibleTextInsertEvent ev(this, position, told(change.inserted));
         QAccessible::updateAccessibility(&ev);

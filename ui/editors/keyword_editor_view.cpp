@@ -81,9 +81,10 @@ QRectF KeywordEditor::characterRectangle(int position) const {
 void KeywordEditor::measure_all_lines() {
     shaped_.clear();
     const CharAdvances& advances = shaped_.advances();
-    std::vector<float> widths(std::size_t(lines().line_count()));
-    for (qsizetype line = 0; line < lines().line_count(); ++line)
-        widths[std::size_t(line)] = float(advances.width(lines().line_view(line)));
+    std::vector<float> widths;
+    widths.reserve(std::size_t(lines().line_count()));
+    lines().for_each_line(0, lines().line_count(),
+                          [&](QStringView line) { widths.push_back(float(advances.width(line))); });
     widths_.assign(std::move(widths));
     // The widest by their letters, shaped as drawn: kerning and joining make them narrower.
     for (const qsizetype line : widths_.widest_lines(32)) widths_.set(line, shaped(line, false).line.width());
@@ -99,9 +100,11 @@ void KeywordEditor::relayout(const TextChange& change) {
         widths_.set(first, shaped(first, false).line.width());
     } else {
         shaped_.lines_replaced(first, first + gone, added + 1);
-        std::vector<float> widths(std::size_t(added + 1));
-        for (qsizetype i = 0; i <= added; ++i)
-            widths[std::size_t(i)] = float(shaped_.advances().width(lines().line_view(first + i)));
+        std::vector<float> widths;
+        widths.reserve(std::size_t(added + 1));
+        const CharAdvances& advances = shaped_.advances();
+        lines().for_each_line(first, added + 1,
+                              [&](QStringView line) { widths.push_back(float(advances.width(line))); });
         widths_.replace(first, gone + 1, widths);
         // The first lines of a paste, where the caret or the view goes, shaped as drawn; the
         // rest keep their estimates until they show.

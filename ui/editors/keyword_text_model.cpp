@@ -2,6 +2,13 @@
 
 namespace tvl {
 
+namespace {
+
+// Insertions up to this size are kept as they came; longer ones as the text's blocks.
+constexpr qsizetype shared_from = 16 * 1024;
+
+}  // namespace
+
 QString normalised_line_ends(QString text) {
     if (!text.contains(u'\r')) return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -46,10 +53,11 @@ qsizetype KeywordTextModel::bounded(qsizetype position) const {
     return position;
 }
 
-void KeywordTextModel::apply(qsizetype start, qsizetype end, const QString& inserted, TextChange& change) {
+void KeywordTextModel::apply(qsizetype start, qsizetype end, const TextRun& inserted, TextChange& change) {
     change.removed_lines = text_.line_of(end) - text_.line_of(start);
     change.removed_utf8 = text_.utf8_offset(end) - text_.utf8_offset(start);
-    text_.replace(start, end, inserted);
+    // What goes is already in the step: the run taken out is the same text.
+    (void)text_.exchange(start, end, inserted);
     change.inserted_lines = text_.line_of(start + inserted.size()) - text_.line_of(start);
 }
 
@@ -58,10 +66,10 @@ bool KeywordTextModel::merge_into_last(const Step& step) {
     Step& last = undo_.back();
     switch (step.kind) {
         case EditKind::typing:
-            if (!step.removed.isEmpty() || step.inserted.contains(u'\n') ||
-                last.position + last.inserted.size() != step.position || last.inserted.contains(u'\n'))
+            if (!step.removed.isEmpty() || step.inserted.line_feeds() > 0 ||
+                last.position + last.inserted.size() != step.position || last.inserted.line_feeds() > 0)
                 return false;
-            last.inserted += step.inserted;
+            last.inserted.append(step.inserted);
             held_ += bytes_of(step);
             return true;
         case EditKind::backspace:
@@ -72,7 +80,7 @@ bool KeywordTextModel::merge_into_last(const Step& step) {
             return true;
         case EditKind::forward_delete:
             if (!step.inserted.isEmpty() || step.position != last.position) return false;
-            last.removed += step.removed;
+            last.removed.append(step.removed);
             held_ += bytes_of(step);
             return true;
         case EditKind::other: break;
@@ -84,9 +92,14 @@ TextChange KeywordTextModel::replace(qsizetype start, qsizetype end, const QStri
     TextChange change;
     change.position = start;
     if (start == end && inserted.isEmpty()) return change;
-    change.removed = text_.mid(start, end - start);
-    change.inserted = inserted;
-    Step step{start, change.removed, inserted, cursor_, anchor_, kind};
+    change.removed_lines = text_.line_of(end) - text_.line_of(start);
+    change.removed_utf8 = text_.utf8_offset(end) - text_.utf8_offset(start);
+    // The blocks that go move into the step; a big insertion is kept as the blocks it was cut
+    // into (shared), so that neither is copied again by undo, redo or whoever takes the change.
+    change.removed = text_.exchange(start, end, QStringView(inserted));
+    change.inserted = inserted.size() <= shared_from ? TextRun(inserted) : text_.run(start, start + inserted.size());
+    change.inserted_lines = change.inserted.line_feeds();
+    Step step{start, change.removed, change.inserted, cursor_, anchor_, kind};
     const bool merged = merge_into_last(step);
     if (!merged) push(undo_, std::move(step));
     const bool had_redo = !redo_.empty();
@@ -94,7 +107,6 @@ TextChange KeywordTextModel::replace(qsizetype start, qsizetype end, const QStri
     redo_.clear();
     trim();
     merge_open_ = kind != EditKind::other;
-    apply(start, end, inserted, change);
     cursor_ = anchor_ = start + inserted.size();
     change.undo_state_changed = !merged || had_redo || undo_.size() == 1;
     return change;

@@ -20,10 +20,12 @@ QString normalised_line_ends(QString text);
 // How an edit came about: runs of typing and runs of deletions undo as one step.
 enum class EditKind { typing, backspace, forward_delete, other };
 
+// `removed` and `inserted` share the blocks of the text they came from or went into: a change of a
+// million lines is handed on without being joined.
 struct TextChange {
     qsizetype position = 0;
-    QString removed;
-    QString inserted;
+    TextRun removed;
+    TextRun inserted;
     bool undo_state_changed = false;  // whether can_undo/can_redo may now answer otherwise
     // Counted from the blocks, so that no one scans a removed or inserted list of a million lines.
     qsizetype removed_lines = 0;   // line feeds removed
@@ -68,10 +70,11 @@ public:
     qsizetype history_size() const { return held_; }
 
 private:
+    // The texts are the blocks taken out of the text or put in: undo and redo move them back.
     struct Step {
         qsizetype position = 0;
-        QString removed;
-        QString inserted;
+        TextRun removed;
+        TextRun inserted;
         qsizetype cursor_before = 0;
         qsizetype anchor_before = 0;
         EditKind kind = EditKind::other;
@@ -82,7 +85,7 @@ private:
     }
     void push(std::vector<Step>& stack, Step step);
     // Replaces [start, end) of the text with `inserted`, filling in the counts of `change`.
-    void apply(qsizetype start, qsizetype end, const QString& inserted, TextChange& change);
+    void apply(qsizetype start, qsizetype end, const TextRun& inserted, TextChange& change);
     void trim();
 
     TextBlocks text_;

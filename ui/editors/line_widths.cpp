@@ -13,7 +13,9 @@ constexpr float tab_advance = 80;
 
 }  // namespace
 
-CharAdvances::CharAdvances(const QFont& font) : metrics_(font), basic_(0x10000, -1.0f) {}
+CharAdvances::CharAdvances(const QFont& font) : metrics_(font), basic_(0x10000, -1.0f) {
+    for (char16_t c = 0; c < 0x80; ++c) ascii_[c] = basic_[c] = advance_of(c);
+}
 
 float CharAdvances::advance_of(char32_t c) const {
     if (c == u'\t') return tab_advance;
@@ -26,23 +28,35 @@ float CharAdvances::advance_of(char32_t c) const {
 }
 
 qreal CharAdvances::width(QStringView text) const {
-    double sum = 0;
+    // A million lines are measured at once after a paste or an undo: runs of ASCII go four at a
+    // time into four sums, so that the additions do not wait on each other.
+    double sums[4] = {0, 0, 0, 0};
+    const char16_t* p = text.utf16();
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = text[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            const char32_t c = QChar::surrogateToUcs4(u, text[i + 1].unicode());
-            ++i;
+    qsizetype i = 0;
+    while (i < n) {
+        for (; i + 4 <= n && (p[i] | p[i + 1] | p[i + 2] | p[i + 3]) < 0x80; i += 4) {
+            sums[0] += ascii_[p[i]];
+            sums[1] += ascii_[p[i + 1]];
+            sums[2] += ascii_[p[i + 2]];
+            sums[3] += ascii_[p[i + 3]];
+        }
+        if (i >= n) break;
+        const char16_t u = p[i];
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            const char32_t c = QChar::surrogateToUcs4(u, p[i + 1]);
+            i += 2;
             auto found = other_.constFind(c);
             if (found == other_.constEnd()) found = other_.insert(c, advance_of(c));
-            sum += *found;
+            sums[0] += *found;
             continue;
         }
         float& a = basic_[u];
         if (a < 0) a = advance_of(u);
-        sum += a;
+        sums[0] += a;
+        ++i;
     }
-    return sum;
+    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
 void LineWidths::assign(std::vector<float> widths) {

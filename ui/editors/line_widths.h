@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QStringView>
+#include <array>
 #include <vector>
 
 namespace tvl {
@@ -23,6 +24,7 @@ private:
     float advance_of(char32_t c) const;
 
     QFontMetricsF metrics_;
+    std::array<float, 0x80> ascii_{};   // known from the start
     mutable std::vector<float> basic_;  // the Basic Multilingual Plane, negative while unknown
     mutable QHash<char32_t, float> other_;
 };

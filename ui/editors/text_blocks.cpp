@@ -51,35 +51,6 @@ struct TextBlocks::Joined {
     }
 };
 
-TextBlocks::Block TextBlocks::make_block(QString text) {
-    Block block;
-    block.text = std::move(text);
-    // The line feeds and the UTF-8 size in one pass. A block ends after a line feed, so it never
-    // cuts a surrogate pair and its UTF-8 form is that part of the whole text's; a lone surrogate
-    // counts as the one byte its conversion writes in its place.
-    const char16_t* data = QStringView(block.text).utf16();
-    const qsizetype n = block.text.size();
-    qsizetype utf8 = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = data[i];
-        if (c < 0x80) {
-            ++utf8;
-            if (c == u'\n') block.breaks.push_back(i);
-        } else if (c < 0x800) {
-            utf8 += 2;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(data[i + 1])) {
-            utf8 += 4;
-            ++i;
-        } else if (QChar::isSurrogate(c)) {
-            ++utf8;
-        } else {
-            utf8 += 3;
-        }
-    }
-    block.utf8_size = utf8;
-    return block;
-}
-
 void TextBlocks::cut_into(QStringView text, std::vector<Block>& out) { cut_joined(Joined(text), out); }
 
 // A block ends at the first line end past the target size, unless what would stay after it is
@@ -89,10 +60,10 @@ void TextBlocks::cut_joined(const Joined& text, std::vector<Block>& out) {
     while (text.size - from > block_target) {
         const qsizetype cut = text.find_line_feed(from + block_target - 1);
         if (cut < 0 || text.size - (cut + 1) < block_least) break;
-        out.push_back(make_block(text.take(from, cut + 1)));
+        out.push_back(make_piece(text.take(from, cut + 1)));
         from = cut + 1;
     }
-    if (from < text.size || out.empty()) out.push_back(make_block(text.take(from, text.size)));
+    if (from < text.size || out.empty()) out.push_back(make_piece(text.take(from, text.size)));
 }
 
 void TextBlocks::assign(QStringView text) {
@@ -224,10 +195,90 @@ QString TextBlocks::mid(qsizetype position, qsizetype length) const {
     return out;
 }
 
-void TextBlocks::replace(qsizetype start, qsizetype end, QStringView inserted) {
+TextBlocks::Block TextBlocks::part_of(const Block& block, qsizetype from, qsizetype to) {
+    if (from == 0 && to == block.text.size()) return block;
+    return make_piece(block.text.mid(from, to - from));
+}
+
+TextRun TextBlocks::run(qsizetype start, qsizetype end) const {
     start = std::clamp<qsizetype>(start, 0, size_);
     end = std::clamp<qsizetype>(end, start, size_);
-    if (start == end && inserted.isEmpty()) return;
+    std::vector<Block> out;
+    for (std::size_t b = block_at(start); b < blocks_.size() && char_base_[b] < end; ++b) {
+        const qsizetype from = std::max<qsizetype>(start - char_base_[b], 0);
+        const qsizetype to = std::min(end - char_base_[b], blocks_[b].text.size());
+        if (from < to) out.push_back(part_of(blocks_[b], from, to));
+    }
+    return TextRun(std::move(out));
+}
+
+TextRun TextBlocks::take_out(qsizetype start, qsizetype end) {
+    if (start == end) return {};
+    const std::size_t first = block_at(start), last = block_at(end);
+    const qsizetype from = start - char_base_[first], to = end - char_base_[last];
+    std::vector<Block> gone;
+    if (first == last) {
+        gone.push_back(part_of(blocks_[first], from, to));
+    } else {
+        gone.reserve(last - first + 1);
+        gone.push_back(part_of(blocks_[first], from, blocks_[first].text.size()));
+        // The blocks between go whole: the edit drops them anyway.
+        for (std::size_t b = first + 1; b < last; ++b) gone.push_back(std::move(blocks_[b]));
+        if (to > 0) gone.push_back(part_of(blocks_[last], 0, to));
+    }
+    return TextRun(std::move(gone));
+}
+
+TextRun TextBlocks::exchange(qsizetype start, qsizetype end, QStringView inserted) {
+    start = std::clamp<qsizetype>(start, 0, size_);
+    end = std::clamp<qsizetype>(end, start, size_);
+    if (start == end && inserted.isEmpty()) return {};
+    TextRun removed = take_out(start, end);
+    replace_text(start, end, inserted);
+    return removed;
+}
+
+TextRun TextBlocks::exchange(qsizetype start, qsizetype end, const TextRun& inserted) {
+    start = std::clamp<qsizetype>(start, 0, size_);
+    end = std::clamp<qsizetype>(end, start, size_);
+    if (start == end && inserted.isEmpty()) return {};
+    TextRun removed = take_out(start, end);
+    if (inserted.pieces().size() <= 1)
+        replace_text(start, end, inserted.isEmpty() ? QStringView() : QStringView(inserted.pieces().front().text));
+    else replace_with_pieces(start, end, inserted);
+    return removed;
+}
+
+// Each piece of the run that holds whole lines and is no smaller than a block may be becomes a
+// block as it is (its text shared, its line feeds known); the rest is joined and cut as any
+// insertion is.
+void TextBlocks::replace_with_pieces(qsizetype start, qsizetype end, const TextRun& inserted) {
+    const std::size_t first = block_at(start), last = block_at(end);
+    std::vector<Block> made;
+    made.reserve(inserted.pieces().size() + 2);
+    QString pending = QStringView(blocks_[first].text).left(start - char_base_[first]).toString();
+    const auto whole_lines = [](const QString& text) { return text.size() >= block_least && text.endsWith(u'\n'); };
+    for (const Block& piece : inserted.pieces()) {
+        if (whole_lines(piece.text) && (pending.isEmpty() || whole_lines(pending))) {
+            if (!pending.isEmpty()) cut_into(pending, made);
+            pending.clear();
+            made.push_back(piece);
+        } else {
+            pending += piece.text;
+        }
+    }
+    pending += QStringView(blocks_[last].text).mid(end - char_base_[last]);
+    if (pending.size() < block_least && !made.empty()) {
+        pending.prepend(made.back().text);
+        made.pop_back();
+    }
+    if (!pending.isEmpty() || made.empty()) cut_into(pending, made);
+    const auto at = blocks_.erase(blocks_.begin() + std::ptrdiff_t(first), blocks_.begin() + std::ptrdiff_t(last) + 1);
+    blocks_.insert(at, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    recount_from(first);
+}
+
+void TextBlocks::replace_text(qsizetype start, qsizetype end, QStringView inserted) {
     // The blocks holding both ends; an end on a block's start takes that whole block, so the
     // rewritten run ends with a line feed or is the last block, as every block must.
     std::size_t first = block_at(start);

@@ -10,6 +10,8 @@
 #include <QStringView>
 #include <vector>
 
+#include "text_run.h"
+
 namespace tvl {
 
 class TextBlocks {
@@ -33,11 +35,37 @@ public:
     // The line's text without its line feed, valid until the next change.
     QStringView line_view(qsizetype line) const;
     QString line_text(qsizetype line) const { return line_view(line).toString(); }
+    // Calls `f(line_view)` for `count` lines from `first` (within the text), walking the blocks
+    // once instead of looking each line up.
+    template <class F>
+    void for_each_line(qsizetype first, qsizetype count, F&& f) const {
+        if (count <= 0) return;
+        std::size_t b = block_of_line(first);
+        qsizetype k = first - line_base_[b];
+        for (; count > 0 && b < blocks_.size(); ++b, k = 0) {
+            const Block& block = blocks_[b];
+            // Every block but the last ends with its last line's line feed.
+            const qsizetype lines = qsizetype(block.breaks.size()) + (b + 1 == blocks_.size() ? 1 : 0);
+            for (; k < lines && count > 0; ++k, --count) {
+                const qsizetype start = k == 0 ? 0 : block.breaks[std::size_t(k - 1)] + 1;
+                const qsizetype end =
+                    std::size_t(k) < block.breaks.size() ? block.breaks[std::size_t(k)] : block.text.size();
+                f(QStringView(block.text).mid(start, end - start));
+            }
+        }
+    }
     QChar at(qsizetype position) const;
     QString mid(qsizetype position, qsizetype length) const;
 
     // Replaces [start, end) with `inserted`; the range is clamped to the text.
-    void replace(qsizetype start, qsizetype end, QStringView inserted);
+    void replace(qsizetype start, qsizetype end, QStringView inserted) { exchange(start, end, inserted); }
+    // The same, returning what went: the blocks wholly inside the range move into it, uncopied.
+    TextRun exchange(qsizetype start, qsizetype end, QStringView inserted);
+    // Inserts a run's pieces that hold whole lines as blocks of their own, as they are: a run
+    // taken out by `exchange` goes back in without being copied or scanned again.
+    TextRun exchange(qsizetype start, qsizetype end, const TextRun& inserted);
+    // [start, end) as a run sharing the blocks' texts (the pieces at its ends are copied).
+    TextRun run(qsizetype start, qsizetype end) const;
 
     // The offset of `position` in the text's UTF-8 form, as the program stores it.
     qsizetype utf8_offset(qsizetype position) const;
@@ -49,19 +77,19 @@ public:
     qsizetype block_count() const { return qsizetype(blocks_.size()); }
 
 private:
-    struct Block {
-        QString text;
-        std::vector<qsizetype> breaks;  // offsets of the line feeds in `text`
-        qsizetype utf8_size = 0;
-    };
+    using Block = TextPiece;
 
     struct Joined;
-    static Block make_block(QString text);
     // Cuts `text` into blocks of about the target size at line ends.
     static void cut_into(QStringView text, std::vector<Block>& out);
     static void cut_joined(const Joined& text, std::vector<Block>& out);
     // Replaces blocks [first, last] with `run` cut into blocks.
     void replace_run(std::size_t first, std::size_t last, const Joined& run);
+    // Takes [start, end) out as a run, the blocks between its ends moved (they go with the edit).
+    TextRun take_out(qsizetype start, qsizetype end);
+    void replace_text(qsizetype start, qsizetype end, QStringView inserted);
+    void replace_with_pieces(qsizetype start, qsizetype end, const TextRun& inserted);
+    static Block part_of(const Block& block, qsizetype from, qsizetype to);
     std::size_t block_at(qsizetype position) const;
     std::size_t block_of_line(qsizetype line) const;
     void recount_from(std::size_t block);

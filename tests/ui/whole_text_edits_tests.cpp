@@ -1,0 +1,169 @@
+// Whole-text edits in a group's keywords editor on the real program, offscreen: select all and
+// delete, its undo and redo, and pastes (with CR LF) over a selection and over everything. After
+// each, the editor's text, the work's text of the group and the automatic save's copy of it are
+// the text a plain string edited the same way holds. A big group, so that the edits move many
+// blocks and the work's copies take the big insertions' way.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+#include <memory>
+#include <optional>
+
+#include "app/application.h"
+#include "app/controller.h"
+#include "app/main_window.h"
+#include "core/work_rules.h"
+#include "files/work_json.h"
+#include "tests/ui/ui_harness.h"
+
+namespace {
+
+// Lines of one to four UTF-8 bytes a letter, more than fits one of the editor's blocks many times
+// over and more than the work converts at once.
+QString big_list(int lines, const QString& stem) {
+    QString text;
+    for (int i = 0; i < lines; ++i) {
+        if (i > 0) text += u'\n';
+        text += stem +
+                (i % 3 == 0   ? QStringLiteral(" 서울 ")
+                 : i % 3 == 1 ? QStringLiteral(" é ")
+                              : u" \U0001F600 "_qs) +
+                QString::number(i);
+    }
+    return text;
+}
+
+}  // namespace
+
+class WholeTextEditsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<tvl::testing::UiHarness> ui_;
+    QQuickItem* area_ = nullptr;
+
+    QQuickItem* keywords_area(int card) {
+        QObject* repeater = ui_->window()->findChild<QObject*>(QStringLiteral("groupRepeater"));
+        QQuickItem* item = nullptr;
+        if (repeater) QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, card));
+        return item ? item->findChild<QQuickItem*>(QStringLiteral("groupKeywordsArea")) : nullptr;
+    }
+    tvl::Controller& controller() { return ui_->application().controller(); }
+    QString editor_text() const { return area_->property("text").toString(); }
+    QString work_text() { return QString::fromStdString(controller().work().groups[1].text); }
+    // The automatic save's copy of the group, written now and read back from the disk.
+    std::optional<QString> saved_text() {
+        controller().on_close_requested();
+        const std::optional<tvl::Work> saved =
+            tvl::read_work_json((ui_->settings_dir() + QStringLiteral("/autosave.json")).toStdString());
+        if (!saved || saved->groups.size() < 2) return std::nullopt;
+        return QString::fromStdString(saved->groups[1].text);
+    }
+    void keys(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(ui_->window(), key, mods);
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void init() {
+        ui_ = std::make_unique<tvl::testing::UiHarness>();
+        QVERIFY(ui_->start());
+        tvl::Work work = tvl::new_work();
+        work.groups[0].text = "a\nb";
+        work.groups[1].text = big_list(6'000, QStringLiteral("plumber")).toStdString();
+        QVERIFY(controller().replace_work(work));
+        QTRY_VERIFY((area_ = keywords_area(1)) != nullptr);
+        QTRY_COMPARE(editor_text(), work_text());
+        area_->forceActiveFocus(Qt::MouseFocusReason);
+    }
+    void cleanup() {
+        QGuiApplication::clipboard()->clear();
+        area_ = nullptr;
+        ui_.reset();
+    }
+
+    void editor_work_and_automatic_save_agree_with_a_plain_string() {
+        QString expected = editor_text();
+        const QString crlf_list = big_list(5'000, QStringLiteral("roofer")).replace(u'\n', QStringLiteral("\r\n"));
+        enum class Act { select_all_delete, undo, redo, paste_over_lines, paste_over_all, key_at_start };
+        struct Step {
+            const char* name;
+            Act act;
+        };
+        const Step steps[] = {
+            {"select all, delete", Act::select_all_delete},
+            {"undo the delete", Act::undo},
+            {"redo the delete", Act::redo},
+            {"undo it again", Act::undo},
+            {"paste over three lines, CR LF", Act::paste_over_lines},
+            {"undo the paste", Act::undo},
+            {"redo the paste", Act::redo},
+            {"key at the start", Act::key_at_start},
+            {"select all, paste", Act::paste_over_all},
+            {"undo the paste over all", Act::undo},
+            {"undo the key", Act::undo},
+        };
+        std::vector<QString> undone;  // the texts redo brings back, newest last
+        std::vector<QString> done;    // the texts before each edit still to undo, newest last
+        for (const Step& step : steps) {
+            switch (step.act) {
+                case Act::select_all_delete:
+                    keys(Qt::Key_A, Qt::ControlModifier);
+                    keys(Qt::Key_Delete);
+                    done.push_back(expected);
+                    undone.clear();
+                    expected.clear();
+                    break;
+                case Act::undo:
+                    keys(Qt::Key_Z, Qt::ControlModifier);
+                    undone.push_back(expected);
+                    expected = done.back();
+                    done.pop_back();
+                    break;
+                case Act::redo:
+                    keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                    done.push_back(expected);
+                    expected = undone.back();
+                    undone.pop_back();
+                    break;
+                case Act::paste_over_lines:
+                case Act::paste_over_all: {
+                    QGuiApplication::clipboard()->setText(crlf_list);
+                    if (step.act == Act::paste_over_all) {
+                        keys(Qt::Key_A, Qt::ControlModifier);
+                    } else {
+                        keys(Qt::Key_Home, Qt::ControlModifier);
+                        keys(Qt::Key_Down);
+                        keys(Qt::Key_Down);
+                        for (int i = 0; i < 3; ++i) keys(Qt::Key_Down, Qt::ShiftModifier);
+                    }
+                    const int start = area_->property("selectionStart").toInt();
+                    const int end = area_->property("selectionEnd").toInt();
+                    QVERIFY2(end > start, step.name);
+                    keys(Qt::Key_V, Qt::ControlModifier);
+                    done.push_back(expected);
+                    undone.clear();
+                    expected.replace(start, end - start, QString(crlf_list).replace(QStringLiteral("\r\n"), u"\n"_qs));
+                    break;
+                }
+                case Act::key_at_start:
+                    keys(Qt::Key_Home, Qt::ControlModifier);
+                    keys(Qt::Key_X);
+                    done.push_back(expected);
+                    undone.clear();
+                    expected.prepend(u'x');
+                    break;
+            }
+            QVERIFY2(editor_text() == expected, step.name);
+            QTRY_VERIFY2(work_text() == expected, step.name);
+            const std::optional<QString> saved = saved_text();
+            QVERIFY2(saved.has_value(), step.name);
+            QVERIFY2(*saved == expected, step.name);
+        }
+    }
+};
+
+QTEST_MAIN(WholeTextEditsTest)
+#include "whole_text_edits_tests.moc"
