@@ -226,7 +226,10 @@ class Session:
 
     def _start_x(self):
         r, w = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.size, "-nolisten", "tcp"],
+        # -noreset: the server would reset once its last client has gone, as when a test kills the
+        # program, and a program started again meanwhile could not connect.
+        self._spawn(["Xvfb", "-displayfd", str(w), "-noreset", "-screen", "0", "%dx%dx24" % self.size,
+                     "-nolisten", "tcp"],
                     pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         with os.fdopen(r) as f:
@@ -303,8 +306,6 @@ class Session:
         if not wid:
             raise RuntimeError("the program's window did not appear; log: " + self.log_text())
         self.wid = wid
-        # Set while the program holds the server: the server resets its keyboard once its last
-        # client has gone.
         x_keys.auto_repeat(self.display, False)
         self.focus_window()
         if not wait_until(lambda: self._find_root(), timeout=20):
