@@ -397,10 +397,10 @@ bool compact_text(std::string& text, std::vector<ResultRow>& rows, const StopChe
         },
         [&] { return stop.stale(); });
     if (!moved) return false;
-    release_pages(base + write, text.size() - write);
+    const auto is_stale = [&] { return stop.stale(); };
+    if (!release_pages_in_steps(base + write, text.size() - write, is_stale)) return false;
     text.resize(write);
-    release_pages(rows.data() + n, (rows.capacity() - n) * sizeof(ResultRow));
-    return true;
+    return release_pages_in_steps(rows.data() + n, (rows.capacity() - n) * sizeof(ResultRow), is_stale);
 }
 
 double elapsed_since(std::chrono::steady_clock::time_point start) {
