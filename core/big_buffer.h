@@ -84,12 +84,15 @@ inline void release_pages(void* data, std::size_t bytes) {
 // time and stops, returning false with the rest still held, as soon as `stop()` says so.
 template <class Stop>
 bool release_pages_in_steps(void* data, std::size_t bytes, Stop&& stop) {
-    constexpr std::uintptr_t page = 4096, step = std::uintptr_t{32} << 20;
+    // Steps end on huge page boundaries, so that none of those pages is broken up between two.
+    constexpr std::uintptr_t page = 4096, huge = std::uintptr_t{2} << 20, step = std::uintptr_t{32} << 20;
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-    for (std::uintptr_t at = begin; at < end; at += step) {
+    for (std::uintptr_t at = begin; at < end;) {
         if (stop()) return false;
-        release_pages(reinterpret_cast<void*>(at), std::min(step, end - at));
+        const std::uintptr_t next = std::min(end, (at + step) & ~(huge - 1));
+        release_pages(reinterpret_cast<void*>(at), next - at);
+        at = next;
     }
     return true;
 }
