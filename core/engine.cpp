@@ -342,7 +342,9 @@ bool size_and_write(const Shared& shared, const std::vector<ChunkTask>& tasks, c
         std::min<std::size_t>(tasks.size(), static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()));
     for (std::size_t w = 1; w < helpers; ++w) writers.run(write_tasks);
 
-    constexpr std::size_t step_bytes = std::size_t{4} << 20;
+    // Small steps: while the writers wait for it, only the sizing thread tests for a newer
+    // request, and on a busy machine a step of several megabytes took tens of milliseconds.
+    constexpr std::size_t step_bytes = std::size_t{1} << 20;
     const std::size_t text_size = text_at.back(), rows_size = row_at.back();
     // Both buffers advance together, in proportion, so that the writers need not wait on either.
     const std::size_t steps = std::max<std::size_t>(1, (text_size + rows_size * sizeof(ResultRow)) / step_bytes);
