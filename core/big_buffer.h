@@ -79,24 +79,6 @@ inline void release_pages(void* data, std::size_t bytes) {
 #endif
 }
 
-// The same for a range that may be hundreds of megabytes: when huge pages were not to be had, each
-// of its small pages is unmapped apart, which takes tens of milliseconds. Gives back 32 MiB at a
-// time and stops, returning false with the rest still held, as soon as `stop()` says so.
-template <class Stop>
-bool release_pages_in_steps(void* data, std::size_t bytes, Stop&& stop) {
-    // Steps end on huge page boundaries, so that none of those pages is broken up between two.
-    constexpr std::uintptr_t page = 4096, huge = std::uintptr_t{2} << 20, step = std::uintptr_t{32} << 20;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-    for (std::uintptr_t at = begin; at < end;) {
-        if (stop()) return false;
-        const std::uintptr_t next = std::min(end, (at + step) & ~(huge - 1));
-        release_pages(reinterpret_cast<void*>(at), next - at);
-        at = next;
-    }
-    return true;
-}
-
 // Gives back only the whole huge (2 MiB) pages inside a range, so that none of them is broken
 // up and the range's pages come back huge when it is written again. Returns how many bytes from
 // `data` on are done with: up to the last huge page boundary in the range, or none.

@@ -399,10 +399,10 @@ bool compact_text(std::string& text, std::vector<ResultRow>& rows, const StopChe
         },
         [&] { return stop.stale(); });
     if (!moved) return false;
-    const auto is_stale = [&] { return stop.stale(); };
-    if (!release_pages_in_steps(base + write, text.size() - write, is_stale)) return false;
+    release_pages(base + write, text.size() - write);
     text.resize(write);
-    return release_pages_in_steps(rows.data() + n, (rows.capacity() - n) * sizeof(ResultRow), is_stale);
+    release_pages(rows.data() + n, (rows.capacity() - n) * sizeof(ResultRow));
+    return true;
 }
 
 double elapsed_since(std::chrono::steady_clock::time_point start) {
