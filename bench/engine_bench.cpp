@@ -6,9 +6,11 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "bench/engine_workload.h"
 #include "bench/process_memory.h"
@@ -250,9 +252,24 @@ BENCHMARK(BM_SortMiddleTextRatio)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The longest wait, over publishes spread across a whole run, from publishing a newer generation
-// to the engine returning without a result: ten publishes at 0%, 10%, ... 90% of the run's own
-// time (measured first), each a few milliseconds apart from the last run's. Held to 50 ms.
+// Every wait measured by BM_GiveUpAnywhere in this process, of every shape, for the summary.
+std::vector<double>& give_up_waits() {
+    static std::vector<double> waits;
+    return waits;
+}
+
+double median_of(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), mid, values.end());
+    return *mid;
+}
+
+// The waits, over publishes spread across a whole run, from publishing a newer generation to the
+// engine returning without a result: ten publishes at 0%, 10%, ... 90% of the run's own time
+// (measured first), each a few milliseconds apart from the last run's. Held to 50 ms at worst.
+// Only runs that gave up count: one that finished before the publish waited for nothing, and is
+// counted apart (finished_first) rather than as a wait of 0.
 void BM_GiveUpAnywhere(benchmark::State& state) {
     const auto shape = static_cast<bench::Shape>(state.range(0));
     const auto combinations = static_cast<std::size_t>(state.range(1));
@@ -261,15 +278,17 @@ void BM_GiveUpAnywhere(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(generate_combinations(request, latest)->rows.size());
     const double whole_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    double worst_ms = 0, worst_at_ms = 0;
-    int k = 0;
+    double worst_at_ms = 0;
+    std::vector<double> waits;
+    int k = 0, finished_first = 0;
     for (auto _ : state) {
         const double at_ms = whole_ms * (k % 10) / 10.0 + 3.0 * (k / 10);
         ++k;
         std::atomic<std::uint64_t> newest{request.generation};
         std::chrono::steady_clock::time_point ended;
+        bool gave_up = false;
         std::thread runner([&] {
-            benchmark::DoNotOptimize(generate_combinations(request, newest).has_value());
+            gave_up = !generate_combinations(request, newest).has_value();
             ended = std::chrono::steady_clock::now();
         });
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(at_ms));
@@ -277,15 +296,21 @@ void BM_GiveUpAnywhere(benchmark::State& state) {
         newest.store(request.generation + 1, std::memory_order_relaxed);
         runner.join();
         const double waited = std::max(0.0, std::chrono::duration<double, std::milli>(ended - published).count());
-        if (waited > worst_ms) {
-            worst_ms = waited;
-            worst_at_ms = at_ms;
-        }
         state.SetIterationTime(waited / 1000.0);
+        if (!gave_up) {
+            ++finished_first;
+            continue;
+        }
+        if (waits.empty() || waited > *std::max_element(waits.begin(), waits.end())) worst_at_ms = at_ms;
+        waits.push_back(waited);
     }
+    give_up_waits().insert(give_up_waits().end(), waits.begin(), waits.end());
     state.counters["whole_ms"] = whole_ms;
-    state.counters["worst_ms"] = worst_ms;
+    state.counters["worst_ms"] = waits.empty() ? 0 : *std::max_element(waits.begin(), waits.end());
+    state.counters["median_ms"] = median_of(waits);
     state.counters["worst_at_ms"] = worst_at_ms;
+    state.counters["gave_up"] = static_cast<double>(waits.size());
+    state.counters["finished_first"] = finished_first;
     state.SetLabel(bench::shape_name(shape));
 }
 BENCHMARK(BM_GiveUpAnywhere)
@@ -298,6 +323,20 @@ BENCHMARK(BM_GiveUpAnywhere)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The worst and median wait over every shape and publish of the BM_GiveUpAnywhere runs before
+// it in the same process (run both: --benchmark_filter=GiveUpAnywhere), and how many waits
+// passed 50 ms: the one figure the goal is held to.
+void BM_GiveUpAnywhereAllShapes(benchmark::State& state) {
+    const std::vector<double>& waits = give_up_waits();
+    for (auto _ : state) benchmark::DoNotOptimize(waits.size());
+    state.counters["worst_ms"] = waits.empty() ? 0 : *std::max_element(waits.begin(), waits.end());
+    state.counters["median_ms"] = median_of(waits);
+    state.counters["over_50ms"] =
+        static_cast<double>(std::count_if(waits.begin(), waits.end(), [](double w) { return w > 50; }));
+    state.counters["waits"] = static_cast<double>(waits.size());
+}
+BENCHMARK(BM_GiveUpAnywhereAllShapes)->Iterations(1);
 
 // A large group in every pattern of an all-orders work, beside an empty group: nothing is made,
 // so the time is what the engine spends reading the request. It should grow with the words, not

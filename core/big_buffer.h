@@ -40,7 +40,9 @@ inline void advise_huge_pages(const void* data, std::size_t bytes) {
 template <class Stop>
 bool populate_in_parallel(const void* data, std::size_t bytes, Stop&& stop) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    constexpr std::uintptr_t piece = std::uintptr_t{4} << 20;
+    // One huge page a piece: faulting one in may have to compact memory first, which on a busy
+    // machine takes milliseconds, and a newer request waits for the piece in hand.
+    constexpr std::uintptr_t piece = std::uintptr_t{2} << 20;
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + 4095) & ~std::uintptr_t{4095};
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~std::uintptr_t{4095};
     if (end <= begin || end - begin < 4 * piece) return !stop();

@@ -4,6 +4,7 @@
 // soon as no piece that has not moved yet still has to read where it writes.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -35,9 +36,11 @@ inline std::size_t place_pieces(std::span<CompactPiece> pieces) {
 
 // Runs `move(p)` once for every piece p, in rounds: a piece runs in the first round in which no
 // earlier piece still to run reads where it writes (later pieces read only past its writes).
-// Returns false, some pieces not run, as soon as `stale()` says so between two rounds.
+// Returns false, some pieces not run, as soon as `stale()` says so: it is asked before every
+// piece, since one round may move most of the buffer (hundreds of megabytes).
 template <class Move, class Stale>
 bool compact_in_place(std::span<const CompactPiece> pieces, Move move, Stale stale) {
+    std::atomic<bool> stopped{false};
     std::vector<std::size_t> pending(pieces.size()), ready, waiting;
     for (std::size_t p = 0; p < pieces.size(); ++p) pending[p] = p;
     while (!pending.empty()) {
@@ -53,7 +56,15 @@ bool compact_in_place(std::span<const CompactPiece> pieces, Move move, Stale sta
             }
             (blocked ? waiting : ready).push_back(pending[i]);
         }
-        tbb::parallel_for(std::size_t{0}, ready.size(), [&](std::size_t k) { move(ready[k]); });
+        tbb::parallel_for(std::size_t{0}, ready.size(), [&](std::size_t k) {
+            if (stopped.load(std::memory_order_relaxed)) return;
+            if (stale()) {
+                stopped.store(true, std::memory_order_relaxed);
+                return;
+            }
+            move(ready[k]);
+        });
+        if (stopped.load()) return false;
         pending.swap(waiting);
     }
     return true;

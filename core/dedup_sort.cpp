@@ -215,6 +215,7 @@ void dedup_sharded(std::string_view text, std::vector<ResultRow>& rows, const St
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 8192), [&](const auto& range) {
         check(stop);
         for (std::size_t i = range.begin(); i != range.end(); ++i) {
+            check_every(i, stop);
             const std::uint64_t h = keyword_hash(std::string_view(text.data() + rows[i].offset, rows[i].len));
             shard_of[i] = static_cast<std::uint8_t>(dedup_shard(h));
             bits.set(i, probe_bits(h));

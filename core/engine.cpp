@@ -342,7 +342,9 @@ bool size_and_write(const Shared& shared, const std::vector<ChunkTask>& tasks, c
         std::min<std::size_t>(tasks.size(), static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()));
     for (std::size_t w = 1; w < helpers; ++w) writers.run(write_tasks);
 
-    constexpr std::size_t step_bytes = std::size_t{4} << 20;
+    // Small steps: while the writers wait for it, only the sizing thread tests for a newer
+    // request, and on a busy machine a step of several megabytes took tens of milliseconds.
+    constexpr std::size_t step_bytes = std::size_t{1} << 20;
     const std::size_t text_size = text_at.back(), rows_size = row_at.back();
     // Both buffers advance together, in proportion, so that the writers need not wait on either.
     const std::size_t steps = std::max<std::size_t>(1, (text_size + rows_size * sizeof(ResultRow)) / step_bytes);
@@ -409,6 +411,17 @@ double elapsed_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(now - start).count();
 }
 
+// A superseded computation may hold hundreds of megabytes, and unmapping them page by page takes
+// tens of milliseconds, more on a busy machine: the newer request would wait for it. The pool
+// lets go of them instead, beside the newer request's work.
+constexpr std::size_t free_aside_bytes = std::size_t{16} << 20;
+
+std::nullopt_t give_up(CombineResult& result) {
+    if (result.text.capacity() + result.rows.capacity() * sizeof(ResultRow) >= free_aside_bytes)
+        tbb::this_task_arena::enqueue([held = std::move(result)] {});
+    return std::nullopt;
+}
+
 CombineResult refused(std::uint64_t total, bool too_many) {
     CombineResult r;
     r.total = total;
@@ -447,6 +460,8 @@ std::optional<CombineResult> generate_combinations(const CombineRequest& request
     if (total > max_combinations) return refused(total, true);
     if (pattern_out_of_range) return refused(total, false);
 
+    // Reading the word lists alone takes a while for large groups: not for a request already superseded.
+    if (latest_generation.load(std::memory_order_relaxed) != request.generation) return std::nullopt;
     const Prepared prepared = prepare(request);
     std::vector<ChunkTask> tasks;
     for (std::size_t j = 0; j < prepared.patterns.size(); ++j)
@@ -487,18 +502,18 @@ std::optional<CombineResult> generate_combinations(const CombineRequest& request
     const auto is_stale = [&] { return shared.stop.stale(); };
     if (!populate_in_parallel(result.text.data(), result.text.capacity(), is_stale) ||
         !populate_in_parallel(result.rows.data(), result.rows.capacity() * sizeof(ResultRow), is_stale))
-        return std::nullopt;
-    if (!size_and_write(shared, tasks, plans, text_at, row_at, result)) return std::nullopt;
+        return give_up(result);
+    if (!size_and_write(shared, tasks, plans, text_at, row_at, result)) return give_up(result);
     plans.clear();
 
     if (request.dedup) {
         const std::size_t before = result.rows.size();
-        if (!dedup_rows(result.text, result.rows, shared.stop, true)) return std::nullopt;
+        if (!dedup_rows(result.text, result.rows, shared.stop, true)) return give_up(result);
         result.duplicates = before - result.rows.size();
-        if (result.duplicates > 0 && !compact_text(result.text, result.rows, shared.stop)) return std::nullopt;
-        if (shared.stop.stale()) return std::nullopt;
+        if (result.duplicates > 0 && !compact_text(result.text, result.rows, shared.stop)) return give_up(result);
+        if (shared.stop.stale()) return give_up(result);
     }
-    if (request.sort && !sort_rows(result.text, result.rows, shared.stop)) return std::nullopt;
+    if (request.sort && !sort_rows(result.text, result.rows, shared.stop)) return give_up(result);
 
     result.elapsed_ms = elapsed_since(start);
     return result;

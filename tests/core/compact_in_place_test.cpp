@@ -1,6 +1,7 @@
 #include "core/compact_in_place.h"
 
 #include <gtest/gtest.h>
+#include <tbb/task_arena.h>
 
 #include <atomic>
 #include <functional>
@@ -78,6 +79,24 @@ TEST(CompactInPlace, StopsBetweenRoundsWhenStale) {
     EXPECT_FALSE(compact_in_place(
         std::span<const CompactPiece>(pieces), [&](std::size_t) { ++runs; }, [&] { return ++asked > 2; }));
     EXPECT_LT(runs, 8);
+}
+
+TEST(CompactInPlace, StopsWithinARoundWhenStale) {
+    // Nothing to close: every piece runs in the first round, which may be most of a large buffer.
+    // Once a newer request is seen, only the pieces already under way finish.
+    std::vector<CompactPiece> pieces;
+    for (std::size_t p = 0; p < 10'000; ++p) pieces.push_back(CompactPiece{p, 1, p, 1});
+    std::atomic<bool> stale{false};
+    std::atomic<int> runs{0};
+    EXPECT_FALSE(compact_in_place(
+        std::span<const CompactPiece>(pieces),
+        [&](std::size_t) {
+            ++runs;
+            stale = true;
+        },
+        [&] { return stale.load(); }));
+    // At most one piece per thread can have started before the first one raised the flag.
+    EXPECT_LE(runs.load(), tbb::this_task_arena::max_concurrency());
 }
 
 }  // namespace
