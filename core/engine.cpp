@@ -411,17 +411,6 @@ double elapsed_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(now - start).count();
 }
 
-// A superseded computation may hold hundreds of megabytes, and unmapping them page by page takes
-// tens of milliseconds, more on a busy machine: the newer request would wait for it. The pool
-// lets go of them instead, beside the newer request's work.
-constexpr std::size_t free_aside_bytes = std::size_t{16} << 20;
-
-std::nullopt_t give_up(CombineResult& result) {
-    if (result.text.capacity() + result.rows.capacity() * sizeof(ResultRow) >= free_aside_bytes)
-        tbb::this_task_arena::enqueue([held = std::move(result)] {});
-    return std::nullopt;
-}
-
 CombineResult refused(std::uint64_t total, bool too_many) {
     CombineResult r;
     r.total = total;
@@ -502,18 +491,18 @@ std::optional<CombineResult> generate_combinations(const CombineRequest& request
     const auto is_stale = [&] { return shared.stop.stale(); };
     if (!populate_in_parallel(result.text.data(), result.text.capacity(), is_stale) ||
         !populate_in_parallel(result.rows.data(), result.rows.capacity() * sizeof(ResultRow), is_stale))
-        return give_up(result);
-    if (!size_and_write(shared, tasks, plans, text_at, row_at, result)) return give_up(result);
+        return std::nullopt;
+    if (!size_and_write(shared, tasks, plans, text_at, row_at, result)) return std::nullopt;
     plans.clear();
 
     if (request.dedup) {
         const std::size_t before = result.rows.size();
-        if (!dedup_rows(result.text, result.rows, shared.stop, true)) return give_up(result);
+        if (!dedup_rows(result.text, result.rows, shared.stop, true)) return std::nullopt;
         result.duplicates = before - result.rows.size();
-        if (result.duplicates > 0 && !compact_text(result.text, result.rows, shared.stop)) return give_up(result);
-        if (shared.stop.stale()) return give_up(result);
+        if (result.duplicates > 0 && !compact_text(result.text, result.rows, shared.stop)) return std::nullopt;
+        if (shared.stop.stale()) return std::nullopt;
     }
-    if (request.sort && !sort_rows(result.text, result.rows, shared.stop)) return give_up(result);
+    if (request.sort && !sort_rows(result.text, result.rows, shared.stop)) return std::nullopt;
 
     result.elapsed_ms = elapsed_since(start);
     return result;
