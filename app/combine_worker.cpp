@@ -9,6 +9,7 @@
 
 #include "app/qt_text.h"
 #include "app/text_hash.h"
+#include "core/work_rules.h"
 #include "platform/thread_name.h"
 
 namespace tvl {
@@ -103,7 +104,22 @@ CombineResult refused_for_memory(const CombineRequest& request) {
     return result;
 }
 
+// At least as many as the keywords unique_word_count finds: one per line.
+std::size_t line_count(std::string_view text) {
+    return text.empty() ? 0 : static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
 }  // namespace
+
+CombineWorker::GroupMemo& CombineWorker::memo_of(std::size_t index, const Group& group) {
+    GroupMemo& memo = memo_[index];
+    if (memo.id != group.id || memo.text_size != group.text.size()) {
+        memo = GroupMemo{};
+        memo.id = group.id;
+        memo.text_size = group.text.size();
+    }
+    return memo;
+}
 
 void CombineWorker::run() {
     const auto stale = [this](std::uint64_t generation) {
@@ -116,12 +132,49 @@ void CombineWorker::run() {
         try {
             // Any work or edit given makes the kept result stale.
             if (order->work || !order->edits.empty()) unsearched_.reset();
+            // A whole work may bring any text anew; an edit changes the text of its own group only.
+            if (order->work) memo_.clear();
+            for (const TypedEdit& edit : order->edits)
+                if (edit.group < memo_.size()) memo_[edit.group] = GroupMemo{};
             // The copy is made here, once per work given; later keys edit it in place.
             const Work* work = work_.update(std::move(order->work), order->edits);
-            if (!work) continue;  // edits without any work given before: nothing to apply them to
+            if (!work) {
+                memo_.clear();
+                continue;  // edits without any work given before: nothing to apply them to
+            }
+            memo_.resize(work->groups.size());
             auto counts = std::make_shared<OrderWordCounts>();
-            const CombineRequest request = build_combine_request(*work, generation, order->search, counts->words);
-            for (const Group& group : work->groups) counts->text_hashes[group.id] = keyword_text_hash(group.text);
+            for (std::size_t i = 0; i < work->groups.size(); ++i) {
+                const Group& group = work->groups[i];
+                GroupMemo& memo = memo_of(i, group);
+                if (!memo.hash) memo.hash = keyword_text_hash(group.text);
+                counts->text_hashes[group.id] = *memo.hash;
+            }
+            // Over the limit the engine refuses the work from its counts alone: it is refused here
+            // the same way, without cutting every group into a list of words first. Lines bound a
+            // text's keywords from above, so a work whose lines stay within the limit skips the
+            // count and is built as before.
+            std::optional<CombineRequest> request;
+            std::uint64_t total = 0;
+            GroupWordCounts bound;
+            for (std::size_t i = 0; i < work->groups.size(); ++i) {
+                const Group& group = work->groups[i];
+                const GroupMemo& memo = memo_[i];
+                bound[group.id] = memo.words ? *memo.words : line_count(group.text);
+            }
+            if (combination_total(*work, bound) > max_combinations) {
+                for (std::size_t i = 0; i < work->groups.size(); ++i) {
+                    const Group& group = work->groups[i];
+                    GroupMemo& memo = memo_[i];
+                    if (!memo.words) memo.words = unique_word_count(group.text);
+                    counts->words[group.id] = *memo.words;
+                }
+                total = combination_total(*work, counts->words);
+            }
+            if (total <= max_combinations) {
+                counts->words.clear();
+                request.emplace(build_combine_request(*work, generation, order->search, counts->words));
+            }
             order.reset();
             if (stale(generation)) continue;
             if (deliver_counts_) deliver_counts_(std::move(counts), generation);
@@ -129,10 +182,14 @@ void CombineWorker::run() {
                 deliver_(unsearched_, unsearched_sizes_, generation);
                 continue;
             }
-            try {
-                result = engine_(request, *latest_);
-            } catch (const std::bad_alloc&) {
-                result = refused_for_memory(request);
+            if (!request) {
+                result = too_many_refusal(total);
+            } else {
+                try {
+                    result = engine_(*request, *latest_);
+                } catch (const std::bad_alloc&) {
+                    result = refused_for_memory(*request);
+                }
             }
         } catch (const std::bad_alloc&) {
             continue;  // not even the word lists fit: the window keeps what it shows

@@ -103,6 +103,19 @@ private:
     RequestChannel channel_;
     // The last work given, with the edits since applied. Touched by the worker's thread only.
     WorkReplica work_;
+    // What is known of each group of `work_` (by index) while its text is untouched: a key typed
+    // into one group leaves every other group's count and hash as they were, so a big group is not
+    // read again for a key typed elsewhere. Cleared by every whole work given, and a group's entry
+    // by every edit to it. Touched by the worker's thread only.
+    struct GroupMemo {
+        std::uint32_t id = 0;
+        std::size_t text_size = 0;
+        std::optional<std::size_t> words;  // as unique_word_count counts them
+        std::optional<std::size_t> hash;   // keyword_text_hash
+    };
+    std::vector<GroupMemo> memo_;
+    // The memo of `group` at `index`, emptied when it was noted for another group or text.
+    GroupMemo& memo_of(std::size_t index, const Group& group);
     // The last whole result made without a search, while the work is as it was made from: a
     // search cleared shows it again at once instead of making every combination anew, so that
     // clearing a search never costs more than setting it. Touched by the worker's thread only.

@@ -1,7 +1,9 @@
 #include "core/combine_request.h"
 
+#include <limits>
 #include <unordered_map>
 
+#include "core/engine.h"
 #include "core/unicode_text.h"
 #include "core/work_rules.h"
 
@@ -81,6 +83,48 @@ CombineRequest build_combine_request(const Work& work, std::uint64_t generation,
     for (const std::string& k : work.excluded) request.excluded.insert(k);
     request.generation = generation;
     return request;
+}
+
+GroupWordCounts keyword_counts(const Work& work) {
+    GroupWordCounts counts;
+    for (const Group& g : work.groups) counts[g.id] = unique_word_count(g.text);
+    return counts;
+}
+
+std::uint64_t combination_total(const Work& work, const GroupWordCounts& word_counts) {
+    constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    const auto times = [](std::uint64_t a, std::uint64_t b) {
+        std::uint64_t r;
+        return __builtin_mul_overflow(a, b, &r) ? most : r;
+    };
+    // Slot sizes per group id, the later group standing for a shared id, as the request's lists do.
+    std::unordered_map<std::uint32_t, std::uint64_t> alternatives;
+    for (const Group& g : work.groups) {
+        const auto found = word_counts.find(g.id);
+        alternatives[g.id] = (found == word_counts.end() ? 0 : found->second) + (g.optional ? 1 : 0);
+    }
+    std::uint64_t total = 0;
+    for (const Pattern& pattern : work.patterns) {
+        std::uint64_t count = 1;
+        bool found_group = false;
+        for (const Token& token : pattern.tokens) {
+            if (!token.is_group()) continue;  // a fixed text is one word
+            const auto it = alternatives.find(token.group_id);
+            if (it == alternatives.end()) continue;  // the group was deleted
+            count = times(count, it->second);
+            found_group = true;
+        }
+        if (!found_group) continue;
+        total = count > most - total ? most : total + count;
+    }
+    return total;
+}
+
+CombineResult too_many_refusal(std::uint64_t total) {
+    CombineResult refusal;
+    refusal.total = total;
+    refusal.too_many = true;
+    return refusal;
 }
 
 }  // namespace tvl

@@ -14,6 +14,8 @@
 
 namespace tvl {
 
+struct CombineResult;
+
 // The alternatives of one pattern slot: a group's keywords (an empty word first when the group
 // is optional) or the one word of a fixed text.
 using WordList = std::vector<std::string>;
@@ -54,6 +56,22 @@ using GroupWordCounts = std::unordered_map<std::uint32_t, std::size_t>;
 // The same, also giving the keyword count of every group, found on the way at no extra cost.
 CombineRequest build_combine_request(const Work& work, std::uint64_t generation, std::string_view search,
                                      GroupWordCounts& word_counts);
+
+// The keyword count of every group, as build_combine_request gives them, without copying any
+// keyword.
+GroupWordCounts keyword_counts(const Work& work);
+
+// The combinations the engine counts for the request build_combine_request makes of `work`, from
+// each group's keyword count alone (as keyword_counts gives them): an optional group adds the empty
+// word, a fixed text counts 1, a deleted group is skipped, a pattern without any group makes
+// nothing, and products and the sum saturate at 2^64 - 1. A group missing from `word_counts`
+// counts 0.
+std::uint64_t combination_total(const Work& work, const GroupWordCounts& word_counts);
+
+// What the engine gives for a request of `total` combinations when that is over max_combinations:
+// refused, with the total and nothing else. A work that big is refused from its counts alone,
+// without cutting its groups into word lists only to be turned away.
+CombineResult too_many_refusal(std::uint64_t total);
 
 // The words of an include or exclude box: cut at "," and at line feeds, trimmed, empty ones
 // dropped; repeats stay.

@@ -1,8 +1,11 @@
 #include "core/combine_request.h"
+#include "core/engine.h"
 #include "core/work_rules.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,94 @@ TEST(BuildCombineRequest, CountsEveryGroupsKeywords) {
     const GroupWordCounts expected{{1, 2}, {2, 0}, {3, 2}, {4, 3}};
     EXPECT_EQ(counts, expected);
     EXPECT_EQ(request.patterns.size(), 1u);
+}
+
+// `count` distinct keywords, each line written twice with a blank line and white space between,
+// so that only a count that trims, skips blanks and de-duplicates as unique_words does is right.
+std::string keywords(int count, const std::string& stem) {
+    std::string text;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < count; ++i) text += " " + stem + std::to_string(i) + "\t\n\n";
+    return text;
+}
+
+// A work is refused from its counts alone: the early count must be the total the engine reports
+// for the request built in full, and over the limit the early refusal must be the engine's own
+// result, with the word counts the full build gives.
+TEST(CombinationTotal, EqualsTheEnginesTotalAndRefusal) {
+    const Token a = Token::group(1), b = Token::group(2), opt = Token::group(3), empty = Token::group(4),
+                gone = Token::group(99), text = Token::fixed(" 와 ");
+    constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    struct Case {
+        const char* name;
+        std::vector<Pattern> patterns;
+        std::uint64_t total;
+    } cases[] = {
+        {"one group", {{true, {a}}}, 10},
+        {"optional group adds the empty word", {{false, {a, opt}}}, 10 * 4},
+        {"fixed texts count one", {{false, {text, a, text, b, text}}}, 10 * 1000},
+        {"deleted group skipped", {{false, {gone, a, gone}}}, 10},
+        {"pattern of a deleted group and a text gives nothing", {{false, {gone, text}}}, 0},
+        {"pattern of texts only gives nothing", {{false, {text, text}}}, 0},
+        {"empty pattern and empty group give nothing", {{false, {}}, {false, {a, empty}}}, 0},
+        {"optional empty group counts one", {{false, {a}}, {false, {Token::group(5)}}}, 10 + 1},
+        {"several patterns add up", {{false, {a, b}}, {false, {b, opt}}, {true, {opt}}}, 10'000 + 4'000 + 4},
+        {"exactly the limit", {{false, {a, b, b}}}, 10'000'000},
+        {"one over the limit", {{false, {a, b, b}}, {false, {Token::group(6)}}}, 10'000'001},
+        {"far over", {{false, {b, b, b}}}, 1'000'000'000},
+        {"a product saturates", {{false, {b, b, b, b, b, b, b}}}, most},
+        {"the sum saturates", {{false, {b, b, b, b, b, b, a}}, {false, {b, b, b, b, b, b, a}}}, most},
+        {"saturated then empty is nothing", {{false, {b, b, b, b, b, b, b, empty}}, {false, {a}}}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Work work;
+        work.groups = {{1, "a", keywords(10, "서울 "), false, 0}, {2, "b", keywords(1000, "b"), false, 1},
+                       {3, "opt", "x\n y \nx\n\n z", true, 2},    {4, "empty", " \n\t\n", false, 3},
+                       {5, "optional empty", "", true, 4},        {6, "one", "only\nonly", false, 5}};
+        work.patterns = c.patterns;
+
+        const GroupWordCounts early = keyword_counts(work);
+        GroupWordCounts built;
+        const CombineRequest request = build_combine_request(work, 3, "", built);
+        EXPECT_EQ(early, built);
+        const std::uint64_t total = combination_total(work, early);
+        EXPECT_EQ(total, c.total);
+        std::uint64_t engine_total = 0;
+        for (const PatternSlots& slots : request.patterns) {
+            const std::uint64_t n = pattern_combinations(slots);
+            engine_total = n > most - engine_total ? most : engine_total + n;
+        }
+        EXPECT_EQ(total, engine_total);
+        if (total <= max_combinations) continue;  // the engine would make them: not run here
+
+        const std::atomic<std::uint64_t> latest{3};
+        const std::optional<CombineResult> engine = generate_combinations(request, latest);
+        ASSERT_TRUE(engine.has_value());
+        const CombineResult early_refusal = too_many_refusal(total);
+        EXPECT_EQ(early_refusal.text, engine->text);
+        EXPECT_EQ(early_refusal.rows.size(), engine->rows.size());
+        EXPECT_EQ(early_refusal.total, engine->total);
+        EXPECT_EQ(early_refusal.filtered, engine->filtered);
+        EXPECT_EQ(early_refusal.excluded, engine->excluded);
+        EXPECT_EQ(early_refusal.duplicates, engine->duplicates);
+        EXPECT_EQ(early_refusal.search_hidden, engine->search_hidden);
+        EXPECT_EQ(early_refusal.elapsed_ms, engine->elapsed_ms);
+        EXPECT_EQ(early_refusal.too_many, engine->too_many);
+        EXPECT_EQ(early_refusal.too_large, engine->too_large);
+        EXPECT_EQ(early_refusal.out_of_memory, engine->out_of_memory);
+        EXPECT_TRUE(engine->too_many);
+    }
+}
+
+// A shared id counts the later group, as the request's lists do; a group the counts lack has none.
+TEST(CombinationTotal, LaterGroupWinsASharedIdAndMissingCountsAreNone) {
+    Work work;
+    work.groups = {{1, "a", "x", false, 0}, {1, "b", "y\nz", true, 1}, {2, "c", "p\nq", false, 2}};
+    work.patterns = {{false, {Token::group(1), Token::group(2)}}};
+    EXPECT_EQ(combination_total(work, keyword_counts(work)), 3u * 2u);
+    EXPECT_EQ(combination_total(work, GroupWordCounts{{1, 2}}), 0u);
+    EXPECT_EQ(combination_total(work, GroupWordCounts{{2, 2}}), 1u * 2u);  // the optional group's empty word
 }
 
 TEST(SeparatorText, EveryChoice) {
