@@ -1,5 +1,5 @@
-// Large result buffers (hundreds of megabytes) cost more in page faults than in copying. On Linux
-// we ask for transparent huge pages on them before their first touch: 512 times fewer faults.
+// Large result buffers (hundreds of megabytes): huge pages asked for (core/huge_pages.h), and
+// their pages faulted in from all threads at once.
 #pragma once
 
 #include <algorithm>
@@ -13,25 +13,13 @@
 
 #include <tbb/parallel_for.h>
 
+#include "core/huge_pages.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
 
 namespace tvl {
-
-// A hint only: harmless when unsupported, and applied to whole 2 MiB pages inside the range.
-inline void advise_huge_pages(const void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
-    if (bytes < 2 * huge) return;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(huge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
 
 // Faults the pages of a fresh allocation in from all threads at once, so that the one thread
 // that then writes its first values (a string's or vector's resize) finds them present. A hint
