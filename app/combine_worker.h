@@ -23,8 +23,8 @@
 
 #include "core/combine_request.h"
 #include "core/engine.h"
-#include "core/work.h"
 #include "core/word_tally.h"
+#include "core/work.h"
 #include "core/work_edits.h"
 #include "files/clipboard_texts.h"
 

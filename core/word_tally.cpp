@@ -34,9 +34,7 @@ std::size_t line_end(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-WordTally::WordTally(std::string_view text) : slots_(first_slots) {
-    tally_lines(text, 0, text.size(), true);
-}
+WordTally::WordTally(std::string_view text) : slots_(first_slots) { tally_lines(text, 0, text.size(), true); }
 
 void WordTally::before(std::string_view text, std::size_t position, std::size_t removed) {
     tally_lines(text, position, position + removed, false);

@@ -171,7 +171,7 @@ private slots:
                 {1, 0, 3, "x"},                            // the first "b0" becomes "x", its repeat stays
                 {2, 0, 2, ""},                             // the first "c0" goes, its repeat stays
                 {1, 2, 1, ""},                             // two lines become one
-                {1, 4, 0, "b1\r\n \n"},                  // a line split, a repeat, a blank line
+                {1, 4, 0, "b1\r\n \n"},                    // a line split, a repeat, a blank line
                 {1, 6, 9, " b7 "},                         // across line ends, white space around
                 {1, 12, 1, "q"},                           // within a line
             };

@@ -27,8 +27,8 @@ struct TallyWatch final : WorkReplica::EditWatch {
 // Pieces that make the cases that matter: repeats, blank and white-space-only lines, CR LF, a
 // wide white space (U+3000) around words and alone, and Korean words.
 std::string random_piece(std::mt19937& random) {
-    static const std::vector<std::string> pieces = {"a", "b", "ab", " ", "\n", "\n", "\r\n", "\t",
-                                                    "\xE3\x80\x80", "서울", "맛집", "a\n", "\n\n"};
+    static const std::vector<std::string> pieces = {
+        "a", "b", "ab", " ", "\n", "\n", "\r\n", "\t", "\xE3\x80\x80", "서울", "맛집", "a\n", "\n\n"};
     return pieces[random() % pieces.size()];
 }
 
