@@ -111,6 +111,48 @@ std::size_t line_count(std::string_view text) {
 
 }  // namespace
 
+// Keeps the memos of edited groups true: a tallied group's count follows each edit, every other
+// note of an edited group is dropped.
+class CombineWorker::MemoEditWatch final : public WorkReplica::EditWatch {
+public:
+    explicit MemoEditWatch(std::vector<GroupMemo>& memo) : memo_(memo) {}
+    void before(std::size_t group, std::string_view text, std::size_t position, std::size_t removed) override {
+        if (group >= memo_.size()) return;
+        GroupMemo& memo = memo_[group];
+        memo.words.reset();
+        memo.hash.reset();
+        if (memo.tally) memo.tally->before(text, position, removed);
+    }
+    void after(std::size_t group, std::string_view text, std::size_t position, std::size_t inserted) override {
+        if (group >= memo_.size()) return;
+        GroupMemo& memo = memo_[group];
+        memo.text_size = text.size();
+        if (!memo.tally) return;
+        if (text.size() > WordTally::most_text_bytes) {
+            memo.tally.reset();
+            return;
+        }
+        memo.tally->after(text, position, inserted);
+        memo.words = memo.tally->distinct();
+    }
+
+private:
+    std::vector<GroupMemo>& memo_;
+};
+
+std::size_t CombineWorker::words_of(GroupMemo& memo, const Group& group) {
+    if (memo.words) return *memo.words;
+    // Small texts are counted again in well under a millisecond; a tally would only hold memory.
+    constexpr std::size_t tallied_from_bytes = 64 * 1024;
+    if (group.text.size() > tallied_from_bytes && group.text.size() <= WordTally::most_text_bytes) {
+        memo.tally = std::make_unique<WordTally>(group.text);
+        memo.words = memo.tally->distinct();
+    } else {
+        memo.words = unique_word_count(group.text);
+    }
+    return *memo.words;
+}
+
 CombineWorker::GroupMemo& CombineWorker::memo_of(std::size_t index, const Group& group) {
     GroupMemo& memo = memo_[index];
     if (memo.id != group.id || memo.text_size != group.text.size()) {
@@ -134,10 +176,9 @@ void CombineWorker::run() {
             if (order->work || !order->edits.empty()) unsearched_.reset();
             // A whole work may bring any text anew; an edit changes the text of its own group only.
             if (order->work) memo_.clear();
-            for (const TypedEdit& edit : order->edits)
-                if (edit.group < memo_.size()) memo_[edit.group] = GroupMemo{};
             // The copy is made here, once per work given; later keys edit it in place.
-            const Work* work = work_.update(std::move(order->work), order->edits);
+            MemoEditWatch watch(memo_);
+            const Work* work = work_.update(std::move(order->work), order->edits, watch);
             if (!work) {
                 memo_.clear();
                 continue;  // edits without any work given before: nothing to apply them to
@@ -165,9 +206,7 @@ void CombineWorker::run() {
             if (combination_total(*work, bound) > max_combinations) {
                 for (std::size_t i = 0; i < work->groups.size(); ++i) {
                     const Group& group = work->groups[i];
-                    GroupMemo& memo = memo_[i];
-                    if (!memo.words) memo.words = unique_word_count(group.text);
-                    counts->words[group.id] = *memo.words;
+                    counts->words[group.id] = words_of(memo_[i], group);
                 }
                 total = combination_total(*work, counts->words);
             }
@@ -192,7 +231,10 @@ void CombineWorker::run() {
                 }
             }
         } catch (const std::bad_alloc&) {
-            continue;  // not even the word lists fit: the window keeps what it shows
+            // Not even the word lists fit: the window keeps what it shows. A tally may have been
+            // left part of the way through an edit.
+            memo_.clear();
+            continue;
         }
         if (!result || stale(generation)) continue;
         const ClipboardTextSizes copy_sizes = clipboard_text_sizes(*result);

@@ -23,6 +23,7 @@
 
 #include "core/combine_request.h"
 #include "core/engine.h"
+#include "core/word_tally.h"
 #include "core/work.h"
 #include "core/work_edits.h"
 #include "files/clipboard_texts.h"
@@ -107,12 +108,18 @@ private:
     // into one group leaves every other group's count and hash as they were, so a big group is not
     // read again for a key typed elsewhere. Cleared by every whole work given, and a group's entry
     // by every edit to it. Touched by the worker's thread only.
+    // A big group's keywords once counted are tallied from then on, edit by edit, so that a key
+    // typed into it is not followed by a count of every line.
     struct GroupMemo {
         std::uint32_t id = 0;
         std::size_t text_size = 0;
         std::optional<std::size_t> words;  // as unique_word_count counts them
         std::optional<std::size_t> hash;   // keyword_text_hash
+        std::unique_ptr<WordTally> tally;
     };
+    class MemoEditWatch;
+    // The keyword count of `group`, noted in `memo`.
+    static std::size_t words_of(GroupMemo& memo, const Group& group);
     std::vector<GroupMemo> memo_;
     // The memo of `group` at `index`, emptied when it was noted for another group or text.
     GroupMemo& memo_of(std::size_t index, const Group& group);

@@ -64,6 +64,15 @@ void give_typing_room(Work& work) {
 }
 
 const Work* WorkReplica::update(std::shared_ptr<const Work> whole, const std::vector<TypedEdit>& edits) {
+    struct Unwatched final : EditWatch {
+        void before(std::size_t, std::string_view, std::size_t, std::size_t) override {}
+        void after(std::size_t, std::string_view, std::size_t, std::size_t) override {}
+    } unwatched;
+    return update(std::move(whole), edits, unwatched);
+}
+
+const Work* WorkReplica::update(std::shared_ptr<const Work> whole, const std::vector<TypedEdit>& edits,
+                                EditWatch& watch) {
     if (whole) {
         base_ = std::move(whole);
         edited_.reset();
@@ -74,7 +83,16 @@ const Work* WorkReplica::update(std::shared_ptr<const Work> whole, const std::ve
                 edited_ = std::make_unique<Work>(*base_);
                 base_.reset();
             }
-            apply_typed_edits(*edited_, edits);
+            for (const TypedEdit& edit : edits) {
+                if (edit.group >= edited_->groups.size()) continue;
+                std::string& text = edited_->groups[edit.group].text;
+                const std::size_t at = std::min(edit.position, text.size());
+                const std::size_t removed = std::min(edit.removed, text.size() - at);
+                const std::string_view inserted = edit.inserted;
+                watch.before(edit.group, text, at, removed);
+                apply_text_edit(text, at, removed, inserted);
+                watch.after(edit.group, text, at, inserted.size());
+            }
         } catch (...) {
             // Out of memory part of the way: a copy short of some edits must never pass for the work.
             reset();

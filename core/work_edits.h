@@ -73,6 +73,16 @@ public:
     // it stands, or null when no work was ever given. Forgets the work when the edits fail to
     // apply (out of memory).
     const Work* update(std::shared_ptr<const Work> whole, const std::vector<TypedEdit>& edits);
+    // The same, telling `watch` of each edit applied: first with the group's text before the
+    // edit, then after it, with the edit's place and sizes clamped as apply_text_edit clamps them.
+    struct EditWatch {
+        virtual void before(std::size_t group, std::string_view text, std::size_t position, std::size_t removed) = 0;
+        virtual void after(std::size_t group, std::string_view text, std::size_t position, std::size_t inserted) = 0;
+
+    protected:
+        ~EditWatch() = default;
+    };
+    const Work* update(std::shared_ptr<const Work> whole, const std::vector<TypedEdit>& edits, EditWatch& watch);
     const Work* current() const { return edited_ ? edited_.get() : base_.get(); }
     // Forgets the work: the next update needs a whole one.
     void reset();

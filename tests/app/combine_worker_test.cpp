@@ -143,11 +143,23 @@ private slots:
         QCOMPARE(worker.counts(), built_counts(work));
     }
 
-    // Keys typed into one group change its count alone, over the limit as under it; a whole work
-    // given anew is counted anew, also where a text keeps its size.
+    // Keys typed into one group change its count alone, over the limit as under it, in small
+    // groups and in one big enough to be tallied edit by edit; a whole work given anew is counted
+    // anew, also where a text keeps its size.
+    void counts_follow_every_edit_data() {
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("third");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("under the limit") << 10 << 10 << false;
+        QTest::newRow("over the limit") << 1000 << 99 << true;
+        QTest::newRow("over, a big group") << 20'000 << 99 << true;
+    }
     void counts_follow_every_edit() {
-        for (const bool over : {false, true}) {
-            Work work = over ? three_groups(1000, 99) : three_groups(10, 10);
+        QFETCH(int, second);
+        QFETCH(int, third);
+        QFETCH(bool, over);
+        {
+            Work work = three_groups(second, third);
             Delivered worker;
             worker.run_work(work);
             QCOMPARE(worker.counts(), built_counts(work));
@@ -158,6 +170,10 @@ private slots:
                 {2, work.groups[2].text.size(), 0, "c0"},  // a repeat: no more keywords
                 {1, 0, 3, "x"},                            // the first "b0" becomes "x", its repeat stays
                 {2, 0, 2, ""},                             // the first "c0" goes, its repeat stays
+                {1, 2, 1, ""},                             // two lines become one
+                {1, 4, 0, "b1\r\n \n"},                    // a line split, a repeat, a blank line
+                {1, 6, 9, " b7 "},                         // across line ends, white space around
+                {1, 12, 1, "q"},                           // within a line
             };
             for (const TypedEdit& edit : edits) {
                 apply_typed_edits(work, {edit});
