@@ -173,6 +173,48 @@ TEST(TextBlocks, RunsTakenOutGoBackInAsTheyWere) {
     for (std::size_t b = 0; pieces.size() > 1 && b < pieces.size(); ++b) EXPECT_GE(pieces[b].size(), 512);
 }
 
+// A pasted list of hundreds of blocks goes into the middle of a line, its blocks copied and
+// scanned on several threads at once: the lines, the UTF-8 offsets and a walk over the lines on
+// several threads agree with a plain string, whatever the letters (runs of ASCII are scanned four
+// at a time, and their line feeds may fall anywhere in the four).
+TEST(TextBlocks, BigInsertionsKeepTheLinesOfAPlainString) {
+    struct Case {
+        const char* name;
+        QString inserted;
+    };
+    std::mt19937 random(3);
+    QString ascii;
+    for (int i = 0; i < 400'000; ++i) ascii += random() % 23 == 0 ? u'\n' : QChar(u'a' + char16_t(random() % 26));
+    const Case cases[] = {
+        {"mixed letters", random_text(random, 300'000, 20)},
+        {"ASCII", ascii},
+        {"ASCII with a final line feed", ascii + u'\n'},
+        {"one long line", QString(300'000, u'q')},
+    };
+    for (const Case& c : cases) {
+        QString reference = random_text(random, 9'000, 30);
+        TextBlocks blocks(reference);
+        const qsizetype at = blocks.line_start(40) + 3;
+        reference.insert(at, c.inserted);
+        blocks.replace(at, at, c.inserted);
+        ASSERT_NO_FATAL_FAILURE(expect_same_lines(blocks, reference)) << c.name;
+        for (const qsizetype p : {at, at + c.inserted.size() / 3, at + c.inserted.size(), reference.size()})
+            ASSERT_EQ(blocks.utf8_offset(p), reference.left(p).toUtf8().size()) << c.name << " at " << p;
+        // Every line once, as a lookup sees it, from a start and a count that cut blocks.
+        const qsizetype first = 37, count = blocks.line_count() - first - 5;
+        std::vector<int> seen(std::size_t(count), 0);
+        std::vector<char> same(std::size_t(count), 0);
+        blocks.for_each_line_shared_out(first, count, [&](qsizetype line, QStringView view) {
+            seen[std::size_t(line - first)] += 1;
+            same[std::size_t(line - first)] = view == blocks.line_view(line);
+        });
+        for (qsizetype i = 0; i < count; ++i) {
+            ASSERT_EQ(seen[std::size_t(i)], 1) << c.name << ", line " << first + i;
+            ASSERT_TRUE(same[std::size_t(i)]) << c.name << ", line " << first + i;
+        }
+    }
+}
+
 TEST(KeywordTextModel, TypingAndDeletionRunsUndoAsOneStep) {
     KeywordTextModel model;
     model.set_text(u"one\ntwo");

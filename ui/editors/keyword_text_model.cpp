@@ -99,6 +99,7 @@ TextChange KeywordTextModel::replace(qsizetype start, qsizetype end, const QStri
     change.removed = text_.exchange(start, end, QStringView(inserted));
     change.inserted = inserted.size() <= shared_from ? TextRun(inserted) : text_.run(start, start + inserted.size());
     change.inserted_lines = change.inserted.line_feeds();
+    change.inserted_text = inserted;
     Step step{start, change.removed, change.inserted, cursor_, anchor_, kind};
     const bool merged = merge_into_last(step);
     if (!merged) push(undo_, std::move(step));

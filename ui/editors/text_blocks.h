@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <vector>
 
 #include "text_run.h"
@@ -54,6 +55,10 @@ public:
             }
         }
     }
+    // Calls `f(line, line_view)` once for each of `count` lines from `first`, shared out over the
+    // processors when they are many: `f` must be safe to call from several threads at once.
+    void for_each_line_shared_out(qsizetype first, qsizetype count,
+                                  const std::function<void(qsizetype, QStringView)>& f) const;
     QChar at(qsizetype position) const;
     QString mid(qsizetype position, qsizetype length) const;
 
