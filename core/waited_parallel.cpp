@@ -6,7 +6,8 @@
 
 namespace tvl {
 
-void for_ranges_waited(std::size_t count, std::size_t grain, const std::function<void(std::size_t, std::size_t)>& body) {
+void for_ranges_waited(std::size_t count, std::size_t grain,
+                       const std::function<void(std::size_t, std::size_t)>& body) {
     if (count == 0) return;
     if (count < 2 * grain) {
         body(0, count);

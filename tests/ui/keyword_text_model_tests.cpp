@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <random>
 
+#include "ui/editors/big_text.h"
 #include "ui/editors/keyword_text_model.h"
 #include "ui/editors/text_blocks.h"
 
@@ -313,4 +314,33 @@ TEST(KeywordTextModel, LineEndsBecomeLineFeeds) {
     const std::pair<QString, QString> cases[] = {
         {u"a\r\nb"_qs, u"a\nb"_qs}, {u"a\rb\r"_qs, u"a\nb\n"_qs}, {u"a\r\r\nb"_qs, u"a\n\nb"_qs}, {u"ab"_qs, u"ab"_qs}};
     for (const auto& [given, expected] : cases) EXPECT_EQ(tvl::normalised_line_ends(given), expected);
+}
+
+// A big text looked through and converted on several threads gives what the plain calls give, for
+// texts of one part and of many, with and without line feeds to cut at; a lone surrogate is left
+// to the caller with nothing appended.
+TEST(BigText, ScansAndConversionsAgreeWithThePlainOnes) {
+    std::mt19937 random(9);
+    QString ascii;
+    for (int i = 0; i < 1'500'000; ++i) ascii += random() % 19 == 0 ? u'\n' : QChar(u'a' + char16_t(random() % 26));
+    const QString cases[] = {
+        u"short"_qs,
+        random_text(random, 1'200'000, 25),
+        ascii,
+        ascii + u'\t' + ascii.left(200),
+        QString(1'200'000, u'\u00e9'),
+        u"\t"_qs + ascii,
+    };
+    for (const QString& text : cases) {
+        EXPECT_EQ(tvl::contains_shared_out(text, u'\t'), text.contains(u'\t')) << text.size();
+        EXPECT_EQ(tvl::contains_shared_out(text, u'\r'), false) << text.size();
+        std::string out = "kept ";
+        ASSERT_TRUE(tvl::append_utf8_shared_out(out, text)) << text.size();
+        ASSERT_TRUE(out == "kept " + text.toStdString()) << text.size();
+    }
+    QString lone = ascii;
+    lone[700'000] = QChar(0xD800);
+    std::string out = "kept";
+    EXPECT_FALSE(tvl::append_utf8_shared_out(out, lone));
+    EXPECT_EQ(out, "kept");
 }

@@ -1,5 +1,7 @@
 #include "keyword_text_model.h"
 
+#include "big_text.h"
+
 namespace tvl {
 
 namespace {
@@ -10,7 +12,8 @@ constexpr qsizetype shared_from = 16 * 1024;
 }  // namespace
 
 QString normalised_line_ends(QString text) {
-    if (!text.contains(u'\r')) return text;
+    // A pasted list of a million lines is looked through on all processors.
+    if (!contains_shared_out(text, u'\r')) return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;

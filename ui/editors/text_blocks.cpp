@@ -150,7 +150,7 @@ std::size_t TextBlocks::block_of_line(qsizetype line) const {
 qsizetype TextBlocks::line_of(qsizetype position) const {
     position = std::clamp<qsizetype>(position, 0, size_);
     const std::size_t b = block_at(position);
-    const std::vector<qsizetype>& breaks = blocks_[b].breaks;
+    const QList<qsizetype>& breaks = blocks_[b].breaks;
     const qsizetype local = position - char_base_[b];
     return line_base_[b] + qsizetype(std::lower_bound(breaks.begin(), breaks.end(), local) - breaks.begin());
 }
@@ -159,7 +159,7 @@ qsizetype TextBlocks::line_start(qsizetype line) const {
     line = std::clamp<qsizetype>(line, 0, line_count() - 1);
     const std::size_t b = block_of_line(line);
     const qsizetype k = line - line_base_[b];
-    return char_base_[b] + (k == 0 ? 0 : blocks_[b].breaks[std::size_t(k - 1)] + 1);
+    return char_base_[b] + (k == 0 ? 0 : blocks_[b].breaks[k - 1] + 1);
 }
 
 qsizetype TextBlocks::line_end(qsizetype line) const {
@@ -167,7 +167,7 @@ qsizetype TextBlocks::line_end(qsizetype line) const {
     const std::size_t b = block_of_line(line);
     const qsizetype k = line - line_base_[b];
     const Block& block = blocks_[b];
-    return char_base_[b] + (std::size_t(k) < block.breaks.size() ? block.breaks[std::size_t(k)] : block.text.size());
+    return char_base_[b] + (k < block.breaks.size() ? block.breaks[k] : block.text.size());
 }
 
 QStringView TextBlocks::line_view(qsizetype line) const {
@@ -175,8 +175,8 @@ QStringView TextBlocks::line_view(qsizetype line) const {
     const std::size_t b = block_of_line(line);
     const qsizetype k = line - line_base_[b];
     const Block& block = blocks_[b];
-    const qsizetype start = k == 0 ? 0 : block.breaks[std::size_t(k - 1)] + 1;
-    const qsizetype end = std::size_t(k) < block.breaks.size() ? block.breaks[std::size_t(k)] : block.text.size();
+    const qsizetype start = k == 0 ? 0 : block.breaks[k - 1] + 1;
+    const qsizetype end = k < block.breaks.size() ? block.breaks[k] : block.text.size();
     return QStringView(block.text).mid(start, end - start);
 }
 
@@ -193,9 +193,8 @@ void TextBlocks::for_each_line_shared_out(qsizetype first, qsizetype count,
             const qsizetype k0 = std::max<qsizetype>(0, first - line_base_[b]);
             const qsizetype k1 = std::min(lines, first + count - line_base_[b]);
             for (qsizetype k = k0; k < k1; ++k) {
-                const qsizetype start = k == 0 ? 0 : block.breaks[std::size_t(k - 1)] + 1;
-                const qsizetype end_at =
-                    std::size_t(k) < block.breaks.size() ? block.breaks[std::size_t(k)] : block.text.size();
+                const qsizetype start = k == 0 ? 0 : block.breaks[k - 1] + 1;
+                const qsizetype end_at = k < block.breaks.size() ? block.breaks[k] : block.text.size();
                 f(line_base_[b] + k, QStringView(block.text).mid(start, end_at - start));
             }
         }

@@ -48,9 +48,8 @@ public:
             // Every block but the last ends with its last line's line feed.
             const qsizetype lines = qsizetype(block.breaks.size()) + (b + 1 == blocks_.size() ? 1 : 0);
             for (; k < lines && count > 0; ++k, --count) {
-                const qsizetype start = k == 0 ? 0 : block.breaks[std::size_t(k - 1)] + 1;
-                const qsizetype end =
-                    std::size_t(k) < block.breaks.size() ? block.breaks[std::size_t(k)] : block.text.size();
+                const qsizetype start = k == 0 ? 0 : block.breaks[k - 1] + 1;
+                const qsizetype end = k < block.breaks.size() ? block.breaks[k] : block.text.size();
                 f(QStringView(block.text).mid(start, end - start));
             }
         }
