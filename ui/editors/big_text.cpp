@@ -47,7 +47,8 @@ bool contains_shared_out(QStringView text, QChar c) {
     const std::size_t parts = std::size_t((text.size() + part_size - 1) / part_size);
     for_ranges_waited(parts, 1, [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last && !found.load(std::memory_order_relaxed); ++i)
-            if (text.mid(qsizetype(i) * part_size, std::min(part_size, text.size() - qsizetype(i) * part_size)).contains(c))
+            if (text.mid(qsizetype(i) * part_size, std::min(part_size, text.size() - qsizetype(i) * part_size))
+                    .contains(c))
                 found.store(true, std::memory_order_relaxed);
     });
     return found.load();

@@ -6,6 +6,7 @@
 #include <QStyleHints>
 #include <QTextLayout>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "keyword_editor.h"
@@ -84,9 +85,13 @@ QRectF KeywordEditor::characterRectangle(int position) const {
 std::vector<float> KeywordEditor::estimated_widths(qsizetype first, qsizetype count) const {
     const CharAdvances& advances = shaped_.advances();
     std::vector<float> widths(std::size_t(std::max<qsizetype>(count, 0)));
+    std::atomic<bool> all_known{true};
     lines().for_each_line_shared_out(first, count, [&](qsizetype line, QStringView text) {
-        widths[std::size_t(line - first)] = float(advances.width_if_known(text));
+        const float width = float(advances.width_if_known(text));
+        widths[std::size_t(line - first)] = width;
+        if (width < 0) all_known.store(false, std::memory_order_relaxed);
     });
+    if (all_known.load()) return widths;
     std::size_t i = 0;
     lines().for_each_line(first, count, [&](QStringView text) {
         if (widths[i] < 0) widths[i] = float(advances.width(text));
