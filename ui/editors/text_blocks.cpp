@@ -36,7 +36,13 @@ struct TextBlocks::Joined {
         qsizetype base = 0;
         for (const QStringView part : parts) {
             if (from < base + part.size()) {
-                const qsizetype found = part.indexOf(u'\n', std::max<qsizetype>(0, from - base));
+                const qsizetype start = std::max<qsizetype>(0, from - base);
+                // A keyword line is short: a plain look at the next characters finds its end
+                // sooner than a vector search is set up, once per block of a million-line paste.
+                const qsizetype near = std::min(part.size(), start + 64);
+                for (qsizetype i = start; i < near; ++i)
+                    if (part[i] == u'\n') return base + i;
+                const qsizetype found = part.indexOf(u'\n', near);
                 if (found >= 0) return base + found;
             }
             base += part.size();
