@@ -334,13 +334,20 @@ TEST(BigText, ScansAndConversionsAgreeWithThePlainOnes) {
     for (const QString& text : cases) {
         EXPECT_EQ(tvl::contains_shared_out(text, u'\t'), text.contains(u'\t')) << text.size();
         EXPECT_EQ(tvl::contains_shared_out(text, u'\r'), false) << text.size();
+        const tvl::Utf8Parts parts = tvl::count_utf8_shared_out(text);
+        EXPECT_EQ(parts.holds_tab, text.contains(u'\t')) << text.size();
         std::string out = "kept ";
-        ASSERT_TRUE(tvl::append_utf8_shared_out(out, text)) << text.size();
+        ASSERT_TRUE(tvl::append_utf8_shared_out(out, text, parts)) << text.size();
         ASSERT_TRUE(out == "kept " + text.toStdString()) << text.size();
     }
+    // A TAB after the lone surrogate is still seen.
     QString lone = ascii;
     lone[700'000] = QChar(0xD800);
+    lone[700'010] = u'\t';
+    const tvl::Utf8Parts parts = tvl::count_utf8_shared_out(lone);
+    EXPECT_FALSE(parts.counted);
+    EXPECT_TRUE(parts.holds_tab);
     std::string out = "kept";
-    EXPECT_FALSE(tvl::append_utf8_shared_out(out, lone));
+    EXPECT_FALSE(tvl::append_utf8_shared_out(out, lone, parts));
     EXPECT_EQ(out, "kept");
 }

@@ -162,6 +162,22 @@ private slots:
         QTRY_VERIFY(work_text() == expected);
     }
 
+    // A big pasted list whose only TAB is on its last line is still a table: its columns go into
+    // groups, as a small one's do.
+    void a_big_paste_with_one_tab_at_its_end_is_split_into_groups() {
+        const QString column = big_list(12'000, QStringLiteral("tiler"));
+        // The second column fills the empty group after this one.
+        QCOMPARE(controller().work().groups.size(), std::size_t{3});
+        QVERIFY(controller().work().groups[2].text.empty());
+        keys(Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(column + u"\nlast\tsecond column"_qs);
+        keys(Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(QString::fromStdString(controller().work().groups[2].text), u"second column"_qs);
+        QTRY_VERIFY(work_text() == column + u"\nlast"_qs);
+        // The cards are made afresh for the new groups.
+        QTRY_VERIFY(keywords_area(1) && keywords_area(1)->property("text").toString() == column + u"\nlast"_qs);
+    }
+
     void editor_work_and_automatic_save_agree_with_a_plain_string() {
         QString expected = editor_text();
         const QString crlf_list = big_list(5'000, QStringLiteral("roofer")).replace(u'\n', QStringLiteral("\r\n"));
