@@ -17,6 +17,7 @@
 #include "core/unicode_text.h"
 #include "core/work_edits.h"
 #include "core/work_rules.h"
+#include "ui/editors/big_text.h"
 
 namespace tvl {
 
@@ -239,7 +240,10 @@ void Controller::apply_typed_edit(int group_id, const GroupTextEdit& edit) {
     std::string& text = group->text;
     const std::size_t at = std::min(static_cast<std::size_t>(std::max(edit.utf8_position, 0)), text.size());
     const std::size_t removed = std::min(static_cast<std::size_t>(std::max(edit.utf8_removed, 0)), text.size() - at);
-    if (edit.inserted.contains(u'\t')) {
+    // A big insertion is counted for its UTF-8 form on all processors, looking for a TAB on the way.
+    const bool big = edit.inserted.size() > converted_here_chars;
+    const Utf8Parts parts = big ? count_utf8_shared_out(edit.inserted) : Utf8Parts{};
+    if (big ? parts.holds_tab : edit.inserted.contains(u'\t')) {
         // A pasted table: the work before the paste is kept for the editor's undo.
         std::string table = text;
         table.replace(at, removed, to_utf8(edit.inserted));
@@ -247,7 +251,7 @@ void Controller::apply_typed_edit(int group_id, const GroupTextEdit& edit) {
         return;
     }
     InsertedBytes inserted;
-    if (edit.inserted.size() <= converted_here_chars) {
+    if (!big) {
         std::string bytes = to_utf8(edit.inserted);
         apply_text_edit(text, at, removed, bytes);
         inserted = std::move(bytes);
@@ -259,7 +263,7 @@ void Controller::apply_typed_edit(int group_id, const GroupTextEdit& edit) {
             text.resize(at);
             const std::size_t least = at + static_cast<std::size_t>(edit.inserted.size());
             if (least > text.capacity()) reserve_with_room(text, least);
-            append_utf8(text, edit.inserted);
+            if (!append_utf8_shared_out(text, edit.inserted, parts)) append_utf8(text, edit.inserted);
         } else {
             apply_text_edit(text, at, removed, to_utf8(edit.inserted));
         }

@@ -264,19 +264,35 @@ QString pasted_list(int lines) { return QString::fromStdString(big_work(lines).g
 
 // What a paste of `text` cannot go below: copying its characters and finding its line breaks.
 // The least of a few tries: one try swings with the machine's load as much as the paste does.
-double copy_and_find_breaks_ms(const QString& text) {
-    double least = 0;
-    for (int attempt = 0; attempt < 5; ++attempt) {
+// Both go into memory already touched, as the paste's blocks do after the first paste (the heap
+// keeps what the undone paste gave back): fresh pages would make the floor swing with the cost of
+// page faults (tenfold from run to run on a busy machine) and flatter the paste beside it. The
+// copy into fresh memory is reported beside it, for comparison only.
+struct CopyFloor {
+    double warm_ms = 0;
+    double fresh_ms = 0;
+};
+CopyFloor copy_and_find_breaks_ms(const QString& text) {
+    const auto copy_and_scan = [&](char16_t* into, std::vector<qsizetype>& breaks) {
         const auto start = Clock::now();
-        QString copy(text.constData(), text.size());
-        std::vector<qsizetype> breaks;
-        for (qsizetype i = 0; i < copy.size(); ++i)
-            if (copy.at(i) == u'\n') breaks.push_back(i);
+        std::copy_n(text.utf16(), text.size(), into);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (into[i] == u'\n') breaks.push_back(i);
         benchmark::DoNotOptimize(breaks.data());
-        const double ms = ms_since(start);
-        least = attempt == 0 ? ms : std::min(least, ms);
+        return ms_since(start);
+    };
+    CopyFloor floor{1e9, 1e9};
+    std::vector<char16_t> warm(std::size_t(text.size()));
+    std::vector<qsizetype> warm_breaks;
+    warm_breaks.reserve(std::size_t(text.count(u'\n')));
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        warm_breaks.clear();
+        floor.warm_ms = std::min(floor.warm_ms, copy_and_scan(warm.data(), warm_breaks));
+        const auto fresh = std::make_unique_for_overwrite<char16_t[]>(std::size_t(text.size()));
+        std::vector<qsizetype> fresh_breaks;
+        floor.fresh_ms = std::min(floor.fresh_ms, copy_and_scan(fresh.get(), fresh_breaks));
     }
-    return least;
+    return floor;
 }
 
 double median_of(std::vector<double> values) {
@@ -307,7 +323,7 @@ void whole_text_action(benchmark::State& state, WholeText action) {
     double dispatch = 0, cpu = 0;
     // Each iteration's stretch, the window thread's processor time in the dispatch, and the
     // yardstick measured beside it: on a shared machine the least of each tells the work itself.
-    std::vector<double> stretches, dispatch_cpu, floors;
+    std::vector<double> stretches, dispatch_cpu, floors, fresh_floors;
     for (auto _ : state) {
         state.PauseTiming();
         if (action != WholeText::select_all) key(Qt::Key_A, Qt::ControlModifier);
@@ -335,7 +351,11 @@ void whole_text_action(benchmark::State& state, WholeText action) {
         if (action == WholeText::paste) key(Qt::Key_Z, Qt::ControlModifier);
         key(Qt::Key_End, Qt::ControlModifier);
         program.idle();
-        if (action == WholeText::paste) floors.push_back(copy_and_find_breaks_ms(list));
+        if (action == WholeText::paste) {
+            const CopyFloor floor = copy_and_find_breaks_ms(list);
+            floors.push_back(floor.warm_ms);
+            fresh_floors.push_back(floor.fresh_ms);
+        }
         state.ResumeTiming();
     }
     report(state, dispatch, cpu, program);
@@ -347,6 +367,7 @@ void whole_text_action(benchmark::State& state, WholeText action) {
     if (action == WholeText::paste) {
         const double floor_ms = *std::min_element(floors.begin(), floors.end());
         state.counters["copy_breaks_ms"] = floor_ms;
+        state.counters["copy_breaks_fresh_ms"] = *std::min_element(fresh_floors.begin(), fresh_floors.end());
         state.counters["least_to_copy"] = state.counters["least_ms"] / std::max(floor_ms, 1e-3);
         state.counters["median_to_copy"] = median_of(stretches) / std::max(floor_ms, 1e-3);
     }

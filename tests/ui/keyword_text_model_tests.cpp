@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <random>
 
+#include "ui/editors/big_text.h"
 #include "ui/editors/keyword_text_model.h"
 #include "ui/editors/text_blocks.h"
 
@@ -173,6 +174,48 @@ TEST(TextBlocks, RunsTakenOutGoBackInAsTheyWere) {
     for (std::size_t b = 0; pieces.size() > 1 && b < pieces.size(); ++b) EXPECT_GE(pieces[b].size(), 512);
 }
 
+// A pasted list of hundreds of blocks goes into the middle of a line, its blocks copied and
+// scanned on several threads at once: the lines, the UTF-8 offsets and a walk over the lines on
+// several threads agree with a plain string, whatever the letters (runs of ASCII are scanned four
+// at a time, and their line feeds may fall anywhere in the four).
+TEST(TextBlocks, BigInsertionsKeepTheLinesOfAPlainString) {
+    struct Case {
+        const char* name;
+        QString inserted;
+    };
+    std::mt19937 random(3);
+    QString ascii;
+    for (int i = 0; i < 400'000; ++i) ascii += random() % 23 == 0 ? u'\n' : QChar(u'a' + char16_t(random() % 26));
+    const Case cases[] = {
+        {"mixed letters", random_text(random, 300'000, 20)},
+        {"ASCII", ascii},
+        {"ASCII with a final line feed", ascii + u'\n'},
+        {"one long line", QString(300'000, u'q')},
+    };
+    for (const Case& c : cases) {
+        QString reference = random_text(random, 9'000, 30);
+        TextBlocks blocks(reference);
+        const qsizetype at = blocks.line_start(40) + 3;
+        reference.insert(at, c.inserted);
+        blocks.replace(at, at, c.inserted);
+        ASSERT_NO_FATAL_FAILURE(expect_same_lines(blocks, reference)) << c.name;
+        for (const qsizetype p : {at, at + c.inserted.size() / 3, at + c.inserted.size(), reference.size()})
+            ASSERT_EQ(blocks.utf8_offset(p), reference.left(p).toUtf8().size()) << c.name << " at " << p;
+        // Every line once, as a lookup sees it, from a start and a count that cut blocks.
+        const qsizetype first = 37, count = blocks.line_count() - first - 5;
+        std::vector<int> seen(std::size_t(count), 0);
+        std::vector<char> same(std::size_t(count), 0);
+        blocks.for_each_line_shared_out(first, count, [&](qsizetype line, QStringView view) {
+            seen[std::size_t(line - first)] += 1;
+            same[std::size_t(line - first)] = view == blocks.line_view(line);
+        });
+        for (qsizetype i = 0; i < count; ++i) {
+            ASSERT_EQ(seen[std::size_t(i)], 1) << c.name << ", line " << first + i;
+            ASSERT_TRUE(same[std::size_t(i)]) << c.name << ", line " << first + i;
+        }
+    }
+}
+
 TEST(KeywordTextModel, TypingAndDeletionRunsUndoAsOneStep) {
     KeywordTextModel model;
     model.set_text(u"one\ntwo");
@@ -271,4 +314,40 @@ TEST(KeywordTextModel, LineEndsBecomeLineFeeds) {
     const std::pair<QString, QString> cases[] = {
         {u"a\r\nb"_qs, u"a\nb"_qs}, {u"a\rb\r"_qs, u"a\nb\n"_qs}, {u"a\r\r\nb"_qs, u"a\n\nb"_qs}, {u"ab"_qs, u"ab"_qs}};
     for (const auto& [given, expected] : cases) EXPECT_EQ(tvl::normalised_line_ends(given), expected);
+}
+
+// A big text looked through and converted on several threads gives what the plain calls give, for
+// texts of one part and of many, with and without line feeds to cut at; a lone surrogate is left
+// to the caller with nothing appended.
+TEST(BigText, ScansAndConversionsAgreeWithThePlainOnes) {
+    std::mt19937 random(9);
+    QString ascii;
+    for (int i = 0; i < 1'500'000; ++i) ascii += random() % 19 == 0 ? u'\n' : QChar(u'a' + char16_t(random() % 26));
+    const QString cases[] = {
+        u"short"_qs,
+        random_text(random, 1'200'000, 25),
+        ascii,
+        ascii + u'\t' + ascii.left(200),
+        QString(1'200'000, u'\u00e9'),
+        u"\t"_qs + ascii,
+    };
+    for (const QString& text : cases) {
+        EXPECT_EQ(tvl::contains_shared_out(text, u'\t'), text.contains(u'\t')) << text.size();
+        EXPECT_EQ(tvl::contains_shared_out(text, u'\r'), false) << text.size();
+        const tvl::Utf8Parts parts = tvl::count_utf8_shared_out(text);
+        EXPECT_EQ(parts.holds_tab, text.contains(u'\t')) << text.size();
+        std::string out = "kept ";
+        ASSERT_TRUE(tvl::append_utf8_shared_out(out, text, parts)) << text.size();
+        ASSERT_TRUE(out == "kept " + text.toStdString()) << text.size();
+    }
+    // A TAB after the lone surrogate is still seen.
+    QString lone = ascii;
+    lone[700'000] = QChar(0xD800);
+    lone[700'010] = u'\t';
+    const tvl::Utf8Parts parts = tvl::count_utf8_shared_out(lone);
+    EXPECT_FALSE(parts.counted);
+    EXPECT_TRUE(parts.holds_tab);
+    std::string out = "kept";
+    EXPECT_FALSE(tvl::append_utf8_shared_out(out, lone, parts));
+    EXPECT_EQ(out, "kept");
 }

@@ -4,6 +4,7 @@
 // the text a plain string edited the same way holds. A big group, so that the edits move many
 // blocks and the work's copies take the big insertions' way.
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -61,6 +62,7 @@ private:
         if (!saved || saved->groups.size() < 2) return std::nullopt;
         return QString::fromStdString(saved->groups[1].text);
     }
+    enum class Where { empty_editor, middle_of_line, selection, end };
     void keys(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
         QTest::keyClick(ui_->window(), key, mods);
         QCoreApplication::processEvents();
@@ -82,6 +84,98 @@ private slots:
         QGuiApplication::clipboard()->clear();
         area_ = nullptr;
         ui_.reset();
+    }
+
+    // A big list pasted each way it comes (line feeds, CR LF, lone CR, with a final line break or
+    // without) and wherever the caret is: the editor, the work and the automatic save hold what a
+    // plain string does, the view widens for a long line far from the caret, and undo and redo
+    // bring each text back.
+    void pastes_agree_with_a_plain_string_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("where");
+        const QString list = big_list(12'000, QStringLiteral("glazier"));
+        const auto with_line_ends = [&](const QString& ends) { return QString(list).replace(u'\n', ends); };
+        QString mixed = list;
+        for (qsizetype i = 0, k = 0; (i = mixed.indexOf(u'\n', i)) >= 0; ++i, ++k)
+            if (k % 2 == 0) mixed[i] = u'\r';
+        QTest::newRow("LF into an empty editor, no final line break") << list << int(Where::empty_editor);
+        QTest::newRow("LF into the middle of a line") << list << int(Where::middle_of_line);
+        QTest::newRow("LF with a final line break at the end") << list + u'\n' << int(Where::end);
+        QTest::newRow("CR LF into the middle of a line") << with_line_ends(u"\r\n"_qs) << int(Where::middle_of_line);
+        QTest::newRow("lone CR over a selection") << with_line_ends(u"\r"_qs) << int(Where::selection);
+        QTest::newRow("CR and LF mixed, CR LF at the end, into an empty editor")
+            << mixed + u"\r\n"_qs << int(Where::empty_editor);
+    }
+    void pastes_agree_with_a_plain_string() {
+        QFETCH(QString, pasted);
+        QFETCH(int, where);
+        // A long line well past what the view shows first.
+        const qsizetype long_line_at = pasted.indexOf(u'\n', pasted.size() * 2 / 3) + 1;
+        pasted.insert(long_line_at, QString(3'000, u'W') + u'\n');
+        switch (Where(where)) {
+            case Where::empty_editor:
+                keys(Qt::Key_A, Qt::ControlModifier);
+                keys(Qt::Key_Delete);
+                break;
+            case Where::middle_of_line:
+                keys(Qt::Key_Home, Qt::ControlModifier);
+                keys(Qt::Key_Down);
+                for (int i = 0; i < 4; ++i) keys(Qt::Key_Right);
+                break;
+            case Where::selection:
+                keys(Qt::Key_Home, Qt::ControlModifier);
+                keys(Qt::Key_Down);
+                for (int i = 0; i < 3; ++i) keys(Qt::Key_Down, Qt::ShiftModifier);
+                break;
+            case Where::end: keys(Qt::Key_End, Qt::ControlModifier); break;
+        }
+        QTRY_COMPARE(work_text(), editor_text());
+        const QString before = editor_text();
+        const qreal width_before = area_->property("contentWidth").toReal();
+        const int start = area_->property("selectionStart").toInt();
+        const int end = area_->property("selectionEnd").toInt();
+        QCOMPARE(end > start, Where(where) == Where::selection);
+        QGuiApplication::clipboard()->setText(pasted);
+        keys(Qt::Key_V, Qt::ControlModifier);
+
+        const QString inserted = QString(pasted).replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n');
+        const QString expected = QString(before).replace(start, end - start, inserted);
+        QVERIFY(editor_text() == expected);
+        QCOMPARE(area_->property("lineCount").toInt(), expected.count(u'\n') + 1);
+        QCOMPARE(area_->property("cursorPosition").toInt(), start + int(inserted.size()));
+        QTRY_VERIFY(work_text() == expected);
+        const std::optional<QString> saved = saved_text();
+        QVERIFY(saved.has_value());
+        QVERIFY(*saved == expected);
+        const qreal long_line = QFontMetricsF(area_->property("font").value<QFont>()).horizontalAdvance(u'W') * 3'000;
+        QVERIFY2(
+            area_->property("contentWidth").toReal() > long_line * 0.9,
+            qPrintable(
+                QStringLiteral("%1 for a line of %2").arg(area_->property("contentWidth").toReal()).arg(long_line)));
+
+        keys(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(editor_text() == before);
+        QTRY_VERIFY(work_text() == before);
+        QCOMPARE(area_->property("contentWidth").toReal(), width_before);
+        keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(editor_text() == expected);
+        QTRY_VERIFY(work_text() == expected);
+    }
+
+    // A big pasted list whose only TAB is on its last line is still a table: its columns go into
+    // groups, as a small one's do.
+    void a_big_paste_with_one_tab_at_its_end_is_split_into_groups() {
+        const QString column = big_list(12'000, QStringLiteral("tiler"));
+        // The second column fills the empty group after this one.
+        QCOMPARE(controller().work().groups.size(), std::size_t{3});
+        QVERIFY(controller().work().groups[2].text.empty());
+        keys(Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(column + u"\nlast\tsecond column"_qs);
+        keys(Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(QString::fromStdString(controller().work().groups[2].text), u"second column"_qs);
+        QTRY_VERIFY(work_text() == column + u"\nlast"_qs);
+        // The cards are made afresh for the new groups.
+        QTRY_VERIFY(keywords_area(1) && keywords_area(1)->property("text").toString() == column + u"\nlast"_qs);
     }
 
     void editor_work_and_automatic_save_agree_with_a_plain_string() {

@@ -31,4 +31,5 @@ set(TAVOLIN_EDITOR_MODEL_SOURCES
   editors/text_run.h editors/text_run.cpp
   editors/text_blocks.h editors/text_blocks.cpp
   editors/keyword_text_model.h editors/keyword_text_model.cpp
+  editors/big_text.h editors/big_text.cpp
 )

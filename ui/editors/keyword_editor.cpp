@@ -134,7 +134,7 @@ void KeywordEditor::edited(const TextChange& change) {
     emit cursorPositionChanged();
     emit selectionChanged();
     caret_moved();
-    emit textEdited(int(change.position), int(change.removed.size()), change.inserted.text(),
+    emit textEdited(int(change.position), int(change.removed.size()), change.inserted_whole(),
                     int(lines().utf8_offset(change.position)), int(change.removed_utf8));
 }
 

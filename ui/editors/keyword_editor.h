@@ -254,6 +254,7 @@ private:
     // Widths and shaped lines after an edit.
     void relayout(const TextChange& change);
     void measure_all_lines();
+    std::vector<float> estimated_widths(qsizetype first, qsizetype count) const;
     // Takes the widths of the lines shaped since, and tells a changed scrollable width.
     void sync_widths() const;
     void ensure_cursor_visible();

@@ -6,6 +6,7 @@
 #include <QStyleHints>
 #include <QTextLayout>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "keyword_editor.h"
@@ -78,14 +79,30 @@ QRectF KeywordEditor::characterRectangle(int position) const {
 
 // ---- widths
 
+// The widths of `count` lines from `first` by their characters' advances. A big paste brings a
+// million lines: they are summed on all processors from the advances known, and only the lines
+// with a character not seen before are summed again here, learning its advance.
+std::vector<float> KeywordEditor::estimated_widths(qsizetype first, qsizetype count) const {
+    const CharAdvances& advances = shaped_.advances();
+    std::vector<float> widths(std::size_t(std::max<qsizetype>(count, 0)));
+    std::atomic<bool> all_known{true};
+    lines().for_each_line_shared_out(first, count, [&](qsizetype line, QStringView text) {
+        const float width = float(advances.width_if_known(text));
+        widths[std::size_t(line - first)] = width;
+        if (width < 0) all_known.store(false, std::memory_order_relaxed);
+    });
+    if (all_known.load()) return widths;
+    std::size_t i = 0;
+    lines().for_each_line(first, count, [&](QStringView text) {
+        if (widths[i] < 0) widths[i] = float(advances.width(text));
+        ++i;
+    });
+    return widths;
+}
+
 void KeywordEditor::measure_all_lines() {
     shaped_.clear();
-    const CharAdvances& advances = shaped_.advances();
-    std::vector<float> widths;
-    widths.reserve(std::size_t(lines().line_count()));
-    lines().for_each_line(0, lines().line_count(),
-                          [&](QStringView line) { widths.push_back(float(advances.width(line))); });
-    widths_.assign(std::move(widths));
+    widths_.assign(estimated_widths(0, lines().line_count()));
     // The widest by their letters, shaped as drawn: kerning and joining make them narrower.
     for (const qsizetype line : widths_.widest_lines(32)) widths_.set(line, shaped(line, false).line.width());
     told_width_ = widths_.widest();
@@ -100,11 +117,7 @@ void KeywordEditor::relayout(const TextChange& change) {
         widths_.set(first, shaped(first, false).line.width());
     } else {
         shaped_.lines_replaced(first, first + gone, added + 1);
-        std::vector<float> widths;
-        widths.reserve(std::size_t(added + 1));
-        const CharAdvances& advances = shaped_.advances();
-        lines().for_each_line(first, added + 1,
-                              [&](QStringView line) { widths.push_back(float(advances.width(line))); });
+        const std::vector<float> widths = estimated_widths(first, added + 1);
         widths_.replace(first, gone + 1, widths);
         // The first lines of a paste, where the caret or the view goes, shaped as drawn; the
         // rest keep their estimates until they show.

@@ -1,5 +1,7 @@
 #include "keyword_text_model.h"
 
+#include "big_text.h"
+
 namespace tvl {
 
 namespace {
@@ -10,7 +12,8 @@ constexpr qsizetype shared_from = 16 * 1024;
 }  // namespace
 
 QString normalised_line_ends(QString text) {
-    if (!text.contains(u'\r')) return text;
+    // A pasted list of a million lines is looked through on all processors.
+    if (!contains_shared_out(text, u'\r')) return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
@@ -99,6 +102,7 @@ TextChange KeywordTextModel::replace(qsizetype start, qsizetype end, const QStri
     change.removed = text_.exchange(start, end, QStringView(inserted));
     change.inserted = inserted.size() <= shared_from ? TextRun(inserted) : text_.run(start, start + inserted.size());
     change.inserted_lines = change.inserted.line_feeds();
+    change.inserted_text = inserted;
     Step step{start, change.removed, change.inserted, cursor_, anchor_, kind};
     const bool merged = merge_into_last(step);
     if (!merged) push(undo_, std::move(step));

@@ -31,6 +31,13 @@ struct TextChange {
     qsizetype removed_lines = 0;   // line feeds removed
     qsizetype inserted_lines = 0;  // line feeds inserted
     qsizetype removed_utf8 = 0;    // bytes the removed text took in UTF-8
+    // The insertion as the caller gave it, shared, when it came as one text (a key, a paste): the
+    // program takes it as it is instead of a join of the blocks it was cut into. Not kept in the
+    // undo step, which holds the blocks alone.
+    QString inserted_text = {};
+
+    // The inserted text whole: the text as it came, else the run joined.
+    QString inserted_whole() const { return inserted_text.size() == inserted.size() ? inserted_text : inserted.text(); }
 };
 
 class KeywordTextModel {

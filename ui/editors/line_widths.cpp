@@ -27,7 +27,12 @@ float CharAdvances::advance_of(char32_t c) const {
     return float(metrics_.horizontalAdvance(QString(reinterpret_cast<const QChar*>(pair), 2)));
 }
 
-qreal CharAdvances::width(QStringView text) const {
+qreal CharAdvances::width(QStringView text) const { return sum<true>(text); }
+
+qreal CharAdvances::width_if_known(QStringView text) const { return sum<false>(text); }
+
+template <bool learn>
+qreal CharAdvances::sum(QStringView text) const {
     // A million lines are measured at once after a paste or an undo: runs of ASCII go four at a
     // time into four sums, so that the additions do not wait on each other.
     double sums[4] = {0, 0, 0, 0};
@@ -47,13 +52,22 @@ qreal CharAdvances::width(QStringView text) const {
             const char32_t c = QChar::surrogateToUcs4(u, p[i + 1]);
             i += 2;
             auto found = other_.constFind(c);
-            if (found == other_.constEnd()) found = other_.insert(c, advance_of(c));
+            if (found == other_.constEnd()) {
+                if constexpr (!learn) return -1;
+                else found = other_.insert(c, advance_of(c));
+            }
             sums[0] += *found;
             continue;
         }
-        float& a = basic_[u];
-        if (a < 0) a = advance_of(u);
-        sums[0] += a;
+        if constexpr (learn) {
+            float& a = basic_[u];
+            if (a < 0) a = advance_of(u);
+            sums[0] += a;
+        } else {
+            const float a = basic_[u];
+            if (a < 0) return -1;
+            sums[0] += a;
+        }
         ++i;
     }
     return (sums[0] + sums[1]) + (sums[2] + sums[3]);

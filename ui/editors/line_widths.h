@@ -19,9 +19,14 @@ public:
     // The sum of the advances of the characters of `text`: its width without kerning, ligatures
     // or joining, close to the shaped width for the scripts a keyword list holds.
     qreal width(QStringView text) const;
+    // The same from the advances already known, or -1 when a character's is not yet: it learns
+    // nothing, so it may be called from several threads at once while `width` is not.
+    qreal width_if_known(QStringView text) const;
 
 private:
     float advance_of(char32_t c) const;
+    template <bool learn>
+    qreal sum(QStringView text) const;
 
     QFontMetricsF metrics_;
     std::array<float, 0x80> ascii_{};   // known from the start

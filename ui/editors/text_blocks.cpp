@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/waited_parallel.h"
+
 namespace tvl {
 
 namespace {
@@ -12,6 +14,9 @@ namespace {
 // text's only one holds at least the least size.
 constexpr qsizetype block_target = 4096;
 constexpr qsizetype block_least = 512;
+// Blocks copied and scanned by one task: below two tasks' worth (a key, a line) it all stays on
+// the calling thread.
+constexpr std::size_t blocks_per_task = 16;
 
 }  // namespace
 
@@ -31,7 +36,13 @@ struct TextBlocks::Joined {
         qsizetype base = 0;
         for (const QStringView part : parts) {
             if (from < base + part.size()) {
-                const qsizetype found = part.indexOf(u'\n', std::max<qsizetype>(0, from - base));
+                const qsizetype start = std::max<qsizetype>(0, from - base);
+                // A keyword line is short: a plain look at the next characters finds its end
+                // sooner than a vector search is set up, once per block of a million-line paste.
+                const qsizetype near = std::min(part.size(), start + 64);
+                for (qsizetype i = start; i < near; ++i)
+                    if (part[i] == u'\n') return base + i;
+                const qsizetype found = part.indexOf(u'\n', near);
                 if (found >= 0) return base + found;
             }
             base += part.size();
@@ -54,16 +65,24 @@ struct TextBlocks::Joined {
 void TextBlocks::cut_into(QStringView text, std::vector<Block>& out) { cut_joined(Joined(text), out); }
 
 // A block ends at the first line end past the target size, unless what would stay after it is
-// below the least size: then that rest joins it.
+// below the least size: then that rest joins it. The cuts are found here (a few characters read
+// per block); the copies and scans of a big text are shared out over the processors.
 void TextBlocks::cut_joined(const Joined& text, std::vector<Block>& out) {
+    std::vector<qsizetype> ends;
     qsizetype from = 0;
     while (text.size - from > block_target) {
         const qsizetype cut = text.find_line_feed(from + block_target - 1);
         if (cut < 0 || text.size - (cut + 1) < block_least) break;
-        out.push_back(make_piece(text.take(from, cut + 1)));
+        ends.push_back(cut + 1);
         from = cut + 1;
     }
-    if (from < text.size || out.empty()) out.push_back(make_piece(text.take(from, text.size)));
+    if (from < text.size || (out.empty() && ends.empty())) ends.push_back(text.size);
+    const std::size_t base = out.size();
+    out.resize(base + ends.size());
+    for_ranges_waited(ends.size(), blocks_per_task, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
+            out[base + i] = make_piece(text.take(i == 0 ? 0 : ends[i - 1], ends[i]));
+    });
 }
 
 void TextBlocks::assign(QStringView text) {
@@ -137,7 +156,7 @@ std::size_t TextBlocks::block_of_line(qsizetype line) const {
 qsizetype TextBlocks::line_of(qsizetype position) const {
     position = std::clamp<qsizetype>(position, 0, size_);
     const std::size_t b = block_at(position);
-    const std::vector<qsizetype>& breaks = blocks_[b].breaks;
+    const QList<qsizetype>& breaks = blocks_[b].breaks;
     const qsizetype local = position - char_base_[b];
     return line_base_[b] + qsizetype(std::lower_bound(breaks.begin(), breaks.end(), local) - breaks.begin());
 }
@@ -146,7 +165,7 @@ qsizetype TextBlocks::line_start(qsizetype line) const {
     line = std::clamp<qsizetype>(line, 0, line_count() - 1);
     const std::size_t b = block_of_line(line);
     const qsizetype k = line - line_base_[b];
-    return char_base_[b] + (k == 0 ? 0 : blocks_[b].breaks[std::size_t(k - 1)] + 1);
+    return char_base_[b] + (k == 0 ? 0 : blocks_[b].breaks[k - 1] + 1);
 }
 
 qsizetype TextBlocks::line_end(qsizetype line) const {
@@ -154,7 +173,7 @@ qsizetype TextBlocks::line_end(qsizetype line) const {
     const std::size_t b = block_of_line(line);
     const qsizetype k = line - line_base_[b];
     const Block& block = blocks_[b];
-    return char_base_[b] + (std::size_t(k) < block.breaks.size() ? block.breaks[std::size_t(k)] : block.text.size());
+    return char_base_[b] + (k < block.breaks.size() ? block.breaks[k] : block.text.size());
 }
 
 QStringView TextBlocks::line_view(qsizetype line) const {
@@ -162,9 +181,30 @@ QStringView TextBlocks::line_view(qsizetype line) const {
     const std::size_t b = block_of_line(line);
     const qsizetype k = line - line_base_[b];
     const Block& block = blocks_[b];
-    const qsizetype start = k == 0 ? 0 : block.breaks[std::size_t(k - 1)] + 1;
-    const qsizetype end = std::size_t(k) < block.breaks.size() ? block.breaks[std::size_t(k)] : block.text.size();
+    const qsizetype start = k == 0 ? 0 : block.breaks[k - 1] + 1;
+    const qsizetype end = k < block.breaks.size() ? block.breaks[k] : block.text.size();
     return QStringView(block.text).mid(start, end - start);
+}
+
+void TextBlocks::for_each_line_shared_out(qsizetype first, qsizetype count,
+                                          const std::function<void(qsizetype, QStringView)>& f) const {
+    first = std::clamp<qsizetype>(first, 0, line_count());
+    count = std::clamp<qsizetype>(count, 0, line_count() - first);
+    if (count == 0) return;
+    const std::size_t from = block_of_line(first), to = block_of_line(first + count - 1) + 1;
+    for_ranges_waited(to - from, blocks_per_task, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t b = from + begin; b < from + end; ++b) {
+            const Block& block = blocks_[b];
+            const qsizetype lines = qsizetype(block.breaks.size()) + (b + 1 == blocks_.size() ? 1 : 0);
+            const qsizetype k0 = std::max<qsizetype>(0, first - line_base_[b]);
+            const qsizetype k1 = std::min(lines, first + count - line_base_[b]);
+            for (qsizetype k = k0; k < k1; ++k) {
+                const qsizetype start = k == 0 ? 0 : block.breaks[k - 1] + 1;
+                const qsizetype end_at = k < block.breaks.size() ? block.breaks[k] : block.text.size();
+                f(line_base_[b] + k, QStringView(block.text).mid(start, end_at - start));
+            }
+        }
+    });
 }
 
 QChar TextBlocks::at(qsizetype position) const {

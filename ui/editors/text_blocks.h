@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <vector>
 
 #include "text_run.h"
@@ -47,13 +48,16 @@ public:
             // Every block but the last ends with its last line's line feed.
             const qsizetype lines = qsizetype(block.breaks.size()) + (b + 1 == blocks_.size() ? 1 : 0);
             for (; k < lines && count > 0; ++k, --count) {
-                const qsizetype start = k == 0 ? 0 : block.breaks[std::size_t(k - 1)] + 1;
-                const qsizetype end =
-                    std::size_t(k) < block.breaks.size() ? block.breaks[std::size_t(k)] : block.text.size();
+                const qsizetype start = k == 0 ? 0 : block.breaks[k - 1] + 1;
+                const qsizetype end = k < block.breaks.size() ? block.breaks[k] : block.text.size();
                 f(QStringView(block.text).mid(start, end - start));
             }
         }
     }
+    // Calls `f(line, line_view)` once for each of `count` lines from `first`, shared out over the
+    // processors when they are many: `f` must be safe to call from several threads at once.
+    void for_each_line_shared_out(qsizetype first, qsizetype count,
+                                  const std::function<void(qsizetype, QStringView)>& f) const;
     QChar at(qsizetype position) const;
     QString mid(qsizetype position, qsizetype length) const;
 

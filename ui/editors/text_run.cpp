@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "core/huge_pages.h"
 
@@ -11,6 +12,13 @@ namespace {
 
 // Pieces shorter than this are joined when a run grows by keys.
 constexpr qsizetype joined_below = 4096;
+
+// Four UTF-16 units read as one word: any unit at or above 0x80, and any unit that is a line feed.
+constexpr std::uint64_t ascii_mask = 0xFF80FF80FF80FF80u;
+constexpr bool has_line_feed(std::uint64_t four) {
+    const std::uint64_t x = four ^ 0x000A000A000A000Au;  // a line feed becomes a zero unit
+    return ((x - 0x0001000100010001u) & ~x & 0x8000800080008000u) != 0;
+}
 
 const std::vector<TextPiece>& no_pieces() {
     static const std::vector<TextPiece> none;
@@ -27,7 +35,20 @@ TextPiece make_piece(QString text) {
     const char16_t* data = QStringView(piece.text).utf16();
     const qsizetype n = piece.text.size();
     qsizetype utf8 = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of ASCII four characters at a time: a list of a million lines is scanned at once.
+        for (; i + 4 <= n; i += 4) {
+            std::uint64_t four;
+            std::memcpy(&four, data + i, sizeof four);
+            if (four & ascii_mask) break;
+            utf8 += 4;
+            if (has_line_feed(four)) {
+                for (qsizetype k = i; k < i + 4; ++k)
+                    if (data[k] == u'\n') piece.breaks.push_back(k);
+            }
+        }
+        if (i >= n) break;
         const char16_t c = data[i];
         if (c < 0x80) {
             ++utf8;
@@ -42,6 +63,7 @@ TextPiece make_piece(QString text) {
         } else {
             utf8 += 3;
         }
+        ++i;
     }
     piece.utf8_size = utf8;
     return piece;

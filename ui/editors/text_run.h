@@ -5,6 +5,7 @@
 // stretch share its blocks; the one that changes them copies them first.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <memory>
@@ -14,10 +15,11 @@
 namespace tvl {
 
 // A piece of text with the offsets of its line feeds and the bytes it takes in UTF-8 (a lone
-// surrogate counts as the one byte its conversion writes).
+// surrogate counts as the one byte its conversion writes). Both lists are shared by copies: a
+// paste's blocks are handed to its undo step and its report without copying their line feeds.
 struct TextPiece {
     QString text;
-    std::vector<qsizetype> breaks;
+    QList<qsizetype> breaks;
     qsizetype utf8_size = 0;
 };
 TextPiece make_piece(QString text);
