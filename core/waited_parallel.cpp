@@ -1,4 +1,4 @@
-#include "waited_parallel.h"
+#include "core/waited_parallel.h"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
