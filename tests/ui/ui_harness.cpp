@@ -187,6 +187,9 @@ void UiHarness::set_language(int choice) {
     app().set_language_choice(choice);
     app().settings_changed();
     settle(0);
+    // Another language makes the results anew (their texts are in it): a test that then sets a
+    // text of its own must not have it replaced by that result arriving late.
+    if (!wait_until_idle()) qWarning("the results in the new language did not come");
 }
 
 void UiHarness::set_theme(int theme) {
