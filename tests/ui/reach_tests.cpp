@@ -46,6 +46,14 @@ class ReachTests : public FreshProgramTests {
         app().open_example(0);
         QVERIFY(ui_->wait_until_idle());
         QTRY_VERIFY(app().results().count() > 20);
+        notice_settled();
+    }
+    // The notice is a stop only once it has faded in: a busy machine can leave it faded out for a
+    // whole walk of the stops, and then not for the next.
+    void notice_settled() {
+        QQuickItem* toast = item(QStringLiteral("toast"));
+        QVERIFY(toast);
+        QTRY_COMPARE(toast->opacity(), app().toast_visible() ? 1.0 : 0.0);
     }
     // Every stop met by pressing `key` from the work name until the focus comes back to it.
     QStringList walk(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -103,10 +111,15 @@ private slots:
 
     void shift_tab_walks_the_same_stops_backwards() {
         open_example();
+        // The notice the example brings goes after six seconds, which two walks can outlast.
+        app().set_toast_visible(false);
+        notice_settled();
         QStringList forward = walk(Qt::Key_Tab);
         const QStringList backward = walk(Qt::Key_Backtab, Qt::ShiftModifier);
         std::reverse(forward.begin(), forward.end());
-        QCOMPARE(backward, forward);
+        QVERIFY2(backward == forward,
+                 qPrintable(QStringLiteral("backward: ") + backward.join(QLatin1Char(' ')) +
+                            QStringLiteral("\nforward, reversed: ") + forward.join(QLatin1Char(' '))));
     }
 
     // The focused control does what a click does on Space or Enter, once.
@@ -286,6 +299,7 @@ private slots:
         app().start_new_work();
         QVERIFY(ui_->wait_until_idle());
         QTRY_VERIFY(app().toast_visible() && !app().toast_action_text().isEmpty());
+        notice_settled();
         item(QStringLiteral("wordFilterButton"))->forceActiveFocus(Qt::TabFocusReason);
         for (int i = 0; i < 6 && stop_name(focus()) != QLatin1String("toastActionButton"); ++i) ui_->press(Qt::Key_Tab);
         QCOMPARE(stop_name(focus()), QStringLiteral("toastActionButton"));
